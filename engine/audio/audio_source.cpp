@@ -1,0 +1,34 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/core/app.h"
+#include "engine/platform/platform_services.h"
+
+namespace engine {
+
+void audio_source::describe(field_list& f) {
+  f.add("clip", clip);
+  f.add("loop", loop);
+  f.add("volume", volume);
+  f.add("playing", playing_);
+}
+
+void audio_source::play() {
+  if (!clip) return;
+  playing_ = true;
+  ++starts_[clip.get()];
+  app().platform().audio_start(id(), *clip, loop, volume);
+}
+
+void audio_source::stop() {
+  if (playing_) app().platform().audio_stop(id());
+  playing_ = false;
+}
+
+int audio_source::start_count(const audio_clip* c) const {
+  auto it = starts_.find(c);
+  return it == starts_.end() ? 0 : it->second;
+}
+
+void audio_source::on_destroy() { stop(); }
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/core/app.h"
+
+#include <cassert>
+
+#include "engine/gfx/resources.h"
+#include "engine/net/web_client.h"
+#include "engine/platform/input_state.h"
+#include "engine/platform/platform_services.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/fade_loader.h"
+
+namespace engine {
+
+namespace {
+app* g_current = nullptr;
+}
+
+app::app(app_paths paths, engine::settings settings, std::unique_ptr<platform_services> platform)
+    : paths_(std::move(paths)),
+      settings_(std::move(settings)),
+      routines_(clock_, log_),
+      platform_(std::move(platform)) {
+  assert(!g_current && "only one app runs at a time");
+  assert(platform_ && "an app needs a platform back-end");
+  g_current = this;
+  prefs_ = std::make_unique<preference_store>(
+      paths_.data_dir.empty() ? std::filesystem::path() : paths_.data_dir / "prefs.db", log_);
+  web_ = std::make_unique<web_client>(log_);
+  resources_ = std::make_unique<engine::resources>(paths_.asset_dirs, log_);
+  input_ = std::make_unique<input_state>();
+  world_ = std::make_unique<engine::world>(*this);
+  fader_ = std::make_unique<fade_loader>(*world_);
+}
+
+app::~app() {
+  // Components go first: their on_destroy may still reach the services.
+  world_.reset();
+  routines_.stop_all();
+  g_current = nullptr;
+}
+
+app& app::current() {
+  assert(g_current && "no app is running");
+  return *g_current;
+}
+
+bool app::exists() { return g_current != nullptr; }
+
+void app::run_frame(double real_dt) { world_->run_frame(real_dt); }
+
+bool app::quit_requested() const { return platform_->quit_requested(); }
+
+preference_store& prefs() { return app::current().prefs(); }
+
+int rand_range(int a, int b) { return app::current().random().range(a, b); }
+
+}  // namespace engine

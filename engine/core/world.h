@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class app;
+
+// Code that builds one scene's objects, fields and bindings.
+using scene_builder = std::function<void(scene&)>;
+
+// A reference to a component that may be destroyed: it resolves to null once its target is gone.
+template <class T>
+class handle {
+ public:
+  handle() = default;
+  handle(T* c);
+  T* get() const;
+  explicit operator bool() const { return get() != nullptr; }
+  T* operator->() const { return get(); }
+
+ private:
+  world* world_ = nullptr;
+  std::uint64_t id_ = 0;
+};
+
+// The loaded scenes: the active one and the objects kept across loads; the registry of scene
+// builders; lifecycle dispatch; deferred destruction; and the frame's fixed order of work.
+class world {
+ public:
+  explicit world(engine::app& a);
+  ~world();
+
+  engine::app& app() const { return app_; }
+
+  void register_scene(const std::string& name, scene_builder builder);
+  bool has_scene(const std::string& name) const { return builders_.count(name) > 0; }
+  std::vector<std::string> scene_names() const;
+
+  // Replaces the active scene's objects with a freshly built scene; objects kept across loads stay.
+  // Called during a frame, the load happens at the end of that frame. False for an unknown name.
+  bool load_scene(const std::string& name);
+  const std::string& active_scene_name() const;
+  scene* active_scene() const { return active_.get(); }
+  scene& persistent_scene() const { return *persistent_; }
+
+  // Marks the object (with everything below its root) to survive scene loads.
+  void keep_across_loads(game_object& obj);
+  // Destroys the object and everything below it at the end of the frame.
+  void destroy(game_object& obj);
+
+  // Lookup in the loaded scenes: the active scene first, then the kept objects.
+  game_object* find_by_name(const std::string& name, bool include_inactive = true) const;
+  game_object* find_with_tag(const std::string& tag, bool include_inactive = false) const;
+  template <class T>
+  T* find_component(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> find_components(bool include_inactive = false) const;
+  // Every live object in search order.
+  std::vector<game_object*> all_objects() const;
+  component* find_live(std::uint64_t component_id) const;
+
+  // One frame: starts, updates, web replies, scheduled calls, routines, end of frame, destruction.
+  void run_frame(double real_dt);
+  bool in_frame() const { return in_frame_; }
+  // Runs what is due outside a frame (starts of new objects, destruction), after a direct step.
+  void settle_outside_frame();
+
+  // Called by game_object and component.
+  std::uint64_t next_object_id() { return next_object_id_++; }
+  void component_attached(component& c);
+  void object_activation_changed(game_object& o, bool now_active);
+  void component_enabled_changed(component& c);
+  void schedule_invoke(component& c, const std::string& method, double seconds);
+  void cancel_invoke(component& c, const std::string& method);
+  std::size_t pending_invokes() const { return invokes_.size(); }
+
+ private:
+  void do_load(const std::string& name);
+  void wake(component& c);
+  void run_starts();
+  void run_invokes();
+  void flush_destroyed();
+  void destroy_now(game_object& o);
+  void teardown(scene& s);
+  template <class F>
+  void each_object(F f, bool include_inactive) const;
+
+  engine::app& app_;
+  std::unique_ptr<scene> active_;
+  std::unique_ptr<scene> persistent_;
+  std::map<std::string, scene_builder> builders_;
+  std::unordered_map<std::uint64_t, component*> live_;
+  std::vector<std::uint64_t> pending_starts_;
+  std::vector<game_object*> pending_destroy_;
+  std::string pending_load_;
+  struct invoke_entry {
+    std::uint64_t component;
+    std::string method;
+    double due;
+    std::uint64_t seq;
+  };
+  std::vector<invoke_entry> invokes_;
+  std::uint64_t next_object_id_ = 1, next_component_id_ = 1, next_invoke_seq_ = 1;
+  bool in_frame_ = false;
+};
+
+template <class T>
+handle<T>::handle(T* c) {
+  if (c) {
+    world_ = &c->object().world();
+    id_ = c->id();
+  }
+}
+template <class T>
+T* handle<T>::get() const {
+  return world_ ? dynamic_cast<T*>(world_->find_live(id_)) : nullptr;
+}
+
+template <class F>
+void world::each_object(F f, bool include_inactive) const {
+  for (scene* s : {active_.get(), persistent_.get()}) {
+    if (!s) continue;
+    for (auto& o : s->objects())
+      if (!o->pending_destroy() && (include_inactive || o->active_in_hierarchy()))
+        if (f(*o)) return;
+  }
+}
+
+template <class T>
+T* world::find_component(bool include_inactive) const {
+  T* found = nullptr;
+  each_object(
+      [&](game_object& o) {
+        found = o.get_component<T>();
+        return found != nullptr;
+      },
+      include_inactive);
+  return found;
+}
+
+template <class T>
+std::vector<T*> world::find_components(bool include_inactive) const {
+  std::vector<T*> out;
+  each_object(
+      [&](game_object& o) {
+        for (auto* c : o.get_components<T>()) out.push_back(c);
+        return false;
+      },
+      include_inactive);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/gfx/png_codec.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+std::vector<std::uint8_t> png_codec::encode(const texture& t) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(t.width());
+  image.height = static_cast<png_uint_32>(t.height());
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  const void* pixels = t.pixels().data();
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr)) return {};
+  std::vector<std::uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
+std::optional<texture> png_codec::decode(const std::vector<std::uint8_t>& bytes, std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    if (error) *error = image.message;
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  texture t(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, t.pixels().data(), 0, nullptr)) {
+    if (error) *error = image.message;
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return t;
+}
+
+std::optional<texture> png_codec::read_file(const std::filesystem::path& p, std::string* error) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + p.string();
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto t = decode(bytes, error);
+  if (!t && error) *error = p.string() + ": " + *error;
+  return t;
+}
+
+bool png_codec::write_file(const texture& t, const std::filesystem::path& p, std::string* error) {
+  auto bytes = encode(t);
+  if (bytes.empty()) {
+    if (error) *error = "the picture could not be encoded";
+    return false;
+  }
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    if (error) *error = "cannot write " + p.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

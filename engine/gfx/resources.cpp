@@ -1,0 +1,45 @@
+#include "engine/gfx/resources.h"
+
+#include "engine/core/logger.h"
+#include "engine/gfx/png_codec.h"
+
+namespace engine {
+
+std::filesystem::path resources::find_file(const std::string& relative) const {
+  // Names come from data files: keep them inside the asset folders.
+  if (relative.empty() || relative.find("..") != std::string::npos || relative.front() == '/') return {};
+  for (auto& root : roots_) {
+    auto p = root / relative;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  return {};
+}
+
+bool resources::has_picture(const std::string& name) const {
+  return sprites_.count(name) || !find_file(name + ".png").empty();
+}
+
+std::shared_ptr<sprite> resources::load_sprite(const std::string& name) {
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  auto file = find_file(name + ".png");
+  if (file.empty()) return nullptr;
+  std::string error;
+  auto tex = png_codec::read_file(file, &error);
+  if (!tex) {
+    log_.error("picture " + name + " skipped: " + error);
+    return nullptr;
+  }
+  auto s = std::make_shared<sprite>(name, std::make_shared<texture>(std::move(*tex)));
+  sprites_[name] = s;
+  return s;
+}
+
+std::shared_ptr<audio_clip> resources::load_clip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  auto c = std::make_shared<audio_clip>(name, find_file(name + ".wav"));
+  clips_[name] = c;
+  return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/gfx/sprite.h"
+
+namespace engine {
+
+class logger;
+
+// Packaged assets by name: "img/43" is the picture img/43.png under one of the asset folders,
+// "sfx/tap" the sound sfx/tap.wav. Assets can also be made in code and added by name.
+class resources {
+ public:
+  resources(std::vector<std::filesystem::path> roots, logger& log) : roots_(std::move(roots)), log_(log) {}
+
+  // The sprite, or null when there is no such picture (or it cannot be read, which is logged).
+  std::shared_ptr<sprite> load_sprite(const std::string& name);
+  void add_sprite(const std::string& name, std::shared_ptr<sprite> s) { sprites_[name] = std::move(s); }
+  bool has_picture(const std::string& name) const;
+
+  // A clip by name; it plays from its file when one exists (a headless run needs none).
+  std::shared_ptr<audio_clip> load_clip(const std::string& name);
+
+  std::filesystem::path find_file(const std::string& relative) const;
+  const std::vector<std::filesystem::path>& roots() const { return roots_; }
+
+ private:
+  std::vector<std::filesystem::path> roots_;
+  logger& log_;
+  std::map<std::string, std::shared_ptr<sprite>> sprites_;
+  std::map<std::string, std::shared_ptr<audio_clip>> clips_;
+};
+
+}  // namespace engine

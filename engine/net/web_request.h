@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/routine.h"
+
+namespace engine {
+
+// How a web request ended.
+enum class web_result {
+  in_progress,
+  success,
+  connection_error,       // no answer: refused, unreachable, timed out
+  protocol_error,         // an answer with an HTTP error status
+  data_processing_error,  // an answer that could not be read (for example bad compression)
+};
+
+// One non-blocking GET. A routine sends it and waits:
+//   auto req = engine::web_request::get(url);
+//   co_await req->send();
+//   if (req->result() == engine::web_result::success) use(req->text());
+class web_request : public std::enable_shared_from_this<web_request> {
+ public:
+  static std::shared_ptr<web_request> get(std::string url);
+
+  // Starts the request on the app's web client; the awaitable resumes once it has completed.
+  wait_until send();
+
+  const std::string& url() const { return url_; }
+  web_result result() const { return result_; }
+  bool is_done() const { return result_ != web_result::in_progress; }
+  long status() const { return status_; }
+  const std::string& text() const { return body_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  friend class web_client;
+  explicit web_request(std::string url) : url_(std::move(url)) {}
+  std::string url_;
+  web_result result_ = web_result::in_progress;
+  long status_ = 0;
+  std::string body_;
+  std::string error_;
+  std::string status_line_;
+};
+
+}  // namespace engine

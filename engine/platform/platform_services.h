@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/platform_info.h"
+
+namespace engine {
+
+class audio_clip;
+
+// A request to the system's share sheet.
+struct share_request {
+  std::filesystem::path file;
+  std::string subject;
+  std::string text;
+};
+
+// What the engine asks of the platform it runs on: the device, the browser, the share sheet,
+// quitting, and the audio device. The headless back-end records every request; the SDL back-end
+// carries them out.
+class platform_services {
+ public:
+  virtual ~platform_services() = default;
+
+  platform_info& device() { return device_; }
+  const platform_info& device() const { return device_; }
+
+  virtual void open_url(const std::string& url) = 0;
+  virtual void share(const share_request& request) = 0;
+  virtual void request_quit() = 0;
+  virtual bool quit_requested() const = 0;
+
+  // Audio: each source plays one clip at a time.
+  virtual void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) = 0;
+  virtual void audio_stop(std::uint64_t source) = 0;
+
+ protected:
+  platform_info device_;
+};
+
+}  // namespace engine

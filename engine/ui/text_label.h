@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/geometry.h"
+
+namespace engine {
+
+enum class text_align { top_left, top, top_right, left, center, right, bottom_left, bottom, bottom_right };
+
+// A plain text label.
+class text_label : public component {
+ public:
+  const char* class_name() const override { return "text_label"; }
+  void describe(field_list& f) override;
+
+  std::string text;
+  engine::color color = color::black();
+  float font_size = 40;
+  text_align align = text_align::center;
+  bool bold = false;
+  bool wrap = true;
+};
+
+}  // namespace engine
