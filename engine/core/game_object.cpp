@@ -29,10 +29,11 @@ void game_object::set_active(bool on) {
 }
 
 void game_object::propagate_activation(bool now) {
-  // Pre-order: a panel hears before what it holds, as a player would see it appear.
-  if (!active_) return;
+  // Pre-order: a panel hears before what it holds, as a player would see it appear. Children that
+  // are hidden themselves neither were nor become active.
   world().object_activation_changed(*this, now);
-  for (auto* c : std::vector<game_object*>(children_)) c->propagate_activation(now);
+  for (auto* c : std::vector<game_object*>(children_))
+    if (c->active_) c->propagate_activation(now);
 }
 
 void game_object::set_parent(game_object* p) {

@@ -78,7 +78,7 @@ class game_object {
   friend class component;
   game_object(scene& s, std::uint64_t id, std::string name);
   void attach(std::unique_ptr<component> c);
-  void propagate_activation(bool was_active);
+  void propagate_activation(bool now_active);
 
   scene* scene_;
   std::uint64_t id_;

@@ -73,7 +73,8 @@ void world::teardown(scene& s) {
   s.objects_.clear();
 }
 
-void world::do_load(const std::string& name) {
+void world::do_load(const std::string& requested) {
+  const std::string name = requested;  // may be pending_load_ itself
   pending_load_.clear();
   if (active_) teardown(*active_);
   active_ = std::make_unique<scene>(*this, name);

@@ -86,7 +86,7 @@ class world {
   std::size_t pending_invokes() const { return invokes_.size(); }
 
  private:
-  void do_load(const std::string& name);
+  void do_load(const std::string& requested);
   void wake(component& c);
   void run_starts();
   void run_invokes();

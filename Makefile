@@ -1,0 +1,60 @@
+# The front door: `make test` and `make play` on a fresh Debian machine.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev \
+  nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpcre2-dev libssl-dev zlib1g-dev libpng-dev \
+  fonts-dejavu-core fonts-noto-color-emoji libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build \
+  pkg-config g++
+export SDL_VIDEODRIVER ?= dummy
+export SDL_AUDIODRIVER ?= dummy
+
+.PHONY: deps configure build test test-fast test-sanitize play bench format clean
+
+# Installs the Debian packages the game needs when run as root; otherwise says what to run.
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	  else \
+	    echo "Missing packages. Install them with:"; \
+	    echo "  sudo apt-get update && sudo apt-get install -y $$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Every test (GoogleTest and scenario files), then all of them again under ASan and UBSan.
+test: test-fast test-sanitize
+
+test-fast: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSC_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+play: build
+	@if [ -x $(BUILD)/bin/southern-cross ]; then \
+	  env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER $(BUILD)/bin/southern-cross $(ARGS); \
+	else \
+	  $(BUILD)/bin/engine-demo; \
+	fi
+
+bench: build
+	$(BUILD)/bin/engine_bench
+
+format:
+	find engine game services server app tools tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

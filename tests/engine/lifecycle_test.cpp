@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "tests/engine/test_app.h"
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+// Writes each hook it hears into the trace, with its object's name.
+class witness : public engine::component {
+ public:
+  const char* class_name() const override { return "witness"; }
+  static inline witness* Instance = nullptr;
+  bool singleton = false;
+
+ protected:
+  void awake() override {
+    note("awake");
+    if (!singleton) return;
+    if (!Instance) {
+      Instance = this;
+      object().world().keep_across_loads(object());
+    } else {
+      object().world().destroy(object());
+    }
+  }
+  void on_enable() override { note("enable"); }
+  void start() override { note("start"); }
+  void on_disable() override { note("disable"); }
+  void on_destroy() override {
+    note("destroy");
+    if (Instance == this) Instance = nullptr;
+  }
+
+ private:
+  void note(const char* what) { g_trace->push_back(object().name() + " " + what); }
+};
+
+class lifecycle_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_trace = &trace;
+    auto& w = t.app().world();
+    w.register_scene("A", [](engine::scene& s) {
+      auto& keep = s.create_object("keep");
+      keep.add_component<witness>().singleton = true;
+      auto& panel = s.create_object("panel");
+      s.create_object("label", &panel).add_component<witness>();
+      panel.set_active(false);
+      s.create_object("plain").add_component<witness>();
+    });
+    w.register_scene("B", [](engine::scene& s) {
+      auto& copy = s.create_object("copy");
+      copy.add_component<witness>().singleton = true;
+    });
+  }
+  void TearDown() override { witness::Instance = nullptr; }
+  std::vector<std::string> trace;
+  testing_support::test_app t;
+};
+
+TEST_F(lifecycle_test, hooks_run_in_order_and_hidden_objects_wait_for_their_first_showing) {
+  auto& w = t.app().world();
+  w.load_scene("A");
+  EXPECT_EQ(trace, (std::vector<std::string>{"keep awake", "keep enable", "plain awake", "plain enable",
+                                              "keep start", "plain start"}));
+  trace.clear();
+  auto* panel = w.find_by_name("panel");
+  panel->set_active(true);
+  panel->set_active(false);
+  panel->set_active(true);
+  t.app().run_frame(1.0 / 60);
+  EXPECT_EQ(trace, (std::vector<std::string>{"label awake", "label enable", "label disable", "label enable",
+                                              "label start"}));
+}
+
+TEST_F(lifecycle_test, kept_objects_survive_loads_and_a_later_copy_removes_itself) {
+  auto& w = t.app().world();
+  w.load_scene("A");
+  auto* first = witness::Instance;
+  trace.clear();
+  w.load_scene("B");
+  EXPECT_EQ(witness::Instance, first);
+  EXPECT_EQ(w.active_scene_name(), "B");
+  EXPECT_NE(w.find_by_name("keep"), nullptr);
+  EXPECT_EQ(w.find_by_name("copy"), nullptr);  // destroyed at the end of the load
+  EXPECT_EQ(w.find_by_name("plain"), nullptr);
+  // The hidden label was never woken, so it hears nothing; the copy is gone before it is enabled.
+  EXPECT_EQ(trace, (std::vector<std::string>{"plain disable", "plain destroy", "copy awake", "copy destroy"}));
+}
+
+TEST_F(lifecycle_test, destruction_waits_for_the_end_of_the_frame) {
+  auto& w = t.app().world();
+  w.load_scene("A");
+  auto* plain = w.find_by_name("plain");
+  w.destroy(*plain);
+  EXPECT_TRUE(plain->pending_destroy());
+  EXPECT_EQ(w.find_by_name("plain"), nullptr);  // lookups skip it at once
+  t.app().run_frame(1.0 / 60);
+  EXPECT_EQ(trace.back(), "plain destroy");
+}
+
+TEST_F(lifecycle_test, a_load_asked_for_during_a_frame_happens_at_its_end) {
+  auto& w = t.app().world();
+  w.load_scene("A");
+  struct loader : engine::component {
+    const char* class_name() const override { return "loader"; }
+    bool wants_update() const override { return true; }
+    void update() override {
+      object().world().load_scene("B");
+      still_here = object().world().active_scene_name();
+    }
+    std::string still_here;
+  };
+  auto& l = w.active_scene()->create_object("loader").add_component<loader>();
+  t.app().run_frame(1.0 / 60);  // its start
+  t.app().run_frame(1.0 / 60);
+  EXPECT_EQ(w.active_scene_name(), "B");
+  (void)l;
+}
+
+TEST_F(lifecycle_test, unknown_scene_is_refused_with_a_log_line) {
+  EXPECT_FALSE(t.app().world().load_scene("NOPE"));
+  EXPECT_TRUE(t.logged("scene NOPE does not exist; staying in no scene"));
+}
+
+}  // namespace

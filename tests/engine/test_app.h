@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backends/headless/headless_platform.h"
+#include "engine/core/app.h"
+
+namespace testing_support {
+
+// A fresh app in its own temporary folder, with the recording platform.
+class test_app {
+ public:
+  test_app() {
+    auto pattern = (std::filesystem::temp_directory_path() / "sc-test-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    auto platform = std::make_unique<engine::headless_platform>();
+    platform_ = platform.get();
+    engine::app_paths paths;
+    paths.data_dir = dir_ / "data";
+    paths.cache_dir = dir_ / "cache";
+    app_ = std::make_unique<engine::app>(paths, engine::settings{}, std::move(platform));
+    app_->log().set_echo(false);
+  }
+  ~test_app() {
+    app_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  engine::app& app() { return *app_; }
+  engine::headless_platform& platform() { return *platform_; }
+  const std::filesystem::path& dir() const { return dir_; }
+  // Runs frames of 1/60 s for `seconds`.
+  void run(double seconds) {
+    const int frames = static_cast<int>(seconds * 60 + 0.5);
+    for (int i = 0; i < frames; ++i) app_->run_frame(1.0 / 60);
+  }
+  bool logged(const std::string& line) const {
+    for (auto& l : app_->log().lines())
+      if (l.text == line) return true;
+    return false;
+  }
+
+ private:
+  std::filesystem::path dir_;
+  engine::headless_platform* platform_ = nullptr;
+  std::unique_ptr<engine::app> app_;
+};
+
+}  // namespace testing_support
