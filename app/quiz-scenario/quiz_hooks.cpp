@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/game_install.h"
+
 namespace {
 std::filesystem::path env_or(const char* name, const char* fallback) {
   const char* v = std::getenv(name);
@@ -17,7 +19,7 @@ std::vector<std::filesystem::path> quiz_hooks::asset_dirs() const {
   return {env_or("SOUTHERN_CROSS_BUILD_ASSETS", SC_BUILD_ASSETS), env_or("SOUTHERN_CROSS_ASSETS", SC_SOURCE_ASSETS)};
 }
 
-void quiz_hooks::install(engine::app&) {}
+void quiz_hooks::install(engine::app& a) { install_game(a); }
 
 std::optional<scenario::step_result> quiz_hooks::run_step(scenario::scenario_context&,
                                                           const std::vector<scenario::word>&) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One entry of a question bank file as the authors wrote it.
+struct bank_entry {
+  std::string img;
+  std::string question;
+  std::vector<std::string> opt;
+  std::string right;
+  std::string link;
+  int line = 0;  // where it stands in its file, for messages
+};
+
+// Reads the question bank data files (assets/questions/<code>.json: a JSON array of entries with
+// img, question, opt, right and link). Entries that are not well formed are reported with their
+// file and line and left out.
+class bank_file {
+ public:
+  // The file code of a language index: en, es, de, fr, pt; nullopt for a language without a bank.
+  static std::optional<std::string> code_of(int language_index);
+  static std::vector<bank_entry> parse(const std::string& text, const std::string& where,
+                                       std::vector<std::string>& problems);
+  static std::vector<bank_entry> read(const std::filesystem::path& file, std::vector<std::string>& problems);
+};
