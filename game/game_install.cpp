@@ -1,10 +1,16 @@
 #include "game/game_install.h"
 
 #include "engine/core/app.h"
+#include "game/quiz/game_controller.h"
 #include "game/quiz/game_scene.h"
 #include "game/quiz/question_database.h"
+#include "game/shell/launch_scene.h"
+#include "game/shell/sound_manager.h"
 
 void install_game(engine::app& a) {
+  sound_manager::register_class(a);
   question_database::register_class(a);
+  game_controller::register_class(a);
+  launch_scene::register_scene(a.world());
   game_scene::register_scenes(a.world());
 }

@@ -2,12 +2,66 @@
 
 #include <cstdlib>
 
+#include "app/scenario/scenario_context.h"
+#include "app/scenario/scene_query.h"
+#include "engine/core/app.h"
+#include "engine/scene/fade_loader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 #include "game/game_install.h"
+#include "game/quiz/game_controller.h"
+#include "game/shell/launch_scene.h"
 
 namespace {
 std::filesystem::path env_or(const char* name, const char* fallback) {
   const char* v = std::getenv(name);
   return v && *v ? v : fallback;
+}
+
+std::string without_spaces(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
+// `answer right` / `answer wrong`: taps an option of the question on screen as a player would.
+scenario::step_result answer(engine::app& a, bool right) {
+  std::string error;
+  scenario::scene_query q(a);
+  auto* gc = dynamic_cast<game_controller*>(q.live_component("game_controller", &error));
+  if (!gc) return scenario::step_result::fail(error);
+  engine::field_list fields;
+  gc->describe(fields);
+  auto count = fields.take("question_count")->get();
+  const long long n = std::get<long long>(count);
+  if (n < 1) return scenario::step_result::fail("no question is on screen yet");
+  std::string right_opt;
+  {
+    engine::field_list f2;
+    gc->describe(f2);
+    auto list = f2.take("questions");
+    auto entry = list->element(static_cast<std::size_t>(n - 1));
+    if (!entry) return scenario::step_result::fail("question " + std::to_string(n) + " was never drawn");
+    engine::field_list members;
+    entry->members(members);
+    right_opt = std::get<std::string>(members.take("right_opt")->get());
+  }
+  const std::string want = without_spaces(right_opt);
+  for (auto* b : gc->opt_btn) {
+    if (!b || !scenario::scene_query::shown(&b->object())) continue;
+    auto* label = b->object().get_component_in_children<engine::text_label>();
+    const bool is_right = label && without_spaces(label->text).find(want) != std::string::npos;
+    auto* img = b->object().get_component<engine::image>();
+    const bool red = img && img->color.near(engine::color::red(), 0.0001f);
+    if (right ? is_right : (!is_right && !red)) {
+      if (!b->can_click()) return scenario::step_result::fail("the option is not interactable");
+      b->click();
+      a.world().settle_outside_frame();
+      return scenario::step_result::pass();
+    }
+  }
+  return scenario::step_result::fail(right ? "no shown option holds the right answer \"" + right_opt + "\""
+                                           : "every shown option is right or already red");
 }
 }  // namespace
 
@@ -21,7 +75,20 @@ std::vector<std::filesystem::path> quiz_hooks::asset_dirs() const {
 
 void quiz_hooks::install(engine::app& a) { install_game(a); }
 
-std::optional<scenario::step_result> quiz_hooks::run_step(scenario::scenario_context&,
-                                                          const std::vector<scenario::word>&) {
+std::optional<scenario::step_result> quiz_hooks::run_step(scenario::scenario_context& ctx,
+                                                          const std::vector<scenario::word>& words) {
+  auto& a = ctx.app();
+  const auto& step = words[0].text;
+  if (step == "launch") {
+    if (words.size() != 1) return scenario::step_result::fail("expected: launch");
+    a.fader().cancel();
+    a.world().load_scene(launch_scene::name);
+    return scenario::step_result::pass();
+  }
+  if (step == "answer") {
+    if (words.size() != 2 || (words[1].text != "right" && words[1].text != "wrong"))
+      return scenario::step_result::fail("expected: answer right|wrong");
+    return answer(a, words[1].text == "right");
+  }
   return std::nullopt;
 }

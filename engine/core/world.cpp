@@ -82,10 +82,11 @@ void world::do_load(const std::string& requested) {
   s.building_ = true;
   builders_.at(name)(s);
   s.building_ = false;
-  // Creation and activation, object by object in the order they were made; then the starts.
-  const std::size_t count = s.objects_.size();
-  for (std::size_t i = 0; i < count && i < s.objects_.size(); ++i) {
-    game_object* o = s.objects_[i].get();
+  // Creation and activation, object by object in the order they were made; then the starts. The
+  // list is taken first: an object kept across loads leaves the scene's list as it wakes.
+  std::vector<game_object*> made;
+  for (auto& o : s.objects_) made.push_back(o.get());
+  for (auto* o : made) {
     if (!o->active_in_hierarchy() || o->pending_destroy_) continue;
     for (std::size_t k = 0; k < o->components_.size(); ++k) {
       if (o->pending_destroy_) break;

@@ -1,7 +1,37 @@
 #include "game/quiz/game_scene.h"
 
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pulse_animation.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_builder.h"
+#include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
+#include "game/shell/shell_object.h"
+#include "game/shell/theme.h"
+
+namespace {
+
+using engine::layout_rect;
+
+// A rectangle hanging from the top edge of its parent: centred at x, its top y pixels down.
+layout_rect from_top(float x, float y, float w, float h) {
+  return {{0.5f, 1}, {0.5f, 1}, {x - w / 2, -y - h}, {x + w / 2, -y}};
+}
+
+// Measurements of one layout (phone or tablet), in reference pixels.
+struct metrics {
+  float width, height;
+  float bar, picture_w, picture_h, question_h, option_w, option_h, option_gap, text, option_text;
+  bool grid;  // options in two columns
+};
+
+constexpr metrics kPhone{1080, 1920, 170, 980, 600, 250, 960, 132, 24, 46, 42, false};
+constexpr metrics kTablet{1536, 2048, 180, 1200, 720, 260, 660, 170, 36, 50, 44, true};
+
+}  // namespace
 
 void game_scene::register_scenes(engine::world& w) {
   w.register_scene("ANDROID_TABLET", [](engine::scene& s) { build(s, true); });
@@ -11,7 +41,104 @@ void game_scene::register_scenes(engine::world& w) {
 }
 
 void game_scene::build(engine::scene& s, bool tablet) {
-  s.set_reference_resolution(tablet ? engine::vec2{1536, 2048} : engine::vec2{1080, 1920});
-  auto& controller = s.create_object("GameController");
+  const metrics& m = tablet ? kTablet : kPhone;
+  s.set_reference_resolution({m.width, m.height});
+  shell_object::build(s);
+  engine::ui_builder ui(s);
+
+  auto& controller = ui.object("GameController", nullptr, layout_rect::fill());
+  auto& gc = controller.add_component<game_controller>();
   controller.add_component<question_database>();
+
+  auto& canvas = ui.panel("Canvas", nullptr, layout_rect::fill(), theme::sky);
+
+  // Top bar: pause, clock, coins.
+  auto& bar = ui.panel("TopBar", &canvas, {{0, 1}, {1, 1}, {0, -m.bar}, {0, 0}}, theme::night);
+  auto& pause = ui.text_button("PauseButton", &bar, {{0, 0.5f}, {0, 0.5f}, {24, -60}, {144, 60}}, theme::ochre, "II", 48,
+                               {});
+  pause.on_click = engine::binding(gc, "pause_game", &pause.object());
+  pause.object().add_component<engine::pulse_animation>().set_enabled(false);
+  gc.time_txt = &ui.rich_label("TimeText", &bar, layout_rect::centered(0, 0, 300, m.bar - 20), "<sprite=1>\n01:00", 44,
+                               theme::paper);
+  auto& coins = ui.rich_label("CoinText", &bar, {{1, 0.5f}, {1, 0.5f}, {-260, -70}, {-24, 70}}, "<sprite=0>\n40", 44,
+                              theme::gold);
+  coins.object().set_tag("coin_txt");
+
+  // Lives and the question counter.
+  float y = m.bar + 24;
+  auto& lives = ui.object("LivesPanel", &canvas, from_top(-m.width / 2 + 40 + 7 * 36, y, 7 * 72, 64));
+  for (int i = 0; i < 7; ++i) {
+    auto& icon = ui.picture("Life" + std::to_string(i), &lives, {{0, 0.5f}, {0, 0.5f}, {i * 72.0f, -30}, {i * 72.0f + 60, 30}},
+                            theme::life);
+    icon.preserve_aspect = true;
+  }
+  gc.lives_panel = &lives;
+  gc.question_count_txt = &ui.rich_label("QuestionCount", &canvas, from_top(m.width / 2 - 150, y, 240, 64), "0/10",
+                                         44, theme::night, engine::text_align::right);
+  y += 64 + 20;
+
+  // The picture and its credit.
+  auto& frame = ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
+  gc.quizImg = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
+  y += m.picture_h + 16;
+
+  // The question and its four options.
+  gc.question_txt = &ui.label("QuestionText", &canvas, from_top(0, y, m.width - 80, m.question_h), "", m.text, theme::ink);
+  gc.question_txt->bold = true;
+  y += m.question_h + 12;
+  for (int i = 0; i < 4; ++i) {
+    const float col = m.grid ? (i % 2 == 0 ? -1.0f : 1.0f) : 0.0f;
+    const int row = m.grid ? i / 2 : i;
+    const float x = col * (m.option_w / 2 + m.option_gap / 2);
+    auto& opt = ui.text_button("Option" + std::to_string(i), &canvas,
+                               from_top(x, y + static_cast<float>(row) * (m.option_h + m.option_gap), m.option_w, m.option_h),
+                               theme::option, "", m.option_text, {});
+    opt.on_click = engine::binding(gc, "select_event", &opt.object());
+    gc.opt_btn[static_cast<std::size_t>(i)] = &opt;
+  }
+  const float below_options = y + (m.grid ? 2 : 4) * (m.option_h + m.option_gap);
+
+  // The hint button.
+  ui.text_button("HintButton", &canvas, from_top(0, below_options + 4, 420, 110), theme::eucalypt, "Hint  -20 coins", 40,
+                 engine::binding(gc, "hint_event"));
+
+  // The result panel.
+  auto& result = ui.panel("GameOverPanel", &canvas, layout_rect::fill(), theme::shade);
+  auto& card = ui.panel("ResultCard", &result, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -520}, {0, 520}}, theme::paper, 36);
+  gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -180}, {-40, -40}}, "Level Clear", 68, theme::night);
+  gc.heading_txt->bold = true;
+  gc.desc_txt = &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -200}}, "", 46, theme::ink);
+  auto& replay = ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 200}, {300, 320}}, theme::ochre,
+                                "Next Level", 50, {});
+  gc.reload_txt = replay.object().get_component_in_children<engine::text_label>();
+  auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 170}}, theme::eucalypt,
+                              "Home", 50, {});
+  gc.home_btn_txt = home.object().get_component_in_children<engine::text_label>();
+  result.set_active(false);
+  gc.game_over_panel = &result;
+
+  // The revive offer after a time-out.
+  auto& revive = ui.panel("RevivePanel", &canvas, layout_rect::fill(), theme::shade);
+  auto& rcard = ui.panel("ReviveCard", &revive, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -420}, {0, 420}}, theme::paper, 36);
+  ui.label("ReviveHeading", &rcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "Time's up!", 66, theme::night).bold = true;
+  ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "Watch a short video for 30 more seconds?", 46,
+           theme::ink);
+  ui.text_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}}, theme::ochre,
+                 "Watch video", 48, {});
+  ui.text_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}}, theme::muted,
+                 "No thanks", 48, engine::binding(gc, "late_event"));
+  revive.set_active(false);
+  gc.revive_panel = &revive;
+
+  // The more-games panel with its two offers.
+  auto& more = ui.panel("GetMorePanel", &canvas, layout_rect::fill(), theme::shade);
+  for (int i = 0; i < 2; ++i) {
+    auto& offer = ui.panel(i == 0 ? "MoreGamesStore" : "MoreGamesWebsite", &more,
+                           {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -360}, {0, 360}}, theme::paper, 36);
+    ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 200}, {-50, -60}},
+             i == 0 ? "Enjoyed the quiz? Find more of our games in the store." : "Visit our website for more quizzes.", 46,
+             theme::ink);
+  }
+  more.set_active(false);
+  gc.get_more_panel = &more;
 }

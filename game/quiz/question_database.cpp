@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/app.h"
+#include "engine/core/json_mapper.h"
 #include "engine/gfx/resources.h"
 #include "engine/prefs/preference_store.h"
 #include "game/content/bank_file.h"
 #include "game/content/licence_pass.h"
 
-void question_database::describe(engine::field_list& f) { f.add("all_questions", all_questions); }
+void question_database::describe(engine::field_list& f) {
+  f.add("all_questions", all_questions);
+  f.add("randomarrayindexclass", randomarrayindexclass);
+}
 
 void question_database::register_class(engine::app& a) {
   a.classes()
@@ -49,4 +53,55 @@ void question_database::replace_attribute(const std::string& img, const std::str
       return;
     }
   }
+}
+
+void question_database::load_or_make_permutation() {
+  auto& prefs = engine::prefs();
+  const int bank = static_cast<int>(all_questions.size());
+  if (prefs.has_key("save_index")) {
+    RandomArrayIndexClass stored;
+    std::string error;
+    if (engine::json_mapper::from_json(prefs.get_string("save_index"), stored, &error)) {
+      randomarrayindexclass = std::move(stored);
+      return;
+    }
+    // A document that cannot be read would leave every level without questions: make a new one.
+    app().log().error("the stored draw order save_index is unreadable (" + error + "); making a new one");
+  }
+  randomarrayindexclass = RandomArrayIndexClass(bank);
+  prefs.set_string("save_index", engine::json_mapper::to_json(randomarrayindexclass));
+}
+
+std::vector<std::shared_ptr<Question>> question_database::get_question_data(int start, int count, bool all) {
+  (void)all;  // read only by the extra-level draw
+  load_or_make_permutation();
+  std::vector<std::shared_ptr<Question>> result;
+  const int bank = static_cast<int>(all_questions.size());
+  // [The extra levels XL and XXL draw from the whole bank here instead.]
+  if (bank == 0) return result;  // nothing to draw from (a language without a bank)
+  const auto& arr = randomarrayindexclass.arr;
+  for (int k = 0; k < count; ++k) {
+    const long long at = static_cast<long long>(start) + k;
+    // A position the bank no longer has, or one past the end of a permutation made for a smaller
+    // bank, is replaced by a random one, so the level is still filled.
+    long long p = at >= 0 && at < static_cast<long long>(arr.size()) ? arr[static_cast<std::size_t>(at)] : -1;
+    if (p < 0 || p >= bank) p = engine::rand_range(0, bank);
+    result.push_back(all_questions[static_cast<std::size_t>(p)]);
+  }
+  const int m = static_cast<int>(result.size());
+  for (int i = 0; i < m; ++i) {
+    const int j = engine::rand_range(0, m);
+    std::swap(result[static_cast<std::size_t>(i)], result[static_cast<std::size_t>(j)]);
+  }
+  return result;
+}
+
+std::vector<std::shared_ptr<Question>> question_database::get_random_questions() {
+  std::vector<std::shared_ptr<Question>> result = all_questions;
+  const int n = static_cast<int>(result.size());
+  for (int i = 0; i < n; ++i) {
+    const int j = engine::rand_range(0, n);
+    std::swap(result[static_cast<std::size_t>(i)], result[static_cast<std::size_t>(j)]);
+  }
+  return result;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "game/quiz/question.h"
+#include "game/quiz/random_array_index_class.h"
 
 namespace engine {
 class app;
@@ -27,6 +28,17 @@ class question_database : public engine::component {
   // Gives the first entry with picture number `img` the licence `type`, with a log line.
   void replace_attribute(const std::string& img, const std::string& type);
 
+  // The questions of a numbered level: `count` positions of the stored permutation from `start`,
+  // in a new random order. Makes and stores the permutation on the first call of an installation.
+  std::vector<std::shared_ptr<Question>> get_question_data(int start, int count, bool all);
+  // The whole bank in a random order (levels 10 and up); the bank keeps its own order.
+  std::vector<std::shared_ptr<Question>> get_random_questions();
+
  protected:
   void awake() override { build_bank(); }
+
+ private:
+  // Loads the stored permutation, or makes and stores one from the bank as it is now.
+  void load_or_make_permutation();
+  RandomArrayIndexClass randomarrayindexclass;
 };

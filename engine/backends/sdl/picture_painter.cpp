@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -42,7 +45,9 @@ rgb mix(rgb a, rgb b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 float smooth(float edge0, float edge1, float v) {
   const float t = clamp01((v - edge0) / (edge1 - edge0));
@@ -76,7 +81,9 @@ float roll(dice& d) {
   return static_cast<float>((d.state >> 40) & 0xFFFFFF) / 16777216.0f;
 }
 
-float roll(dice& d, float lo, float hi) { return lo + (hi - lo) * roll(d); }
+float roll(dice& d, float lo, float hi) {
+  return lo + (hi - lo) * roll(d);
+}
 
 std::uint64_t seed_of(std::string_view text) {
   std::uint64_t h = 1469598103934665603ULL;
@@ -232,8 +239,7 @@ void add_field(coverage& m, float fx0, float fy0, float fx1, float fy1, Field&& 
   for (int y = y0; y <= y1; ++y) {
     float* line = &m.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.w)];
     for (int x = x0; x <= x1; ++x) {
-      const float v =
-          clamp01(field(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+      const float v = clamp01(field(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
       line[x] = std::max(line[x], v);
     }
   }
@@ -252,7 +258,9 @@ void add_ellipse(coverage& m, float cx, float cy, float rx, float ry, float angl
   });
 }
 
-void add_disc(coverage& m, float cx, float cy, float r) { add_ellipse(m, cx, cy, r, r); }
+void add_disc(coverage& m, float cx, float cy, float r) {
+  add_ellipse(m, cx, cy, r, r);
+}
 
 void add_rect(coverage& m, float x0, float y0, float x1, float y1) {
   add_polygon(m, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
@@ -316,7 +324,8 @@ void apply_paint(canvas& c, coverage& m, Paint&& paint, float opacity = 1) {
 }
 
 void apply_colour(canvas& c, coverage& m, rgb colour, float opacity = 1) {
-  apply_paint(c, m, [colour](float, float) { return colour; }, opacity);
+  apply_paint(
+      c, m, [colour](float, float) { return colour; }, opacity);
 }
 
 auto vertical(float y0, rgb c0, float y1, rgb c1) {
@@ -340,8 +349,10 @@ void fill(canvas& c, Paint&& paint) {
 
 // A soft light (or shade) that fades out to nothing at its edge.
 void glow(canvas& c, float cx, float cy, float rx, float ry, rgb colour, float strength) {
-  const int x0 = std::max(0, static_cast<int>(cx - rx)), x1 = std::min(c.w - 1, static_cast<int>(cx + rx));
-  const int y0 = std::max(0, static_cast<int>(cy - ry)), y1 = std::min(c.h - 1, static_cast<int>(cy + ry));
+  const int x0 = std::max(0, static_cast<int>(cx - rx)),
+            x1 = std::min(c.w - 1, static_cast<int>(cx + rx));
+  const int y0 = std::max(0, static_cast<int>(cy - ry)),
+            y1 = std::min(c.h - 1, static_cast<int>(cy + ry));
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const float dx = (static_cast<float>(x) + 0.5f - cx) / rx;
@@ -458,7 +469,8 @@ void palm(canvas& c, coverage& m, float x, float ground, float height, float lea
     std::vector<point> left, right;
     for (int i = 0; i <= 10; ++i) {
       const float t = static_cast<float>(i) / 10.0f;
-      const point p{top.x + std::cos(a) * len * t, top.y + std::sin(a) * len * t + 0.55f * len * t * t};
+      const point p{top.x + std::cos(a) * len * t,
+                    top.y + std::sin(a) * len * t + 0.55f * len * t * t};
       const float dx = std::cos(a), dy = std::sin(a) + 1.1f * t;
       const float dl = std::sqrt(dx * dx + dy * dy);
       const float wdt = height * 0.075f * std::sin(pi * std::min(1.0f, t * 1.15f + 0.05f));
@@ -491,7 +503,9 @@ void pine(canvas& c, coverage& m, float x, float ground, float height, rgb colou
       const float fi = static_cast<float>(i);
       const float top = ground - height * (0.75f + 0.22f * fi);
       const float half = height * (0.3f - 0.07f * fi) * 0.45f;
-      add_polygon(m, {{x, top}, {x + half, top + height * 0.12f}, {x, top + height * 0.09f},
+      add_polygon(m, {{x, top},
+                      {x + half, top + height * 0.12f},
+                      {x, top + height * 0.09f},
                       {x - half, top + height * 0.12f}});
     }
     apply_colour(c, m, white, snow);
@@ -518,10 +532,15 @@ void wave_lines(canvas& c, coverage& m, dice& d, float y0, float y1, int count, 
 }
 
 void sailboat(canvas& c, coverage& m, float x, float y, float s, rgb hull, rgb sail) {
-  add_polygon(m, {{x - s, y}, {x + s, y}, {x + 0.7f * s, y + 0.32f * s}, {x - 0.72f * s, y + 0.32f * s}});
+  add_polygon(
+      m, {{x - s, y}, {x + s, y}, {x + 0.7f * s, y + 0.32f * s}, {x - 0.72f * s, y + 0.32f * s}});
   apply_colour(c, m, hull);
-  add_polygon(m, {{x + 0.08f * s, y - 0.12f * s}, {x + 0.08f * s, y - 1.7f * s}, {x + 0.9f * s, y - 0.12f * s}});
-  add_polygon(m, {{x - 0.04f * s, y - 1.45f * s}, {x - 0.04f * s, y - 0.14f * s}, {x - 0.75f * s, y - 0.14f * s}});
+  add_polygon(m, {{x + 0.08f * s, y - 0.12f * s},
+                  {x + 0.08f * s, y - 1.7f * s},
+                  {x + 0.9f * s, y - 0.12f * s}});
+  add_polygon(m, {{x - 0.04f * s, y - 1.45f * s},
+                  {x - 0.04f * s, y - 0.14f * s},
+                  {x - 0.75f * s, y - 0.14f * s}});
   apply_colour(c, m, sail);
 }
 
@@ -539,7 +558,9 @@ std::vector<tower> skyline(canvas& c, coverage& m, dice& d, float base, float lo
     towers.push_back({x, x + w - 2, base - h});
     add_rect(m, x, base - h, x + w - 2, base + 1);
     if (roll(d) < 0.22f) add_rect(m, x + w / 2 - 1.5f, base - h - h * 0.18f, x + w / 2, base - h);
-    if (roll(d) < 0.3f) add_polygon(m, {{x, base - h}, {x + (w - 2) / 2, base - h - w * 0.35f}, {x + w - 2, base - h}});
+    if (roll(d) < 0.3f)
+      add_polygon(m,
+                  {{x, base - h}, {x + (w - 2) / 2, base - h - w * 0.35f}, {x + w - 2, base - h}});
     x += w;
   }
   apply_colour(c, m, colour);
@@ -567,8 +588,9 @@ void grass_tufts(canvas& c, coverage& m, dice& d, float y0, float y1, int count,
     const float s = 3 + 9 * t;
     for (int k = -2; k <= 2; ++k) {
       const float kk = static_cast<float>(k);
-      add_stroke(m, {{x + kk * s * 0.15f, y}, {x + kk * s * 0.45f, y - s * (1.1f - 0.15f * std::abs(kk))}},
-                 std::max(1.0f, s * 0.14f), 0.6f);
+      add_stroke(
+          m, {{x + kk * s * 0.15f, y}, {x + kk * s * 0.45f, y - s * (1.1f - 0.15f * std::abs(kk))}},
+          std::max(1.0f, s * 0.14f), 0.6f);
     }
   }
   apply_colour(c, m, colour, opacity);
@@ -580,7 +602,7 @@ void grass_tufts(canvas& c, coverage& m, dice& d, float y0, float y1, int count,
 void draw_outback(canvas& c, coverage& m, dice& d) {
   constexpr float hz = 245;
   fill(c, vertical_ramp(0, hz, {{0, hex(0x86B7DA)}, {0.6f, hex(0xF2DDBE)}, {1, hex(0xF7C48C)}}));
-  sun(c, m, 515, hz - 38, 24, hex(0xFFF3CF), hex(0xFFD083));
+  sun(c, m, 560, 62, 24, hex(0xFFF3CF), hex(0xFFD083));
   add_polygon(m, ridge(hz + 5, [](float x) {
                 const float a = std::exp(-std::pow((x - 120) / 70, 6.0f)) * 42;
                 const float b = std::exp(-std::pow((x - 395) / 55, 4.0f)) * 28;
@@ -598,16 +620,27 @@ void draw_outback(canvas& c, coverage& m, dice& d) {
     add_ellipse(m, roll(d, 0, pic_w), y, 30 + 90 * t, 1.2f + 2.5f * t);
   }
   apply_colour(c, m, hex(0xE9A06B), 0.35f);
-  for (int i = 0; i < 26; ++i) {
-    const float y = roll(d, hz + 6, pic_h + 10);
-    const float t = (y - hz) / (pic_h - hz);
-    const float x = roll(d, 0, pic_w);
-    const float s = 3 + 16 * t;
-    add_ellipse(m, x, y, s * 1.5f, s * 0.7f);
-    add_ellipse(m, x + s, y + s * 0.2f, s, s * 0.5f);
+  // Spinifex hummocks: a low mound with spiky blades standing out of it.
+  std::vector<point> hummocks;
+  for (int i = 0; i < 24; ++i) {
+    const float y = roll(d, hz + 6, pic_h + 6);
+    hummocks.push_back({roll(d, 0, pic_w), y});
   }
-  apply_paint(c, m, vertical(hz, hex(0xA7A35A), pic_h, hex(0x7F8440)));
-  gum_tree(c, m, d, 70, hz + 40, 150, hex(0xEFE6D8), hex(0x6F8A4E), hex(0x93AA67));
+  std::sort(hummocks.begin(), hummocks.end(), [](point a, point b) { return a.y < b.y; });
+  for (const point& h : hummocks) {
+    const float s = 3 + 15 * (h.y - hz) / (pic_h - hz);
+    add_ellipse(m, h.x, h.y, s * 1.6f, s * 0.55f);
+    apply_colour(c, m, hex(0x8E8A48));
+    for (int k = -4; k <= 4; ++k) {
+      const float kk = static_cast<float>(k);
+      add_stroke(m,
+                 {{h.x + kk * s * 0.3f, h.y},
+                  {h.x + kk * s * 0.55f, h.y - s * (1.3f - 0.08f * std::abs(kk))}},
+                 std::max(1.0f, s * 0.13f), 0.5f);
+    }
+    apply_colour(c, m, hex(0xB8AF62));
+  }
+  gum_tree(c, m, d, 34, hz + 45, 160, hex(0xEFE6D8), hex(0x6F8A4E), hex(0x93AA67));
 }
 
 void draw_desert(canvas& c, coverage& m, dice& d) {
@@ -618,10 +651,11 @@ void draw_desert(canvas& c, coverage& m, dice& d) {
     float base, amp, freq, phase;
     rgb top, bottom;
   };
-  const std::array<layer, 4> layers = {{{hz, 14, 0.011f, 1.0f, hex(0xEDC596), hex(0xE6B47F)},
-                                        {hz + 40, 22, 0.009f, 2.5f, hex(0xE9AE6F), hex(0xDF9A5A)},
-                                        {hz + 95, 30, 0.007f, 0.4f, hex(0xE39B58), hex(0xD5823F)},
-                                        {hz + 160, 26, 0.006f, 4.0f, hex(0xDA8A45), hex(0xC56F33)}}};
+  const std::array<layer, 4> layers = {
+      {{hz, 14, 0.011f, 1.0f, hex(0xEDC596), hex(0xE6B47F)},
+       {hz + 40, 22, 0.009f, 2.5f, hex(0xE9AE6F), hex(0xDF9A5A)},
+       {hz + 95, 30, 0.007f, 0.4f, hex(0xE39B58), hex(0xD5823F)},
+       {hz + 160, 26, 0.006f, 4.0f, hex(0xDA8A45), hex(0xC56F33)}}};
   for (const layer& l : layers) {
     auto crest = [&](float x) {
       const float u = std::sin(x * l.freq + l.phase);
@@ -643,7 +677,8 @@ void draw_desert(canvas& c, coverage& m, dice& d) {
       std::vector<point> ripple;
       for (int k = 0; k <= 6; ++k) {
         const float px = x + len * static_cast<float>(k) / 6.0f;
-        ripple.push_back({px, crest(px) + 14 + std::sin(static_cast<float>(k)) * 2 + static_cast<float>(i % 3) * 9});
+        ripple.push_back({px, crest(px) + 14 + std::sin(static_cast<float>(k)) * 2 +
+                                  static_cast<float>(i % 3) * 9});
       }
       add_stroke(m, ripple, 1.2f);
     }
@@ -664,7 +699,9 @@ void draw_ocean(canvas& c, coverage& m, dice& d) {
               }));
   apply_colour(c, m, hex(0x86A9BF));
   add_rect(m, 0, hz, pic_w, pic_h);
-  apply_paint(c, m, vertical_ramp(hz, pic_h, {{0, hex(0x64AFCF)}, {0.35f, hex(0x3B86B5)}, {1, hex(0x1E5A8C)}}));
+  apply_paint(
+      c, m,
+      vertical_ramp(hz, pic_h, {{0, hex(0x64AFCF)}, {0.35f, hex(0x3B86B5)}, {1, hex(0x1E5A8C)}}));
   for (int i = 0; i < 60; ++i) {
     const float t = roll(d);
     const float y = hz + 3 + (pic_h - hz) * t * t * 0.7f;
@@ -676,7 +713,8 @@ void draw_ocean(canvas& c, coverage& m, dice& d) {
   wave_lines(c, m, d, hz + 4, pic_h, 70, hex(0xDDF1FA), 0.45f);
 }
 
-void coral_branch(coverage& m, dice& d, point from, float angle, float len, float width, int depth) {
+void coral_branch(coverage& m, dice& d, point from, float angle, float len, float width,
+                  int depth) {
   const point to{from.x + std::cos(angle) * len, from.y + std::sin(angle) * len};
   add_stroke(m, {from, to}, width, width * 0.75f);
   if (depth <= 0) {
@@ -688,25 +726,51 @@ void coral_branch(coverage& m, dice& d, point from, float angle, float len, floa
 }
 
 void draw_reef(canvas& c, coverage& m, dice& d) {
-  fill(c, vertical_ramp(0, pic_h, {{0, hex(0x8FE0E6)}, {0.45f, hex(0x3FA3C8)}, {1, hex(0x1C5E8C)}}));
+  fill(c,
+       vertical_ramp(0, pic_h, {{0, hex(0x8FE0E6)}, {0.45f, hex(0x3FA3C8)}, {1, hex(0x1C5E8C)}}));
   for (int i = 0; i < 6; ++i) {
     const float x = roll(d, 40, 600), spread = roll(d, 25, 60), drift = roll(d, -90, 90);
-    add_polygon(m, {{x - spread * 0.3f, -5}, {x + spread * 0.3f, -5}, {x + drift + spread, pic_h}, {x + drift - spread, pic_h}});
+    add_polygon(m, {{x - spread * 0.3f, -5},
+                    {x + spread * 0.3f, -5},
+                    {x + drift + spread, pic_h},
+                    {x + drift - spread, pic_h}});
     apply_paint(c, m, vertical(0, white, pic_h, hex(0x3FA3C8)), 0.12f);
   }
-  add_polygon(m, ridge(-5, [](float x) { return 10 + 3 * std::sin(x * 0.05f) + 2 * std::sin(x * 0.13f); }));
+  add_polygon(
+      m, ridge(-5, [](float x) { return 10 + 3 * std::sin(x * 0.05f) + 2 * std::sin(x * 0.13f); }));
   apply_colour(c, m, hex(0xC9F2F2), 0.6f);
-  add_polygon(m, ridge(pic_h + 2, [](float x) { return 345 + 8 * std::sin(x * 0.012f + 1) + 4 * std::sin(x * 0.04f); }));
+  add_polygon(m, ridge(pic_h + 2, [](float x) {
+                return 345 + 8 * std::sin(x * 0.012f + 1) + 4 * std::sin(x * 0.04f);
+              }));
   apply_paint(c, m, vertical(335, hex(0xF0DDB0), pic_h, hex(0xC7AE7C)));
   const std::array<rgb, 4> corals = {hex(0xF28B8B), hex(0xF7A65E), hex(0xB98BD8), hex(0xF5C15A)};
   for (int i = 0; i < 9; ++i) {
     const float x = static_cast<float>(i) * 75 + roll(d, -20, 20);
     const float base = 352 + roll(d, -6, 10);
     if (i % 3 == 1) {
-      add_ellipse(m, x, base, roll(d, 26, 40), roll(d, 18, 26));
-      apply_colour(c, m, corals[static_cast<std::size_t>(i) % corals.size()]);
-      for (int k = 0; k < 4; ++k) add_ellipse(m, x, base - 2, 30 - static_cast<float>(k) * 7, 18 - static_cast<float>(k) * 4.5f);
-      apply_colour(c, m, hex(0xFFFFFF), 0.08f);
+      // A brain coral mound, half sunk in the sand, with its winding grooves.
+      const float rx = roll(d, 30, 42), ry = roll(d, 22, 28);
+      std::vector<point> mound;
+      for (int k = 0; k <= 24; ++k) {
+        const float a = pi + pi * static_cast<float>(k) / 24.0f;
+        mound.push_back({x + std::cos(a) * rx, base + 6 + std::sin(a) * ry});
+      }
+      add_polygon(m, mound);
+      apply_paint(c, m,
+                  vertical(base - ry,
+                           mix(corals[static_cast<std::size_t>(i) % corals.size()], white, 0.25f),
+                           base + 6, corals[static_cast<std::size_t>(i) % corals.size()]));
+      for (int k = 1; k < 4; ++k) {
+        std::vector<point> groove;
+        const float kr = static_cast<float>(k) / 4.0f;
+        for (int j = 0; j <= 16; ++j) {
+          const float a = pi + pi * static_cast<float>(j) / 16.0f;
+          groove.push_back({x + std::cos(a) * rx * kr, base + 6 + std::sin(a) * ry * kr +
+                                                           std::sin(static_cast<float>(j)) * 1.5f});
+        }
+        add_stroke(m, groove, 1.6f);
+      }
+      apply_colour(c, m, hex(0x7A3B3B), 0.25f);
     } else {
       coral_branch(m, d, {x, base + 8}, -pi / 2 + roll(d, -0.2f, 0.2f), roll(d, 24, 34), 9, 3);
       apply_colour(c, m, corals[static_cast<std::size_t>(i) % corals.size()]);
@@ -739,17 +803,24 @@ void draw_beach(canvas& c, coverage& m, dice& d) {
   sun(c, m, 540, 62, 26, hex(0xFFFBE8), hex(0xFFF1BF));
   cloud(c, m, roll(d, 90, 250), roll(d, 45, 75), 20, 0.9f);
   add_rect(m, 0, hz, pic_w, 290);
-  apply_paint(c, m, vertical_ramp(hz, 280, {{0, hex(0x3C92C2)}, {0.6f, hex(0x4FB8C9)}, {1, hex(0x8FDDD5)}}));
+  apply_paint(
+      c, m,
+      vertical_ramp(hz, 280, {{0, hex(0x3C92C2)}, {0.6f, hex(0x4FB8C9)}, {1, hex(0x8FDDD5)}}));
   wave_lines(c, m, d, hz + 3, 262, 30, white, 0.5f);
   auto shore = [](float x) { return 268 + 9 * std::sin(x * 0.018f) + 4 * std::sin(x * 0.05f + 1); };
   add_polygon(m, ridge(pic_h + 2, [&](float x) { return shore(x) - 7; }));
   apply_colour(c, m, white, 0.85f);
   add_polygon(m, ridge(pic_h + 2, shore));
-  apply_paint(c, m, vertical_ramp(262, pic_h, {{0, hex(0xD9C49A)}, {0.12f, hex(0xF2DDB0)}, {1, hex(0xEBC98E)}}));
+  apply_paint(
+      c, m,
+      vertical_ramp(262, pic_h, {{0, hex(0xD9C49A)}, {0.12f, hex(0xF2DDB0)}, {1, hex(0xEBC98E)}}));
   add_polygon(m, ridge(pic_h + 2, [&](float x) { return shore(x) + 3; }));
-  apply_paint(c, m, [&](float x, float y) {
-    return mix(hex(0xC9AE7E), hex(0xF2DDB0), smooth(shore(x) + 2, shore(x) + 16, y));
-  }, 0.6f);
+  apply_paint(
+      c, m,
+      [&](float x, float y) {
+        return mix(hex(0xC9AE7E), hex(0xF2DDB0), smooth(shore(x) + 2, shore(x) + 16, y));
+      },
+      0.6f);
   for (int i = 0; i < 140; ++i) {
     const float y = roll(d, 290, pic_h);
     add_disc(m, roll(d, 0, pic_w), y, roll(d, 0.5f, 1.3f));
@@ -760,7 +831,11 @@ void draw_beach(canvas& c, coverage& m, dice& d) {
 
 void draw_city(canvas& c, coverage& m, dice& d) {
   constexpr float base = 300;
-  fill(c, vertical_ramp(0, base, {{0, hex(0x4E5F9E)}, {0.45f, hex(0xA889B6)}, {0.8f, hex(0xF0A988)}, {1, hex(0xF8C58E)}}));
+  fill(
+      c,
+      vertical_ramp(
+          0, base,
+          {{0, hex(0x4E5F9E)}, {0.45f, hex(0xA889B6)}, {0.8f, hex(0xF0A988)}, {1, hex(0xF8C58E)}}));
   glow(c, 470, base - 30, 230, 130, hex(0xFFD9A0), 0.45f);
   add_disc(m, 470, base - 40, 26);
   apply_colour(c, m, hex(0xFFE3B0), 0.9f);
@@ -785,41 +860,43 @@ void draw_harbour(canvas& c, coverage& m, dice& d) {
   constexpr float hz = 250;
   fill(c, vertical_ramp(0, hz, {{0, hex(0x6FAEE0)}, {1, hex(0xE4F1F7)}}));
   cloud(c, m, roll(d, 250, 400), roll(d, 40, 70), 18, 0.85f);
-  add_polygon(m, ridge(hz + 2, [](float x) { return hz - 28 - 14 * std::sin(x * 0.01f + 0.5f) - 6 * std::sin(x * 0.035f); }));
+  add_polygon(m, ridge(hz + 2, [](float x) {
+                return hz - 28 - 14 * std::sin(x * 0.01f + 0.5f) - 6 * std::sin(x * 0.035f);
+              }));
   apply_colour(c, m, hex(0xA7C3BD));
   skyline(c, m, d, hz + 1, 10, 46, 14, 26, hex(0xB4BFCB));
   // The arch bridge on the left.
   std::vector<point> arch;
   for (int i = 0; i <= 24; ++i) {
     const float t = static_cast<float>(i) / 24.0f;
-    arch.push_back({30 + 230 * t, hz - 30 - 62 * (1 - (2 * t - 1) * (2 * t - 1))});
+    arch.push_back({-70 + 230 * t, hz - 30 - 62 * (1 - (2 * t - 1) * (2 * t - 1))});
   }
   add_stroke(m, arch, 7);
   std::vector<point> arch_low;
   for (int i = 0; i <= 24; ++i) {
     const float t = static_cast<float>(i) / 24.0f;
-    arch_low.push_back({38 + 214 * t, hz - 24 - 52 * (1 - (2 * t - 1) * (2 * t - 1))});
+    arch_low.push_back({-62 + 214 * t, hz - 24 - 52 * (1 - (2 * t - 1) * (2 * t - 1))});
   }
   add_stroke(m, arch_low, 3);
   for (int i = 1; i < 12; ++i) {
     const float t = static_cast<float>(i) / 12.0f;
-    const float x = 30 + 230 * t;
+    const float x = -70 + 230 * t;
     add_rect(m, x - 0.8f, hz - 30 - 62 * (1 - (2 * t - 1) * (2 * t - 1)), x + 0.8f, hz - 30);
   }
-  add_rect(m, -5, hz - 34, 300, hz - 27);
-  add_rect(m, 16, hz - 58, 34, hz);
-  add_rect(m, 256, hz - 58, 274, hz);
+  add_rect(m, -5, hz - 34, 210, hz - 27);
+  add_rect(m, 156, hz - 58, 174, hz);
   apply_colour(c, m, hex(0x66707F));
   // Sail roofs on the right-hand point.
-  add_rect(m, 455, hz - 16, 600, hz + 1);
+  add_rect(m, 500, hz - 16, 650, hz + 1);
   apply_colour(c, m, hex(0xD9CBB4));
   for (int i = 0; i < 4; ++i) {
-    const float x = 470 + static_cast<float>(i) * 30;
+    const float x = 515 + static_cast<float>(i) * 30;
     const float h = 52 - static_cast<float>(i) * 8;
     std::vector<point> shell;
     for (int k = 0; k <= 10; ++k) {
       const float t = static_cast<float>(k) / 10.0f;
-      shell.push_back({x + 34 * t - 10 * t * t, hz - 16 - h * std::sin(t * pi * 0.5f) * (1 - t * 0.6f)});
+      shell.push_back(
+          {x + 34 * t - 10 * t * t, hz - 16 - h * std::sin(t * pi * 0.5f) * (1 - t * 0.6f)});
     }
     shell.push_back({x + 28, hz - 16});
     shell.push_back({x - 4, hz - 16});
@@ -835,11 +912,13 @@ void draw_harbour(canvas& c, coverage& m, dice& d) {
 }
 
 void draw_sky(canvas& c, coverage& m, dice& d) {
-  fill(c, vertical_ramp(0, pic_h, {{0, hex(0x4B8FD8)}, {0.75f, hex(0xA9D6F2)}, {1, hex(0xD5ECF7)}}));
+  fill(c,
+       vertical_ramp(0, pic_h, {{0, hex(0x4B8FD8)}, {0.75f, hex(0xA9D6F2)}, {1, hex(0xD5ECF7)}}));
   sun(c, m, 90, 70, 30, hex(0xFFFCEB), hex(0xFFF4C8));
   for (int i = 0; i < 12; ++i) {
     const float a = static_cast<float>(i) * pi / 6 + 0.2f;
-    add_segment(m, {90 + std::cos(a) * 44, 70 + std::sin(a) * 44}, {90 + std::cos(a) * 70, 70 + std::sin(a) * 70}, 4, 1);
+    add_segment(m, {90 + std::cos(a) * 44, 70 + std::sin(a) * 44},
+                {90 + std::cos(a) * 70, 70 + std::sin(a) * 70}, 4, 1);
   }
   apply_colour(c, m, hex(0xFFF4C8), 0.6f);
   cloud(c, m, roll(d, 400, 560), roll(d, 50, 90), 28, 0.95f);
@@ -852,23 +931,31 @@ void draw_sky(canvas& c, coverage& m, dice& d) {
     add_stroke(m, {{x, y}, {x + s * 0.4f, y - s * 0.55f}, {x + s, y - s * 0.4f}}, 1.8f);
   }
   apply_colour(c, m, hex(0x3B4A5E), 0.75f);
-  add_polygon(m, ridge(pic_h + 2, [](float x) { return 372 + 10 * std::sin(x * 0.01f) + 5 * std::sin(x * 0.03f); }));
+  add_polygon(m, ridge(pic_h + 2, [](float x) {
+                return 372 + 10 * std::sin(x * 0.01f) + 5 * std::sin(x * 0.03f);
+              }));
   apply_paint(c, m, vertical(360, hex(0x8DBA72), pic_h, hex(0x5E9250)));
 }
 
 void draw_night(canvas& c, coverage& m, dice& d) {
-  fill(c, vertical_ramp(0, pic_h, {{0, hex(0x0B1230)}, {0.6f, hex(0x1D2A5C)}, {0.85f, hex(0x3A3C72)}, {1, hex(0x5A4A78)}}));
+  fill(
+      c,
+      vertical_ramp(
+          0, pic_h,
+          {{0, hex(0x0B1230)}, {0.6f, hex(0x1D2A5C)}, {0.85f, hex(0x3A3C72)}, {1, hex(0x5A4A78)}}));
   for (int i = 0; i < 40; ++i) {
     const float t = static_cast<float>(i) / 40.0f;
     glow(c, 640 * t, 40 + 260 * t + roll(d, -10, 10), roll(d, 40, 70), hex(0x8C94C8), 0.12f);
   }
   for (int pass = 0; pass < 3; ++pass) {
-    for (int i = 0; i < 70; ++i) add_disc(m, roll(d, 0, pic_w), roll(d, 0, 340), 0.5f + 0.45f * static_cast<float>(pass));
+    for (int i = 0; i < 70; ++i)
+      add_disc(m, roll(d, 0, pic_w), roll(d, 0, 340), 0.5f + 0.45f * static_cast<float>(pass));
     apply_colour(c, m, hex(0xF4F1FF), 0.45f + 0.25f * static_cast<float>(pass));
   }
   // The Southern Cross, with the small fifth star.
-  const point cross{95, 118};
-  const std::array<std::array<float, 3>, 5> stars = {{{0, -58, 3.4f}, {8, 58, 4.0f}, {-42, 2, 3.6f}, {40, -10, 3.0f}, {20, 24, 2.2f}}};
+  const point cross{78, 68};
+  const std::array<std::array<float, 3>, 5> stars = {
+      {{0, -40, 3.0f}, {6, 40, 3.5f}, {-29, 1, 3.2f}, {28, -7, 2.7f}, {14, 17, 2.0f}}};
   for (const auto& s : stars) {
     glow(c, cross.x + s[0], cross.y + s[1], s[2] * 6, hex(0xDCE4FF), 0.5f);
     for (const auto& a : {0.0f, pi / 2}) {
@@ -884,9 +971,14 @@ void draw_night(canvas& c, coverage& m, dice& d) {
     return std::min(outer, inner);
   });
   apply_colour(c, m, hex(0xFFF3CF));
-  add_polygon(m, ridge(pic_h + 2, [](float x) { return 330 - 22 * std::exp(-std::pow((x - 480) / 90, 2.0f)) + 6 * std::sin(x * 0.02f); }));
+  add_polygon(m, ridge(pic_h + 2, [](float x) {
+                return 330 - 22 * std::exp(-std::pow((x - 480) / 90, 2.0f)) +
+                       6 * std::sin(x * 0.02f);
+              }));
   apply_colour(c, m, hex(0x1A1F3F));
-  add_polygon(m, ridge(pic_h + 2, [](float x) { return 360 + 8 * std::sin(x * 0.012f + 2) + 3 * std::sin(x * 0.05f); }));
+  add_polygon(m, ridge(pic_h + 2, [](float x) {
+                return 360 + 8 * std::sin(x * 0.012f + 2) + 3 * std::sin(x * 0.05f);
+              }));
   apply_colour(c, m, hex(0x0E1228));
 }
 
@@ -898,9 +990,11 @@ void draw_rainforest(canvas& c, coverage& m, dice& d) {
     const float lf = static_cast<float>(layer);
     for (int i = 0; i < 6 - layer; ++i) {
       const float x = roll(d, 0, pic_w), w = 8 + 8 * lf;
-      add_stroke(m, {{x, pic_h + 5}, {x + roll(d, -10, 10), 180}, {x + roll(d, -15, 15), -5}}, w, w * 0.6f);
+      add_stroke(m, {{x, pic_h + 5}, {x + roll(d, -10, 10), 180}, {x + roll(d, -15, 15), -5}}, w,
+                 w * 0.6f);
     }
-    for (int i = 0; i < 12; ++i) add_disc(m, roll(d, -20, 660), roll(d, -20, 40 + 20 * lf), roll(d, 30, 60));
+    for (int i = 0; i < 12; ++i)
+      add_disc(m, roll(d, -20, 660), roll(d, -20, 40 + 20 * lf), roll(d, 30, 60));
     apply_colour(c, m, depth[static_cast<std::size_t>(layer)]);
   }
   for (int i = 0; i < 5; ++i) {
@@ -938,9 +1032,13 @@ void draw_bush(canvas& c, coverage& m, dice& d) {
   fill(c, vertical_ramp(0, hz, {{0, hex(0x94C4E3)}, {1, hex(0xEDF2E2)}}));
   sun(c, m, 120, 60, 22, hex(0xFFFBEA), hex(0xFFF6D6));
   cloud(c, m, roll(d, 380, 560), roll(d, 45, 80), 18, 0.85f);
-  add_polygon(m, ridge(pic_h, [](float x) { return hz - 30 - 18 * std::sin(x * 0.008f + 1) - 8 * std::sin(x * 0.03f); }));
+  add_polygon(m, ridge(pic_h, [](float x) {
+                return hz - 30 - 18 * std::sin(x * 0.008f + 1) - 8 * std::sin(x * 0.03f);
+              }));
   apply_colour(c, m, hex(0xA9BFA6));
-  add_polygon(m, ridge(pic_h, [](float x) { return hz - 6 - 10 * std::sin(x * 0.012f + 3) - 4 * std::sin(x * 0.04f); }));
+  add_polygon(m, ridge(pic_h, [](float x) {
+                return hz - 6 - 10 * std::sin(x * 0.012f + 3) - 4 * std::sin(x * 0.04f);
+              }));
   apply_colour(c, m, hex(0x8EA676));
   add_polygon(m, ridge(pic_h + 2, [](float x) { return hz + 10 + 6 * std::sin(x * 0.01f); }));
   apply_paint(c, m, vertical(hz, hex(0xD2C387), pic_h, hex(0xA79A5C)));
@@ -956,20 +1054,33 @@ void draw_snow(canvas& c, coverage& m, dice& d) {
   struct peak {
     float x, top, half;
   };
-  const std::array<peak, 4> peaks = {{{110, 95, 190}, {330, 55, 230}, {520, 110, 180}, {650, 140, 150}}};
+  const std::array<peak, 4> peaks = {
+      {{110, 95, 190}, {330, 55, 230}, {520, 110, 180}, {650, 140, 150}}};
   for (const peak& p : peaks) {
-    add_polygon(m, {{p.x - p.half, hz + 5}, {p.x - p.half * 0.3f, p.top + 45}, {p.x, p.top}, {p.x + p.half * 0.25f, p.top + 40}, {p.x + p.half, hz + 5}});
+    add_polygon(m, {{p.x - p.half, hz + 5},
+                    {p.x - p.half * 0.3f, p.top + 45},
+                    {p.x, p.top},
+                    {p.x + p.half * 0.25f, p.top + 40},
+                    {p.x + p.half, hz + 5}});
   }
   apply_colour(c, m, hex(0x8A9FBF));
   for (const peak& p : peaks) {
-    add_polygon(m, {{p.x, p.top}, {p.x + p.half * 0.25f, p.top + 40}, {p.x + p.half, hz + 5}, {p.x + p.half * 0.2f, hz + 5}});
+    add_polygon(m, {{p.x, p.top},
+                    {p.x + p.half * 0.25f, p.top + 40},
+                    {p.x + p.half, hz + 5},
+                    {p.x + p.half * 0.2f, hz + 5}});
   }
   apply_colour(c, m, hex(0x6F86A9), 0.6f);
   for (const peak& p : peaks) {
     const float drop = (hz - p.top) * 0.42f;
-    add_polygon(m, {{p.x, p.top}, {p.x + p.half * 0.25f, p.top + 40}, {p.x + p.half * 0.42f, p.top + drop},
-                    {p.x + p.half * 0.18f, p.top + drop * 0.8f}, {p.x, p.top + drop}, {p.x - p.half * 0.2f, p.top + drop * 0.78f},
-                    {p.x - p.half * 0.45f, p.top + drop * 1.05f}, {p.x - p.half * 0.3f, p.top + 45}});
+    add_polygon(m, {{p.x, p.top},
+                    {p.x + p.half * 0.25f, p.top + 40},
+                    {p.x + p.half * 0.42f, p.top + drop},
+                    {p.x + p.half * 0.18f, p.top + drop * 0.8f},
+                    {p.x, p.top + drop},
+                    {p.x - p.half * 0.2f, p.top + drop * 0.78f},
+                    {p.x - p.half * 0.45f, p.top + drop * 1.05f},
+                    {p.x - p.half * 0.3f, p.top + 45}});
   }
   apply_paint(c, m, vertical(40, white, hz - 60, hex(0xDCE7F3)));
   add_polygon(m, ridge(pic_h + 2, [](float x) { return hz - 4 + 8 * std::sin(x * 0.01f + 1); }));
@@ -979,14 +1090,16 @@ void draw_snow(canvas& c, coverage& m, dice& d) {
     const float g = roll(d, hz + 20, pic_h - 10);
     pine(c, m, x, g, 30 + (g - hz) * 0.9f, hex(0x2F5D50), 0.9f);
   }
-  for (int i = 0; i < 150; ++i) add_disc(m, roll(d, 0, pic_w), roll(d, 0, pic_h), roll(d, 0.8f, 2.2f));
+  for (int i = 0; i < 150; ++i)
+    add_disc(m, roll(d, 0, pic_w), roll(d, 0, pic_h), roll(d, 0.8f, 2.2f));
   apply_colour(c, m, white, 0.85f);
 }
 
 void draw_parchment(canvas& c, coverage& m, dice& d) {
   const std::uint32_t seed = static_cast<std::uint32_t>(d.state);
   fill(c, [&](float x, float y) {
-    const float n = value_noise(x / 60, y / 60, seed) * 0.6f + value_noise(x / 14, y / 14, seed + 7) * 0.4f;
+    const float n =
+        value_noise(x / 60, y / 60, seed) * 0.6f + value_noise(x / 14, y / 14, seed + 7) * 0.4f;
     const float dx = (x - pic_w / 2.0f) / (pic_w / 2.0f), dy = (y - pic_h / 2.0f) / (pic_h / 2.0f);
     const float edge = smooth(0.55f, 1.35f, std::sqrt(dx * dx * 0.8f + dy * dy));
     return mix(mix(hex(0xF4E6C4), hex(0xE6D0A0), n), hex(0xB98E55), edge * 0.75f);
@@ -998,11 +1111,19 @@ void draw_parchment(canvas& c, coverage& m, dice& d) {
   }
   apply_colour(c, m, hex(0x8A6A44), 0.18f);
   for (const float inset : {18.0f, 25.0f}) {
-    add_polygon(m, {{inset, inset}, {pic_w - inset, inset}, {pic_w - inset, pic_h - inset}, {inset, pic_h - inset}, {inset, inset},
-                    {inset + 2, inset + 2}, {inset + 2, pic_h - inset - 2}, {pic_w - inset - 2, pic_h - inset - 2},
-                    {pic_w - inset - 2, inset + 2}, {inset + 2, inset + 2}});
+    add_polygon(m, {{inset, inset},
+                    {pic_w - inset, inset},
+                    {pic_w - inset, pic_h - inset},
+                    {inset, pic_h - inset},
+                    {inset, inset},
+                    {inset + 2, inset + 2},
+                    {inset + 2, pic_h - inset - 2},
+                    {pic_w - inset - 2, pic_h - inset - 2},
+                    {pic_w - inset - 2, inset + 2},
+                    {inset + 2, inset + 2}});
   }
-  for (const point corner : {point{22, 22}, point{pic_w - 22, 22}, point{22, pic_h - 22}, point{pic_w - 22, pic_h - 22}}) {
+  for (const point corner : {point{22, 22}, point{pic_w - 22, 22}, point{22, pic_h - 22},
+                             point{pic_w - 22, pic_h - 22}}) {
     add_polygon(m, star_points(corner.x, corner.y, 9, 3, 4, 0));
   }
   apply_colour(c, m, hex(0x8B6A3E), 0.7f);
@@ -1018,14 +1139,17 @@ void draw_parchment(canvas& c, coverage& m, dice& d) {
 
 void draw_stadium(canvas& c, coverage& m, dice& d) {
   constexpr float field_top = 232;
-  fill(c, vertical_ramp(0, field_top, {{0, hex(0x1B2547)}, {0.5f, hex(0x33447A)}, {1, hex(0x4A5A8E)}}));
+  fill(c, vertical_ramp(0, field_top,
+                        {{0, hex(0x1B2547)}, {0.5f, hex(0x33447A)}, {1, hex(0x4A5A8E)}}));
   add_polygon(m, {{-5, 110}, {pic_w + 5, 110}, {pic_w + 5, field_top + 2}, {-5, field_top + 2}});
   apply_paint(c, m, vertical(110, hex(0x434A66), field_top, hex(0x2F3550)));
-  const std::array<rgb, 6> crowd = {hex(0xE8C07A), hex(0xD9786A), hex(0x7FA7D6), hex(0xF1E6D0), hex(0x9CC58A), hex(0xC7A0D8)};
+  const std::array<rgb, 6> crowd = {hex(0xE8C07A), hex(0xD9786A), hex(0x7FA7D6),
+                                    hex(0xF1E6D0), hex(0x9CC58A), hex(0xC7A0D8)};
   for (std::size_t k = 0; k < crowd.size(); ++k) {
     for (float y = 122; y < field_top - 6; y += 7.5f) {
       for (float x = 3; x < pic_w; x += 7) {
-        if (roll(d) < 1.0f / static_cast<float>(crowd.size()) * 0.85f) add_disc(m, x + roll(d, -1.5f, 1.5f), y + roll(d, -1, 1), 2.1f);
+        if (roll(d) < 1.0f / static_cast<float>(crowd.size()) * 0.85f)
+          add_disc(m, x + roll(d, -1.5f, 1.5f), y + roll(d, -1, 1), 2.1f);
       }
     }
     apply_colour(c, m, crowd[k], 0.75f);
@@ -1083,7 +1207,10 @@ void draw_kitchen(canvas& c, coverage& m, dice& d) {
   for (int i = 0; i < 4; ++i) {
     const float x = 48 + static_cast<float>(i) * 42, h = roll(d, 28, 44);
     add_polygon(m, {{x, 128 - h}, {x + 26, 128 - h}, {x + 26, 128}, {x, 128}});
-    apply_colour(c, m, std::array<rgb, 4>{hex(0xD9A566), hex(0x9DBF9A), hex(0xE3C7A0), hex(0xC98C7A)}[static_cast<std::size_t>(i)], 0.9f);
+    apply_colour(c, m,
+                 std::array<rgb, 4>{hex(0xD9A566), hex(0x9DBF9A), hex(0xE3C7A0),
+                                    hex(0xC98C7A)}[static_cast<std::size_t>(i)],
+                 0.9f);
     add_rect(m, x - 1, 128 - h - 6, x + 27, 128 - h);
     apply_colour(c, m, hex(0x8C6542));
   }
@@ -1122,17 +1249,24 @@ void draw_parliament(canvas& c, coverage& m, dice& d) {
   apply_colour(c, m, hex(0x203A7A));
   add_polygon(m, star_points(340, 38, 3.2f, 1.3f, 7, -pi / 2));
   apply_colour(c, m, white);
-  add_rect(m, 321, 26, 334, 34);
-  apply_colour(c, m, hex(0xC9474A), 0.8f);
+  add_rect(m, 321, 29, 337, 31);
+  add_rect(m, 328, 26, 330, 35);
+  apply_colour(c, m, white);
+  add_rect(m, 321, 29.6f, 337, 30.4f);
+  add_rect(m, 328.6f, 26, 329.4f, 35);
+  apply_colour(c, m, hex(0xD0434A));
   // The long pale building with its colonnade.
-  add_polygon(m, {{70, hz - 20}, {100, hz - 52}, {540, hz - 52}, {570, hz - 20}, {570, hz + 2}, {70, hz + 2}});
+  add_polygon(
+      m,
+      {{70, hz - 20}, {100, hz - 52}, {540, hz - 52}, {570, hz - 20}, {570, hz + 2}, {70, hz + 2}});
   apply_paint(c, m, vertical(hz - 52, hex(0xF3EDE1), hz, hex(0xD9CFBD)));
   add_rect(m, 100, hz - 58, 540, hz - 50);
   apply_colour(c, m, hex(0xCFC3AC));
   for (float x = 112; x < 530; x += 16) add_rect(m, x, hz - 44, x + 7, hz - 4);
   apply_colour(c, m, hex(0xB7AC98), 0.75f);
   // Lawns running down from the building.
-  add_polygon(m, ridge(pic_h + 2, [](float x) { return hz + 2 + 0.00012f * (x - 320) * (x - 320); }));
+  add_polygon(m,
+              ridge(pic_h + 2, [](float x) { return hz + 2 + 0.00012f * (x - 320) * (x - 320); }));
   apply_paint(c, m, [](float x, float y) {
     const float band = std::floor((x - 320) / (30 + (y - hz) * 0.8f));
     const rgb base = std::fmod(std::abs(band), 2.0f) < 1 ? hex(0x79B064) : hex(0x86BB6E);
@@ -1175,7 +1309,8 @@ void draw_map(canvas& c, coverage& m, dice& d) {
   fill(c, [&](float x, float y) {
     const float n = value_noise(x / 50, y / 50, seed);
     const float dx = (x - pic_w / 2.0f) / (pic_w / 2.0f), dy = (y - pic_h / 2.0f) / (pic_h / 2.0f);
-    return mix(mix(hex(0xB5DCE8), hex(0xA3D0E0), n), hex(0x7DB3CB), smooth(0.5f, 1.4f, std::sqrt(dx * dx + dy * dy)));
+    return mix(mix(hex(0xB5DCE8), hex(0xA3D0E0), n), hex(0x7DB3CB),
+               smooth(0.5f, 1.4f, std::sqrt(dx * dx + dy * dy)));
   });
   for (float x = 20; x < pic_w; x += 50) add_rect(m, x, 0, x + 1, pic_h);
   for (float y = 25; y < pic_h; y += 50) add_rect(m, 0, y, pic_w, y + 1);
@@ -1184,7 +1319,8 @@ void draw_map(canvas& c, coverage& m, dice& d) {
   auto project = [&](const std::vector<point>& outline, float dx, float dy) {
     std::vector<point> pts;
     for (const point& p : outline) {
-      pts.push_back({pic_w / 2.0f + (p.x - lon0) * scale * 0.89f + dx, pic_h / 2.0f - (p.y - lat0) * scale + dy});
+      pts.push_back({pic_w / 2.0f + (p.x - lon0) * scale * 0.89f + dx,
+                     pic_h / 2.0f - (p.y - lat0) * scale + dy});
     }
     return pts;
   };
@@ -1221,7 +1357,9 @@ void draw_river(canvas& c, coverage& m, dice& d) {
   fill(c, vertical_ramp(0, hz, {{0, hex(0x88BFE6)}, {1, hex(0xECF4EC)}}));
   cloud(c, m, roll(d, 80, 200), roll(d, 45, 75), 19, 0.85f);
   cloud(c, m, roll(d, 420, 560), roll(d, 35, 70), 15, 0.8f);
-  add_polygon(m, ridge(pic_h, [](float x) { return hz - 22 - 14 * std::sin(x * 0.011f + 0.3f) - 5 * std::sin(x * 0.04f); }));
+  add_polygon(m, ridge(pic_h, [](float x) {
+                return hz - 22 - 14 * std::sin(x * 0.011f + 0.3f) - 5 * std::sin(x * 0.04f);
+              }));
   apply_colour(c, m, hex(0xA4BFAE));
   add_rect(m, -2, hz - 2, pic_w + 2, pic_h + 2);
   apply_paint(c, m, vertical(hz, hex(0x9DBB72), pic_h, hex(0x5E8F45)));
@@ -1243,7 +1381,9 @@ void draw_river(canvas& c, coverage& m, dice& d) {
   std::vector<point> water = left;
   water.insert(water.end(), right.rbegin(), right.rend());
   add_polygon(m, water);
-  apply_paint(c, m, vertical_ramp(hz, pic_h, {{0, hex(0xC9E4EE)}, {0.4f, hex(0x7EBFD6)}, {1, hex(0x3E8BB0)}}));
+  apply_paint(
+      c, m,
+      vertical_ramp(hz, pic_h, {{0, hex(0xC9E4EE)}, {0.4f, hex(0x7EBFD6)}, {1, hex(0x3E8BB0)}}));
   for (int i = 0; i < 30; ++i) {
     const float t = roll(d, 0.1f, 1);
     const float y = hz + (pic_h - hz) * t;
@@ -1259,14 +1399,18 @@ void draw_river(canvas& c, coverage& m, dice& d) {
 void draw_mountain(canvas& c, coverage& m, dice& d) {
   fill(c, vertical_ramp(0, 260, {{0, hex(0x7EA6D8)}, {0.8f, hex(0xF1DFCB)}, {1, hex(0xF6D8B4)}}));
   sun(c, m, roll(d, 420, 520), 120, 22, hex(0xFFF7E0), hex(0xFFE2B0));
-  const std::array<rgb, 4> layer_colour = {hex(0xA3AECB), hex(0x8190B6), hex(0x5E7399), hex(0x3E5674)};
+  const std::array<rgb, 4> layer_colour = {hex(0xA3AECB), hex(0x8190B6), hex(0x5E7399),
+                                           hex(0x3E5674)};
   for (int layer = 0; layer < 4; ++layer) {
     const float lf = static_cast<float>(layer);
     const float base = 170 + lf * 50, phase = roll(d, 0, 6);
-    add_polygon(m, ridge(pic_h + 2, [&](float x) {
-                  const float a = std::abs(std::sin(x * (0.008f + 0.002f * lf) + phase));
-                  return base - (60 - lf * 8) * a - 8 * std::sin(x * 0.05f + phase);
-                }, 4));
+    add_polygon(m, ridge(
+                       pic_h + 2,
+                       [&](float x) {
+                         const float a = std::abs(std::sin(x * (0.008f + 0.002f * lf) + phase));
+                         return base - (60 - lf * 8) * a - 8 * std::sin(x * 0.05f + phase);
+                       },
+                       4));
     apply_colour(c, m, layer_colour[static_cast<std::size_t>(layer)]);
     // Mist lying in each valley sets the ranges apart.
     if (layer < 3) glow(c, 320, base + 25, 520, 40, hex(0xF4EEF0), 0.35f);
@@ -1287,16 +1431,16 @@ void draw_island(canvas& c, coverage& m, dice& d) {
   add_rect(m, 0, hz, pic_w, pic_h);
   apply_paint(c, m, vertical_ramp(hz, pic_h, {{0, hex(0x3B95C8)}, {1, hex(0x1F6B9E)}}));
   wave_lines(c, m, d, hz + 3, pic_h, 50, hex(0xE2F4FB), 0.4f);
-  const point island{150, 300};
+  const point island{105, 325};
   glow(c, island.x, island.y + 4, 220, 70, hex(0x7FE0D6), 0.9f);
-  add_ellipse(m, island.x, island.y, 150, 32);
+  add_ellipse(m, island.x, island.y, 140, 30);
   apply_colour(c, m, hex(0x9EE6DA), 0.8f);
-  add_ellipse(m, island.x, island.y, 118, 22);
+  add_ellipse(m, island.x, island.y, 105, 20);
   apply_paint(c, m, vertical(island.y - 22, hex(0xF7E6B8), island.y + 22, hex(0xE2C88E)));
   add_ellipse(m, island.x - 20, island.y - 10, 60, 14);
   apply_colour(c, m, hex(0x6EA85A));
-  palm(c, m, island.x - 30, island.y - 6, 150, 0.3f, hex(0x9C7A55), hex(0x3F8F4A));
-  palm(c, m, island.x + 30, island.y - 2, 115, -0.35f, hex(0x8F6E4B), hex(0x52A257));
+  palm(c, m, island.x - 40, island.y - 6, 160, -0.2f, hex(0x9C7A55), hex(0x3F8F4A));
+  palm(c, m, island.x + 20, island.y - 2, 110, 0.3f, hex(0x8F6E4B), hex(0x52A257));
   sailboat(c, m, roll(d, 470, 560), hz + 30, 14, hex(0x4A4A5A), white);
 }
 
@@ -1304,13 +1448,26 @@ using scene_painter = void (*)(canvas&, coverage&, dice&);
 
 const std::map<std::string, scene_painter, std::less<>>& scenes() {
   static const std::map<std::string, scene_painter, std::less<>> table = {
-      {"outback", draw_outback},   {"desert", draw_desert},         {"ocean", draw_ocean},
-      {"reef", draw_reef},         {"beach", draw_beach},           {"city", draw_city},
-      {"harbour", draw_harbour},   {"sky", draw_sky},               {"night", draw_night},
-      {"rainforest", draw_rainforest}, {"bush", draw_bush},         {"snow", draw_snow},
-      {"parchment", draw_parchment}, {"stadium", draw_stadium},     {"kitchen", draw_kitchen},
-      {"parliament", draw_parliament}, {"map", draw_map},           {"river", draw_river},
-      {"mountain", draw_mountain}, {"island", draw_island}};
+      {"outback", draw_outback},
+      {"desert", draw_desert},
+      {"ocean", draw_ocean},
+      {"reef", draw_reef},
+      {"beach", draw_beach},
+      {"city", draw_city},
+      {"harbour", draw_harbour},
+      {"sky", draw_sky},
+      {"night", draw_night},
+      {"rainforest", draw_rainforest},
+      {"bush", draw_bush},
+      {"snow", draw_snow},
+      {"parchment", draw_parchment},
+      {"stadium", draw_stadium},
+      {"kitchen", draw_kitchen},
+      {"parliament", draw_parliament},
+      {"map", draw_map},
+      {"river", draw_river},
+      {"mountain", draw_mountain},
+      {"island", draw_island}};
   return table;
 }
 
@@ -1344,8 +1501,9 @@ void draw_shapes(canvas& c, coverage& m, const std::vector<picture_painter::shap
     add_shape(m, s, 3, 4);
     apply_colour(c, m, hex(0x1E1E32), 0.22f);
     add_shape(m, s, 0, 0);
-    apply_colour(c, m, rgb{static_cast<float>(s.r) / 255.0f, static_cast<float>(s.g) / 255.0f,
-                           static_cast<float>(s.b) / 255.0f});
+    apply_colour(c, m,
+                 rgb{static_cast<float>(s.r) / 255.0f, static_cast<float>(s.g) / 255.0f,
+                     static_cast<float>(s.b) / 255.0f});
   }
 }
 
@@ -1386,9 +1544,13 @@ std::vector<float> resample(const std::vector<float>& src, int sw, int sh, int d
   std::vector<float> mid(static_cast<std::size_t>(dw) * static_cast<std::size_t>(sh) * 4, 0.0f);
   for (int y = 0; y < sh; ++y) {
     for (int x = 0; x < dw; ++x) {
-      float* o = &mid[(static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) + static_cast<std::size_t>(x)) * 4];
+      float* o = &mid[(static_cast<std::size_t>(y) * static_cast<std::size_t>(dw) +
+                       static_cast<std::size_t>(x)) *
+                      4];
       for (const tap& t : tx[static_cast<std::size_t>(x)]) {
-        const float* i = &src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(t.index)) * 4];
+        const float* i = &src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) +
+                               static_cast<std::size_t>(t.index)) *
+                              4];
         for (int k = 0; k < 4; ++k) o[k] += i[k] * t.weight;
       }
     }
@@ -1418,7 +1580,8 @@ glyph glyph_from_surface(SDL_Surface* surface, bool premultiplied, point* trimme
   if (argb == nullptr) return g;
   SDL_LockSurface(argb);
   auto pixel = [&](int x, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch)[x];
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                           y * argb->pitch)[x];
   };
   int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
   for (int y = 0; y < argb->h; ++y) {
@@ -1442,7 +1605,8 @@ glyph glyph_from_surface(SDL_Surface* surface, bool premultiplied, point* trimme
         const float a = static_cast<float>(p >> 24) / 255.0f;
         const float k = premultiplied ? 1.0f / 255.0f : a / 255.0f;
         float* o = &g.rgba[(static_cast<std::size_t>(y - y0 + 1) * static_cast<std::size_t>(g.w) +
-                            static_cast<std::size_t>(x - x0 + 1)) * 4];
+                            static_cast<std::size_t>(x - x0 + 1)) *
+                           4];
         o[0] = static_cast<float>((p >> 16) & 255) * k;
         o[1] = static_cast<float>((p >> 8) & 255) * k;
         o[2] = static_cast<float>(p & 255) * k;
@@ -1467,11 +1631,15 @@ void draw_glyph(canvas& c, const glyph& g, int left, int top, float opacity = 1)
     for (int x = 0; x < g.w; ++x) {
       const int cx = left + x;
       if (cx < 0 || cx >= c.w) continue;
-      const float* s = &g.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(g.w) + static_cast<std::size_t>(x)) * 4];
+      const float* s = &g.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(g.w) +
+                                static_cast<std::size_t>(x)) *
+                               4];
       const float a = s[3] * opacity;
       if (a <= 0) continue;
-      rgb& p = c.px[static_cast<std::size_t>(cy) * static_cast<std::size_t>(c.w) + static_cast<std::size_t>(cx)];
-      p = {s[0] * opacity + p.r * (1 - a), s[1] * opacity + p.g * (1 - a), s[2] * opacity + p.b * (1 - a)};
+      rgb& p = c.px[static_cast<std::size_t>(cy) * static_cast<std::size_t>(c.w) +
+                    static_cast<std::size_t>(cx)];
+      p = {s[0] * opacity + p.r * (1 - a), s[1] * opacity + p.g * (1 - a),
+           s[2] * opacity + p.b * (1 - a)};
     }
   }
 }
@@ -1482,27 +1650,35 @@ void box_blur(std::vector<float>& v, int w, int h, int radius) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float sum = 0;
-      for (int k = -radius; k <= radius; ++k) sum += v[static_cast<std::size_t>(y * w + std::clamp(x + k, 0, w - 1))];
+      for (int k = -radius; k <= radius; ++k)
+        sum += v[static_cast<std::size_t>(y * w + std::clamp(x + k, 0, w - 1))];
       tmp[static_cast<std::size_t>(y * w + x)] = sum * norm;
     }
   }
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float sum = 0;
-      for (int k = -radius; k <= radius; ++k) sum += tmp[static_cast<std::size_t>(std::clamp(y + k, 0, h - 1) * w + x)];
+      for (int k = -radius; k <= radius; ++k)
+        sum += tmp[static_cast<std::size_t>(std::clamp(y + k, 0, h - 1) * w + x)];
       v[static_cast<std::size_t>(y * w + x)] = sum * norm;
     }
   }
 }
 
 // A soft dark copy of the glyph's outline, drawn under it so it stands off the background.
-void draw_shadow(canvas& c, const glyph& g, int left, int top, int blur, rgb colour, float opacity) {
+// With a spread above one the blurred outline is thickened into a halo.
+void draw_shadow(canvas& c, const glyph& g, int left, int top, int blur, rgb colour, float opacity,
+                 float spread = 1) {
   const int pad = blur * 2;
   const int w = g.w + pad * 2, h = g.h + pad * 2;
   std::vector<float> a(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0f);
   for (int y = 0; y < g.h; ++y) {
     for (int x = 0; x < g.w; ++x) {
-      a[static_cast<std::size_t>((y + pad) * w + x + pad)] = g.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(g.w) + static_cast<std::size_t>(x)) * 4 + 3];
+      a[static_cast<std::size_t>((y + pad) * w + x + pad)] =
+          g.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(g.w) +
+                  static_cast<std::size_t>(x)) *
+                     4 +
+                 3];
     }
   }
   box_blur(a, w, h, blur);
@@ -1513,12 +1689,42 @@ void draw_shadow(canvas& c, const glyph& g, int left, int top, int blur, rgb col
     for (int x = 0; x < w; ++x) {
       const int cx = left - pad + x;
       if (cx < 0 || cx >= c.w) continue;
-      const float v = a[static_cast<std::size_t>(y * w + x)] * opacity;
+      const float v = std::min(1.0f, a[static_cast<std::size_t>(y * w + x)] * spread) * opacity;
       if (v <= 0) continue;
-      rgb& p = c.px[static_cast<std::size_t>(cy) * static_cast<std::size_t>(c.w) + static_cast<std::size_t>(cx)];
+      rgb& p = c.px[static_cast<std::size_t>(cy) * static_cast<std::size_t>(c.w) +
+                    static_cast<std::size_t>(cx)];
       p = mix(p, colour, v);
     }
   }
+}
+
+float luminance(float r, float g, float b) {
+  return 0.2126f * r + 0.7152f * g + 0.0722f * b;
+}
+
+// How light the glyph's own colours are, 0..1.
+float glyph_lightness(const glyph& g) {
+  float sum = 0, weight = 0;
+  for (std::size_t i = 0; i < g.rgba.size(); i += 4) {
+    sum += luminance(g.rgba[i], g.rgba[i + 1], g.rgba[i + 2]);
+    weight += g.rgba[i + 3];
+  }
+  return weight > 0 ? sum / weight : 1;
+}
+
+// How light the canvas is under a box, 0..1.
+float canvas_lightness(const canvas& c, int left, int top, int w, int h) {
+  float sum = 0;
+  int n = 0;
+  for (int y = std::max(0, top); y < std::min(c.h, top + h); y += 2) {
+    for (int x = std::max(0, left); x < std::min(c.w, left + w); x += 2) {
+      const rgb& p = c.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.w) +
+                          static_cast<std::size_t>(x)];
+      sum += luminance(p.r, p.g, p.b);
+      ++n;
+    }
+  }
+  return n > 0 ? sum / static_cast<float>(n) : 1;
 }
 
 picture_painter::image to_image(const canvas& c) {
@@ -1526,13 +1732,21 @@ picture_painter::image to_image(const canvas& c) {
   out.rgba.resize(static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h) * 4);
   for (int y = 0; y < c.h; ++y) {
     for (int x = 0; x < c.w; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(c.w) + static_cast<std::size_t>(x);
-      // A little noise below one step keeps the long soft gradients free of bands.
-      const float dither = hash2(x, y, 99) - 0.5f;
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(c.w) + static_cast<std::size_t>(x);
+      // An ordered dither below one step keeps the long soft gradients free of bands; unlike
+      // random noise its repeating pattern still compresses well.
+      static constexpr std::array<float, 16> bayer = {0, 8,  2, 10, 12, 4, 14, 6,
+                                                      3, 11, 1, 9,  15, 7, 13, 5};
+      const float dither =
+          (bayer[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5f) / 16.0f - 0.5f;
       const rgb& p = c.px[i];
-      out.rgba[i * 4 + 0] = static_cast<std::uint8_t>(std::clamp(p.r * 255.0f + dither + 0.5f, 0.0f, 255.0f));
-      out.rgba[i * 4 + 1] = static_cast<std::uint8_t>(std::clamp(p.g * 255.0f + dither + 0.5f, 0.0f, 255.0f));
-      out.rgba[i * 4 + 2] = static_cast<std::uint8_t>(std::clamp(p.b * 255.0f + dither + 0.5f, 0.0f, 255.0f));
+      out.rgba[i * 4 + 0] =
+          static_cast<std::uint8_t>(std::clamp(p.r * 255.0f + dither + 0.5f, 0.0f, 255.0f));
+      out.rgba[i * 4 + 1] =
+          static_cast<std::uint8_t>(std::clamp(p.g * 255.0f + dither + 0.5f, 0.0f, 255.0f));
+      out.rgba[i * 4 + 2] =
+          static_cast<std::uint8_t>(std::clamp(p.b * 255.0f + dither + 0.5f, 0.0f, 255.0f));
       out.rgba[i * 4 + 3] = 255;
     }
   }
@@ -1543,7 +1757,8 @@ std::vector<float> to_floats(const picture_painter::image& img) {
   std::vector<float> out(img.rgba.size());
   for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
     const float a = static_cast<float>(img.rgba[i + 3]) / 255.0f;
-    for (std::size_t k = 0; k < 3; ++k) out[i + k] = static_cast<float>(img.rgba[i + k]) / 255.0f * a;
+    for (std::size_t k = 0; k < 3; ++k)
+      out[i + k] = static_cast<float>(img.rgba[i + k]) / 255.0f * a;
     out[i + 3] = a;
   }
   return out;
@@ -1618,8 +1833,8 @@ std::vector<int> element_lines(std::string_view text) {
       }
       continue;
     }
-    if (depth == 1 && expecting && ch != ']' && ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r' &&
-        ch != ',') {
+    if (depth == 1 && expecting && ch != ']' && ch != ' ' && ch != '\t' && ch != '\n' &&
+        ch != '\r' && ch != ',') {
       lines.push_back(line);
       expecting = false;
     }
@@ -1670,17 +1885,20 @@ bool is_file_name_safe(const std::string& img) {
 
 // Reads one shape; false (with the reason) when it cannot be drawn.
 bool parse_shape(const nlohmann::json& j, picture_painter::shape& s, std::string& why) {
-  static const std::set<std::string, std::less<>> kinds = {"circle", "rect", "triangle", "star", "line"};
+  static const std::set<std::string, std::less<>> kinds = {"circle", "rect", "triangle", "star",
+                                                           "line"};
   if (!j.is_object()) {
     why = "is not an object";
     return false;
   }
-  if (!j.contains("kind") || !j["kind"].is_string() || !kinds.contains(j["kind"].get<std::string>())) {
+  if (!j.contains("kind") || !j["kind"].is_string() ||
+      !kinds.contains(j["kind"].get<std::string>())) {
     why = "needs a kind of circle, rect, triangle, star or line";
     return false;
   }
   s.kind = j["kind"].get<std::string>();
-  if (!j.contains("color") || !j["color"].is_string() || !parse_colour(j["color"].get<std::string>(), s)) {
+  if (!j.contains("color") || !j["color"].is_string() ||
+      !parse_colour(j["color"].get<std::string>(), s)) {
     why = "needs a color written #RRGGBB";
     return false;
   }
@@ -1719,9 +1937,11 @@ struct picture_painter::impl {
   }
 
   const glyph* emoji_glyph(std::uint32_t cp) {
-    if (auto it = glyphs.find(cp); it != glyphs.end()) return it->second.w > 0 ? &it->second : nullptr;
+    if (auto it = glyphs.find(cp); it != glyphs.end())
+      return it->second.w > 0 ? &it->second : nullptr;
     glyph g;
-    if (SDL_Surface* s = TTF_RenderGlyph32_Blended(emoji.get(), cp, SDL_Color{255, 255, 255, 255})) {
+    if (SDL_Surface* s =
+            TTF_RenderGlyph32_Blended(emoji.get(), cp, SDL_Color{255, 255, 255, 255})) {
       // Colour glyphs come out of the font with their colour already multiplied by coverage.
       g = glyph_from_surface(s, true);
       SDL_FreeSurface(s);
@@ -1754,7 +1974,9 @@ picture_painter::~picture_painter() = default;
 picture_painter::picture_painter(picture_painter&&) noexcept = default;
 picture_painter& picture_painter::operator=(picture_painter&&) noexcept = default;
 
-const std::string& picture_painter::open_error() const { return impl_->error; }
+const std::string& picture_painter::open_error() const {
+  return impl_->error;
+}
 
 const std::vector<std::string>& picture_painter::backgrounds() {
   static const std::vector<std::string> names = [] {
@@ -1765,17 +1987,19 @@ const std::vector<std::string>& picture_painter::backgrounds() {
   return names;
 }
 
-bool picture_painter::is_background(std::string_view name) { return scenes().contains(name); }
+bool picture_painter::is_background(std::string_view name) {
+  return scenes().contains(name);
+}
 
-std::optional<picture_painter::parsed_file> picture_painter::parse(std::string_view json_text,
-                                                                   const std::string& source,
-                                                                   std::vector<std::string>& problems) {
+std::optional<picture_painter::parsed_file> picture_painter::parse(
+    std::string_view json_text, const std::string& source, std::vector<std::string>& problems) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(json_text);
   } catch (const nlohmann::json::parse_error& e) {
     const std::size_t upto = std::min<std::size_t>(e.byte, json_text.size());
-    const auto line = 1 + std::count(json_text.begin(), json_text.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
+    const auto line = 1 + std::count(json_text.begin(),
+                                     json_text.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
     problems.push_back(source + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")");
     return std::nullopt;
   }
@@ -1787,13 +2011,16 @@ std::optional<picture_painter::parsed_file> picture_painter::parse(std::string_v
   const bool lines_match = lines.size() == doc.size();
   parsed_file out;
   std::set<std::string> seen;
-  static const std::set<std::string, std::less<>> known_keys = {"img", "subject", "background", "emoji", "shapes"};
+  static const std::set<std::string, std::less<>> known_keys = {"img", "subject", "background",
+                                                                "emoji", "shapes"};
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const auto& e = doc[i];
     description d;
-    d.origin = lines_match ? source + ":" + std::to_string(lines[i]) : source + ": entry " + std::to_string(i + 1);
+    d.origin = lines_match ? source + ":" + std::to_string(lines[i])
+                           : source + ": entry " + std::to_string(i + 1);
     auto skip = [&](const std::string& why) {
-      problems.push_back(d.origin + ": " + (d.img.empty() ? std::string() : "img " + d.img + ": ") + why + "; entry skipped");
+      problems.push_back(d.origin + ": " + (d.img.empty() ? std::string() : "img " + d.img + ": ") +
+                         why + "; entry skipped");
       ++out.skipped;
     };
     if (!e.is_object()) {
@@ -1866,7 +2093,8 @@ std::optional<picture_painter::parsed_file> picture_painter::parse(std::string_v
         if (parse_shape(e["shapes"][k], s, why)) {
           d.shapes.push_back(s);
         } else {
-          problems.push_back(d.origin + ": img " + d.img + ": shape " + std::to_string(k + 1) + " " + why + "; shape left out");
+          problems.push_back(d.origin + ": img " + d.img + ": shape " + std::to_string(k + 1) +
+                             " " + why + "; shape left out");
         }
       }
     }
@@ -1885,8 +2113,8 @@ std::optional<picture_painter::parsed_file> picture_painter::parse(std::string_v
   return out;
 }
 
-std::optional<picture_painter::parsed_file> picture_painter::read_file(const std::filesystem::path& path,
-                                                                       std::vector<std::string>& problems) {
+std::optional<picture_painter::parsed_file> picture_painter::read_file(
+    const std::filesystem::path& path, std::vector<std::string>& problems) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     problems.push_back(path.string() + ": cannot be read");
@@ -1897,7 +2125,8 @@ std::optional<picture_painter::parsed_file> picture_painter::read_file(const std
   return parse(text.str(), path.string(), problems);
 }
 
-picture_painter::image picture_painter::paint(const description& what, std::vector<std::string>& problems) {
+picture_painter::image picture_painter::paint(const description& what,
+                                              std::vector<std::string>& problems) {
   canvas c = make_canvas(picture_width, picture_height, hex(0x808080));
   coverage m = make_coverage(picture_width, picture_height);
   dice d{seed_of(what.img) ^ seed_of(what.background)};
@@ -1906,7 +2135,8 @@ picture_painter::image picture_painter::paint(const description& what, std::vect
   if (found != scenes().end()) {
     found->second(c, m, d);
   } else {
-    problems.push_back(what.origin + ": img " + what.img + ": unknown background \"" + what.background + "\"; drawn plain");
+    problems.push_back(what.origin + ": img " + what.img + ": unknown background \"" +
+                       what.background + "\"; drawn plain");
   }
   draw_shapes(c, m, what.shapes);
 
@@ -1924,41 +2154,86 @@ picture_painter::image picture_painter::paint(const description& what, std::vect
       problems.push_back(where + "emoji \"" + e + "\" is only a variation selector; left out");
       continue;
     }
+    // Flags are pairs of letter symbols that only a text shaper joins; one letter alone would
+    // be misleading, so a flag is left out rather than drawn half.
+    if (cps.front() >= 0x1F1E6 && cps.front() <= 0x1F1FF) {
+      problems.push_back(where + "emoji \"" + e + "\" is a flag, which can't be drawn; left out");
+      continue;
+    }
     if (!impl_->emoji || TTF_GlyphIsProvided32(impl_->emoji.get(), cps.front()) == 0) {
       problems.push_back(where + "emoji \"" + e + "\" (" + code_point_name(cps.front()) +
                          ") is not in the emoji font; left out");
       continue;
     }
     if (cps.size() > 1) {
-      problems.push_back(where + "emoji \"" + e + "\" is a sequence; only " + code_point_name(cps.front()) + " is drawn");
+      problems.push_back(where + "emoji \"" + e + "\" is a sequence; only " +
+                         code_point_name(cps.front()) + " is drawn");
     }
     const glyph* g = impl_->emoji_glyph(cps.front());
     if (g == nullptr) {
-      problems.push_back(where + "emoji \"" + e + "\" (" + code_point_name(cps.front()) + ") could not be drawn; left out");
+      problems.push_back(where + "emoji \"" + e + "\" (" + code_point_name(cps.front()) +
+                         ") could not be drawn; left out");
       continue;
     }
     chosen.push_back(g);
   }
   if (!chosen.empty()) {
     const int count = static_cast<int>(chosen.size());
-    const float slot = count == 1 ? 230.0f : count == 2 ? 196.0f : 168.0f;
-    const float gap = count == 2 ? 44.0f : 22.0f;
+    // Shapes are the drawing itself when a description has them, so the emoji get smaller and
+    // move to wherever they cover the shapes least.
+    const bool has_shapes = !what.shapes.empty();
+    const float scale = has_shapes ? 0.7f : 1.0f;
+    const float slot = (count == 1 ? 230.0f : count == 2 ? 196.0f : 168.0f) * scale;
+    const float gap = (count == 2 ? 44.0f : 22.0f) * scale;
     const float total = slot * static_cast<float>(count) + gap * static_cast<float>(count - 1);
-    const float centre_y = picture_height * 0.52f;
-    glow(c, picture_width / 2.0f, centre_y, total / 2 + 90, slot * 0.62f + 40, white, 0.32f);
+    point centre{picture_width / 2.0f, picture_height * 0.52f};
+    if (has_shapes) {
+      float least = std::numeric_limits<float>::max();
+      for (const point spot : {point{0.5f, 0.52f}, point{0.73f, 0.62f}, point{0.27f, 0.62f},
+                               point{0.5f, 0.75f}, point{0.73f, 0.3f}, point{0.27f, 0.3f}}) {
+        const float cx =
+            std::clamp(spot.x * picture_width, total / 2 + 12, picture_width - total / 2 - 12);
+        const float cy =
+            std::clamp(spot.y * picture_height, slot / 2 + 12, picture_height - slot / 2 - 12);
+        float overlap = 0;
+        for (const shape& sh : what.shapes) {
+          const float ow = std::min(cx + total / 2, (sh.x + sh.w / 2) * picture_width) -
+                           std::max(cx - total / 2, (sh.x - sh.w / 2) * picture_width);
+          const float oh = std::min(cy + slot / 2, (sh.y + sh.h / 2) * picture_height) -
+                           std::max(cy - slot / 2, (sh.y - sh.h / 2) * picture_height);
+          if (ow > 0 && oh > 0) overlap += ow * oh;
+        }
+        if (overlap < least) {
+          least = overlap;
+          centre = {cx, cy};
+        }
+      }
+    }
+    const float centre_y = centre.y;
+    glow(c, centre.x, centre_y, total / 2 + 90 * scale, slot * 0.62f + 40 * scale, white, 0.32f);
     std::vector<std::pair<glyph, point>> placed;
     for (int i = 0; i < count; ++i) {
       const glyph& g = *chosen[static_cast<std::size_t>(i)];
       const float fit = slot / static_cast<float>(std::max(g.w, g.h));
       const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(g.w) * fit)));
       const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(g.h) * fit)));
-      const float cx = (picture_width - total) / 2 + slot / 2 + static_cast<float>(i) * (slot + gap);
-      placed.emplace_back(scaled(g, w, h), point{cx - static_cast<float>(w) / 2, centre_y - static_cast<float>(h) / 2});
+      const float cx = centre.x - total / 2 + slot / 2 + static_cast<float>(i) * (slot + gap);
+      placed.emplace_back(scaled(g, w, h), point{cx - static_cast<float>(w) / 2,
+                                                 centre_y - static_cast<float>(h) / 2});
     }
     for (const auto& [g, at] : placed) {
-      draw_shadow(c, g, static_cast<int>(at.x) + 5, static_cast<int>(at.y) + 8, 5, hex(0x1A1A2E), 0.38f);
+      const int left = static_cast<int>(at.x), top = static_cast<int>(at.y);
+      // A dark emoji on a dark background (music notes over a night crowd) would all but
+      // vanish; it gets a soft light halo instead of a shadow.
+      if (std::getenv("PM_DEBUG")) std::fprintf(stderr, "%s glyph %.2f bg %.2f\n", what.img.c_str(), glyph_lightness(g), canvas_lightness(c, left, top, g.w, g.h));
+      if (glyph_lightness(g) < 0.4f && canvas_lightness(c, left, top, g.w, g.h) < 0.5f) {
+        draw_shadow(c, g, left, top, 6, hex(0xF6F2E6), 0.7f, 2.5f);
+      } else {
+        draw_shadow(c, g, left + 5, top + 8, 5, hex(0x1A1A2E), 0.38f);
+      }
     }
-    for (const auto& [g, at] : placed) draw_glyph(c, g, static_cast<int>(at.x), static_cast<int>(at.y));
+    for (const auto& [g, at] : placed)
+      draw_glyph(c, g, static_cast<int>(at.x), static_cast<int>(at.y));
   }
   return to_image(c);
 }
@@ -1985,7 +2260,8 @@ picture_painter::image picture_painter::contact_sheet(const std::vector<labelled
   const int rows = std::max(1, (n + cols - 1) / cols);
   const int margin = 16, gap = 12, label_h = 20, title_h = 40;
   const int width = margin * 2 + cols * thumbnail_width + (cols - 1) * gap;
-  const int height = title_h + margin + rows * (thumbnail_height + label_h) + (rows - 1) * gap + margin;
+  const int height =
+      title_h + margin + rows * (thumbnail_height + label_h) + (rows - 1) * gap + margin;
   canvas c = make_canvas(width, height, hex(0x222733));
   fill(c, vertical(0, hex(0x2A3142), static_cast<float>(height), hex(0x1C202A)));
   coverage m = make_coverage(width, height);
@@ -1993,7 +2269,8 @@ picture_painter::image picture_painter::contact_sheet(const std::vector<labelled
   auto draw_text = [&](const std::string& text, int size, float x, float y, bool centred) {
     if (!impl_->label || text.empty()) return;
     TTF_SetFontSize(impl_->label.get(), size);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(impl_->label.get(), text.c_str(), SDL_Color{236, 236, 240, 255});
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(impl_->label.get(), text.c_str(), SDL_Color{236, 236, 240, 255});
     if (s == nullptr) return;
     // The trimmed offset is put back so that all labels share one baseline.
     point ink;
@@ -2008,7 +2285,8 @@ picture_painter::image picture_painter::contact_sheet(const std::vector<labelled
     const int col = i % cols, row = i / cols;
     const int x = margin + col * (thumbnail_width + gap);
     const int y = title_h + margin + row * (thumbnail_height + label_h + gap);
-    add_rect(m, static_cast<float>(x + 2), static_cast<float>(y + 3), static_cast<float>(x + thumbnail_width + 2),
+    add_rect(m, static_cast<float>(x + 2), static_cast<float>(y + 3),
+             static_cast<float>(x + thumbnail_width + 2),
              static_cast<float>(y + thumbnail_height + 3));
     apply_colour(c, m, hex(0x000000), 0.35f);
     const image& source = pictures[static_cast<std::size_t>(i)].picture;
@@ -2017,34 +2295,77 @@ picture_painter::image picture_painter::contact_sheet(const std::vector<labelled
       const glyph g{thumb.width, thumb.height, to_floats(thumb)};
       draw_glyph(c, g, x, y);
     }
-    draw_text(pictures[static_cast<std::size_t>(i)].label, 13, static_cast<float>(x) + thumbnail_width / 2.0f,
+    draw_text(pictures[static_cast<std::size_t>(i)].label, 13,
+              static_cast<float>(x) + thumbnail_width / 2.0f,
               static_cast<float>(y + thumbnail_height + 3), true);
   }
   return to_image(c);
 }
 
-bool picture_painter::write_png(const image& picture, const std::filesystem::path& path, std::string* error) {
+namespace {
+
+// libpng reports errors by jumping back here; nothing that needs destroying lives in this frame.
+bool encode_png(std::FILE* file, const picture_painter::image& picture, png_bytepp rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // A middling level with two cheap filters: a quarter of the time of the defaults for files
+  // only a few percent larger, which keeps a full rebuild of the pictures quick.
+  png_set_compression_level(png, 4);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+struct file_closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool picture_painter::write_png(const image& picture, const std::filesystem::path& path,
+                                std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
   };
   if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgba.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4) {
+      picture.rgba.size() !=
+          static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4) {
     return fail("the picture is empty");
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba.data()), picture.width,
-                                                      picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (s == nullptr) return fail(SDL_GetError());
-  // Written beside the target and renamed, so a stopped run never leaves half a file that looks new.
+  std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
+        picture.rgba.data() +
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4);
+  }
+  // Written beside the target and renamed, so a stopped run never leaves half a file that looks
+  // new.
   const std::filesystem::path partial = path.string() + ".part";
-  const int saved = IMG_SavePNG(s, partial.string().c_str());
-  SDL_FreeSurface(s);
-  if (saved != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return fail(std::string("cannot write ") + path.string() + ": " + IMG_GetError());
+  bool encoded = false;
+  {
+    std::unique_ptr<std::FILE, file_closer> file(std::fopen(partial.string().c_str(), "wb"));
+    if (!file) return fail("cannot write " + path.string() + ": " + std::strerror(errno));
+    encoded = encode_png(file.get(), picture, rows.data()) && std::fflush(file.get()) == 0 &&
+              std::ferror(file.get()) == 0;
   }
   std::error_code ec;
+  if (!encoded) {
+    std::filesystem::remove(partial, ec);
+    return fail("cannot write " + path.string() + ": the PNG encoder failed");
+  }
   std::filesystem::rename(partial, path, ec);
   if (ec) {
     std::filesystem::remove(partial, ec);
@@ -2053,23 +2374,29 @@ bool picture_painter::write_png(const image& picture, const std::filesystem::pat
   return true;
 }
 
-std::optional<picture_painter::image> picture_painter::read_png(const std::filesystem::path& path, std::string* error) {
+std::optional<picture_painter::image> picture_painter::read_png(const std::filesystem::path& path,
+                                                                std::string* error) {
   SDL_Surface* loaded = IMG_Load(path.string().c_str());
   if (loaded == nullptr) {
-    if (error != nullptr) *error = std::string("cannot read ") + path.string() + ": " + IMG_GetError();
+    if (error != nullptr)
+      *error = std::string("cannot read ") + path.string() + ": " + IMG_GetError();
     return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (rgba == nullptr) {
-    if (error != nullptr) *error = std::string("cannot convert ") + path.string() + ": " + SDL_GetError();
+    if (error != nullptr)
+      *error = std::string("cannot convert ") + path.string() + ": " + SDL_GetError();
     return std::nullopt;
   }
-  image out{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4)};
+  image out{rgba->w, rgba->h,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) *
+                                      static_cast<std::size_t>(rgba->h) * 4)};
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    std::copy(row, row + rgba->w * 4, out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    std::copy(row, row + rgba->w * 4,
+              out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

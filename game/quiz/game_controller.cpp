@@ -1,0 +1,309 @@
+#include "game/quiz/game_controller.h"
+
+#include "engine/core/app.h"
+#include "engine/gfx/resources.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pulse_animation.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_label.h"
+#include "game/quiz/question_database.h"
+#include "game/shell/device_class.h"
+#include "game/shell/sound_manager.h"
+
+namespace {
+
+// The level notice by language; languages without their own notice get the Portuguese one.
+const char* level_notice(int language) {
+  switch (language) {
+    case 0: return "You need 8 correct answers to go to the next level";
+    case 1: return "Necesitas 8 respuestas correctas para pasar al siguiente nivel";
+    case 2: return "Sie benötigen 8 richtige Antworten, um zum nächsten Level zu gelangen";
+    case 3: return "Vous avez besoin de 8 bonnes réponses pour passer au niveau suivant";
+    default: return "Você precisa de 8 respostas corretas para ir para o próximo nível";
+  }
+}
+
+std::string without_spaces(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
+engine::image* image_of(engine::button* b) { return b ? b->object().get_component<engine::image>() : nullptr; }
+engine::text_label* label_under(engine::button* b) {
+  return b ? b->object().get_component_in_children<engine::text_label>() : nullptr;
+}
+
+}  // namespace
+
+void game_controller::describe(engine::field_list& f) {
+  f.add("total_questions", total_questions);
+  f.add("question_count", question_count);
+  f.add("question_txt", question_txt);
+  f.add("opt_btn", opt_btn);
+  f.add("questions", questions);
+  f.add("question_count_txt", question_count_txt);
+  f.add("game_over_panel", game_over_panel);
+  f.add("heading_txt", heading_txt);
+  f.add("reload_txt", reload_txt);
+  f.add("desc_txt", desc_txt);
+  f.add("default_color", default_color);
+  f.add("lock_btn", lock_btn);
+  f.add("hint_flag", hint_flag);
+  f.add("level_index", level_index);
+  f.add("seconds", seconds);
+  f.add("time_txt", time_txt);
+  f.add("quizImg", quizImg);
+  f.add("correct_ans", correct_ans);
+  f.add("get_more_panel", get_more_panel);
+  f.add("lives_panel", lives_panel);
+  f.add("lives", lives);
+  f.add("revive_panel", revive_panel);
+  f.add("home_btn_txt", home_btn_txt);
+}
+
+void game_controller::register_class(engine::app& a) {
+  a.classes()
+      .add_component<game_controller>("game_controller")
+      .method("setup", &game_controller::setup)
+      .method("select_event", &game_controller::select_event)
+      .method("pause_game", &game_controller::pause_game)
+      .method("hint_event", &game_controller::hint_event)
+      .method("revive_event", &game_controller::revive_event)
+      .method("late_event", &game_controller::late_event)
+      .static_method("IsTablet", &game_controller::IsTablet);
+}
+
+bool game_controller::IsTablet() { return device_class::IsTablet(); }
+
+void game_controller::set_coin_label(int coins) {
+  if (auto* o = app().world().find_with_tag("coin_txt"))
+    if (auto* l = o->get_component<engine::rich_text_label>()) l->text = "<sprite=0>\n" + std::to_string(coins);
+}
+
+void game_controller::start() {
+  auto& prefs = engine::prefs();
+  auto& log = app().log();
+  // [Ads: the interstitial counter is reset here, first of all.]
+  set_coin_label(prefs.get_int("coins", 40));
+  level_index = prefs.get_int("playing_level", 1);
+  log.info("this is level " + std::to_string(level_index));
+  seconds = 60;
+  total_questions = 10;
+  // [Extra levels XL and XXL: other values here, and no notice.]
+  {
+    const int unlocked = prefs.get_int("NP_unlock_level", 1);
+    log.info("  NPPP  " + std::to_string(level_index) + "  --  " + std::to_string(unlocked));
+    if (level_index == unlocked)
+      sound_manager::Instance->show_warning("Level " + std::to_string(level_index),
+                                            level_notice(prefs.get_int("language_index", 0)));
+  }
+  start_routine(countdown());
+  if (auto* img = image_of(opt_btn[0])) default_color = img->color;
+  invoke("setup", 0.15);
+  // [Ads: the banner is asked for here.]
+  if (level_index == 1 || level_index == 3 || level_index == 8 || level_index == 11) {
+    sound_manager::Instance->show_hint_panel();
+    app().clock().set_time_scale(0);
+  }
+  log.info("system");
+  // [Ads: an interstitial from level 2 on.]
+}
+
+void game_controller::setup() {
+  app().log().info("in setup");
+  questions.clear();
+  auto* db = object().get_component<question_database>();
+  if (level_index < 10)
+    questions = db->get_question_data(10 * level_index - 10, total_questions, true);
+  else
+    questions = db->get_random_questions();
+  // A bank shorter than the play (or none at all, for a language without questions) makes a
+  // shorter play rather than one that reads past its questions.
+  if (static_cast<int>(questions.size()) < total_questions) {
+    app().log().error("only " + std::to_string(questions.size()) + " questions for a play of " +
+                      std::to_string(total_questions));
+    total_questions = static_cast<int>(questions.size());
+  }
+  if (total_questions == 0) {
+    stop_all_routines();
+    lock_btn = true;
+    const bool turkish = engine::prefs().get_int("language_index", 0) == 5;
+    sound_manager::Instance->show_warning(
+        turkish ? "Soru yok" : "No questions",
+        turkish ? "Bu dilde henüz soru yok. Lütfen ana menüden başka bir dil seçin."
+                : "There are no questions in this language yet. Please pick another language on the home menu.");
+    return;
+  }
+  show_question();
+}
+
+Question* game_controller::question_on_screen() const {
+  if (question_count < 1 || question_count > static_cast<int>(questions.size())) return nullptr;
+  return questions[static_cast<std::size_t>(question_count - 1)].get();
+}
+
+void game_controller::show_question() {
+  hint_flag = false;
+  auto& q = *questions[static_cast<std::size_t>(question_count)];
+  question_txt->text = q.question;
+  for (int j = 0; j < 4; ++j) {
+    const int a = engine::rand_range(0, 4);
+    std::swap(q.opt[static_cast<std::size_t>(j)], q.opt[static_cast<std::size_t>(a)]);
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (auto* l = label_under(opt_btn[i])) l->text = q.opt[i];
+    if (auto* img = image_of(opt_btn[i])) img->color = default_color;
+    opt_btn[i]->object().set_active(true);
+  }
+  std::erase(q.img_name, ' ');
+  quizImg->sprite = app().resources().load_sprite("img/" + q.img_name);
+  ++question_count;
+  question_count_txt->text = std::to_string(question_count) + "/" + std::to_string(total_questions);
+  // [Ads: a counted interstitial.]
+}
+
+void game_controller::select_event(engine::button* btn1) {
+  if (lock_btn || !btn1) return;
+  auto* img = image_of(btn1);
+  if (img && img->color.near(engine::color::red(), 0.0001f)) return;
+  auto* q = question_on_screen();
+  if (!q) return;  // no question on screen yet
+  auto& log = app().log();
+  log.info(std::to_string(question_count));
+  auto* label = label_under(btn1);
+  const std::string picked = without_spaces(label ? label->text : "");
+  const std::string right = without_spaces(q->right_opt);
+  log.info("WE click");
+  if (picked.find(right) != std::string::npos) {
+    lock_btn = true;
+    if (img) img->color = engine::color::green();
+    start_routine(show_end_result(false, false, false));
+    sound_manager::Instance->play_sound(1);
+    auto& prefs = engine::prefs();
+    prefs.set_int("total_right", prefs.get_int("total_right", 0) + 1);
+  } else {
+    if (img) img->color = engine::color::red();
+    --lives;
+    if (lives >= 0)
+      if (auto* icon = lives_panel->child(static_cast<std::size_t>(lives)))
+        if (auto* icon_img = icon->get_component<engine::image>()) icon_img->color = engine::color::black();
+    sound_manager::Instance->play_sound(2);
+    if (lives <= 0) {
+      lock_btn = true;
+      end_early(false);
+    }
+  }
+}
+
+void game_controller::end_early(bool time_out) {
+  if (question_count > 8)
+    start_routine(show_end_result(false, false, true));
+  else
+    start_routine(show_end_result(true, time_out, false));
+}
+
+engine::routine game_controller::show_end_result(bool lose, bool time_out, bool instantWin) {
+  co_await engine::wait_seconds{1.5};
+  lock_btn = false;
+  if (lose) {
+    lost_ending(time_out);
+    co_return;
+  }
+  if (!instantWin) correct_ans += 1;
+  if (question_count < total_questions && !instantWin)
+    show_question();
+  else
+    won_ending();
+  // [Leaderboard: the score is submitted here.]
+}
+
+void game_controller::lost_ending(bool time_out) {
+  stop_all_routines();
+  (time_out ? revive_panel : game_over_panel)->set_active(true);
+  app().log().info(std::string("play lost") + (time_out ? " by time-out" : ""));
+}
+
+void game_controller::won_ending() {
+  stop_all_routines();
+  game_over_panel->set_active(true);
+  app().log().info("play won");
+}
+
+std::string game_controller::clock_text(int s) {
+  const int minutes = s / 60, secs = s % 60;
+  return std::string(s < 600 ? "0" : "") + std::to_string(minutes) + ":" + (secs <= 9 ? "0" : "") +
+         std::to_string(secs);
+}
+
+engine::routine game_controller::countdown() {
+  if (seconds > 0) {
+    co_await engine::wait_seconds{1};
+    for (;;) {
+      --seconds;
+      time_txt->text = "<sprite=1>\n" + clock_text(seconds);
+      if (seconds <= 0) break;
+      co_await engine::wait_seconds{1};
+    }
+  }
+  end_early(true);
+  time_txt->color = engine::color::red();
+}
+
+void game_controller::pause_game(engine::button* btn) {
+  sound_manager::Instance->play_sound(0);
+  if (!btn) return;
+  auto* img = image_of(btn);
+  auto* pulse = btn->object().get_component<engine::pulse_animation>();
+  if (img && img->color.near(engine::color::red(), 0.0001f)) {
+    img->color = default_color;
+    if (pulse) pulse->set_enabled(false);
+    start_routine(countdown());
+    lock_btn = false;
+    btn->object().scale() = {1, 1, 1};
+  } else {
+    if (img) img->color = engine::color::red();
+    if (pulse) pulse->set_enabled(true);
+    stop_all_routines();
+    lock_btn = true;
+  }
+}
+
+void game_controller::hint_event() {
+  if (hint_flag) return;
+  auto& prefs = engine::prefs();
+  if (prefs.get_int("coins", 0) - 20 < 0) return;
+  auto* q = question_on_screen();
+  if (!q) return;  // nothing to hint at before the first question
+  prefs.set_int("coins", prefs.get_int("coins", 0) - 20);
+  set_coin_label(prefs.get_int("coins", 40));
+  hint_flag = true;
+  sound_manager::Instance->play_sound(3);
+  auto hideable = [&](int a) {
+    auto* l = label_under(opt_btn[static_cast<std::size_t>(a)]);
+    return (!l || l->text != q->right_opt) && opt_btn[static_cast<std::size_t>(a)]->object().active_self();
+  };
+  for (int n = 0; n < 2; ++n) {
+    // Draw until a visible wrong option comes up, as long as one is left to find.
+    bool any = false;
+    for (int a = 0; a < 4; ++a) any = any || hideable(a);
+    if (!any) break;
+    int a;
+    do a = engine::rand_range(0, 4);
+    while (!hideable(a));
+    opt_btn[static_cast<std::size_t>(a)]->object().set_active(false);
+  }
+}
+
+void game_controller::revive_event() {
+  time_txt->color = engine::color::white();
+  revive_panel->set_active(false);
+  seconds = 30;
+  start_routine(countdown());
+}
+
+void game_controller::late_event() {
+  revive_panel->set_active(false);
+  game_over_panel->set_active(true);
+}

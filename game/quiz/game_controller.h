@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/geometry.h"
+#include "game/quiz/question.h"
+
+namespace engine {
+class app;
+class button;
+class image;
+class rich_text_label;
+class text_label;
+}  // namespace engine
+
+// Runs one play of the game scene: the level's questions with their pictures and shuffled options,
+// the answer check, the countdown, seven lives, hints, pause and revive, and the way from each
+// decisive answer to the next question or an ending.
+class game_controller : public engine::component {
+ public:
+  const char* class_name() const override { return "game_controller"; }
+  void describe(engine::field_list& f) override;
+  static void register_class(engine::app& a);
+
+  engine::text_label* question_txt = nullptr;
+  std::array<engine::button*, 4> opt_btn{};
+  engine::rich_text_label* question_count_txt = nullptr;
+  engine::game_object* game_over_panel = nullptr;
+  engine::text_label* heading_txt = nullptr;
+  engine::text_label* reload_txt = nullptr;
+  engine::text_label* desc_txt = nullptr;
+  engine::rich_text_label* time_txt = nullptr;
+  engine::image* quizImg = nullptr;
+  engine::game_object* get_more_panel = nullptr;
+  engine::game_object* lives_panel = nullptr;
+  engine::game_object* revive_panel = nullptr;
+  engine::text_label* home_btn_txt = nullptr;
+
+  void setup();
+  void select_event(engine::button* btn1);
+  void pause_game(engine::button* btn);
+  void hint_event();
+  void revive_event();
+  void late_event();
+  static bool IsTablet();
+
+ protected:
+  void start() override;
+
+ private:
+  void show_question();
+  // The answer-result routine: 1.5 s after a decisive answer, the next question or an ending.
+  engine::routine show_end_result(bool lose, bool time_out, bool instantWin);
+  engine::routine countdown();
+  // The rule of eight: with eight right answers given, an early end is a win.
+  void end_early(bool time_out);
+  void lost_ending(bool time_out);
+  void won_ending();
+  void set_coin_label(int coins);
+  Question* question_on_screen() const;
+  static std::string clock_text(int seconds);
+
+  int total_questions = 0;
+  int question_count = 0;
+  std::vector<std::shared_ptr<Question>> questions;
+  engine::color default_color;
+  bool lock_btn = false;
+  bool hint_flag = false;
+  int level_index = 0;
+  int seconds = 0;
+  float correct_ans = 0;
+  int lives = 7;
+};

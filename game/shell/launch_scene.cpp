@@ -1,0 +1,30 @@
+#include "game/shell/launch_scene.h"
+
+#include "engine/core/app.h"
+#include "engine/ui/ui_builder.h"
+#include "game/shell/device_class.h"
+#include "game/shell/shell_object.h"
+#include "game/shell/theme.h"
+
+namespace {
+// Moves on from the launch scene once the shell is up.
+class launch_flow : public engine::component {
+ public:
+  const char* class_name() const override { return "launch_flow"; }
+
+ protected:
+  void start() override { device_class::change_scene(device_class::game_scene()); }
+};
+}  // namespace
+
+void launch_scene::register_scene(engine::world& w) {
+  w.register_scene(name, [](engine::scene& s) {
+    shell_object::build(s);
+    engine::ui_builder ui(s);
+    auto& splash = ui.panel("Splash", nullptr, engine::layout_rect::fill(), theme::night);
+    ui.label("SplashTitle", &splash, engine::layout_rect::centered(0, 0, 900, 200),
+             s.world().app().settings().get("game_name", "Southern Cross"), 84, theme::gold)
+        .bold = true;
+    s.create_object("LaunchFlow").add_component<launch_flow>();
+  });
+}

@@ -1,0 +1,76 @@
+#include "game/shell/shell_object.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/app.h"
+#include "engine/gfx/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_builder.h"
+#include "game/shell/sound_manager.h"
+#include "game/shell/theme.h"
+
+namespace {
+using engine::layout_rect;
+
+// A dimmed full-screen panel holding a centred card; returns the card.
+engine::game_object& modal(engine::ui_builder& ui, const char* name, engine::game_object* parent,
+                           engine::game_object*& panel_out, float height) {
+  auto& panel = ui.panel(name, parent, layout_rect::fill(), theme::shade);
+  panel_out = &panel;
+  return ui.panel(std::string(name) + "Card", &panel, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -height / 2}, {0, height / 2}},
+                  theme::paper, 36);
+}
+}  // namespace
+
+sound_manager& shell_object::build(engine::scene& s) {
+  auto& a = s.world().app();
+  auto& res = a.resources();
+  auto& cfg = a.settings();
+  engine::ui_builder ui(s);
+
+  auto& root = ui.object("SoundManager", nullptr, layout_rect::fill());
+  auto& sm = root.add_component<sound_manager>();
+  for (const char* clip : {"sfx/tap", "sfx/right", "sfx/wrong", "sfx/hint"}) sm.sound_clip.push_back(res.load_clip(clip));
+  sm.back_clip.push_back(res.load_clip("music/southern_breeze"));
+  auto& music = root.add_component<engine::audio_source>();
+  music.clip = sm.back_clip[0];
+  music.loop = true;
+  music.volume = 0.6f;
+  root.add_component<engine::audio_source>();
+  sm.GameNAME = cfg.get("game_name", "Southern Cross");
+  for (int i = 0; i < 6; ++i) sm.game_name_translations.push_back(cfg.get("game_name_" + std::to_string(i), sm.GameNAME));
+  sm.music_credit = cfg.get("music_credit");
+
+  // Message panel: heading, text, OK.
+  auto& msg = modal(ui, "MessagePanel", &root, sm.warning_panel, 760);
+  sm.heading = &ui.label("MessageHeading", &msg, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 64, theme::night);
+  sm.heading->bold = true;
+  sm.txt = &ui.label("MessageText", &msg, {{0, 0}, {1, 1}, {50, 190}, {-50, -190}}, "", 46, theme::ink);
+  ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 160}}, theme::ochre, "OK", 52,
+                 engine::binding(sm, "hide_warning"));
+  sm.warning_panel->set_active(false);
+
+  // Credit panel: the picture's attribution, its source page, close.
+  auto& credit = modal(ui, "CreditPanel", &root, sm.creditPanel, 720);
+  ui.label("CreditHeading", &credit, {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "Picture credit", 58, theme::night).bold =
+      true;
+  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 320}, {-50, -170}}, "", 44, theme::ink);
+  auto& link = ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 180}, {330, 290}}, theme::eucalypt,
+                              "Open source page", 44, engine::binding(sm, "open_credit_url"));
+  sm.credit_url_btn = &link.object();
+  ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}}, theme::ochre, "Close", 48,
+                 engine::binding(sm, "hide_credit_panel"));
+  sm.creditPanel->set_active(false);
+
+  // Hint panel: how a play works, shown at the start of some levels while the clock is held.
+  auto& hint = modal(ui, "HintPanel", &root, sm.hint_panel, 980);
+  ui.label("HintHeading", &hint, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}}, "How to play", 62, theme::night).bold = true;
+  ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -180}},
+           "Pick the right answer before the clock runs out.\nEach wrong answer costs one of your seven lives.\n"
+           "Stuck? The bulb hides two wrong answers for 20 coins.",
+           44, theme::ink);
+  ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 50}, {220, 170}}, theme::ochre, "Let's go!", 52,
+                 engine::binding(sm, "hide_hint"));
+  sm.hint_panel->set_active(false);
+  return sm;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+
+namespace engine {
+class app;
+class audio_source;
+class text_label;
+}  // namespace engine
+
+// The persistent singleton every scene reaches: it plays the sound effects and the music, shows
+// the shared message, credit and hint panels, and holds the game's name in every language.
+class sound_manager : public engine::component {
+ public:
+  const char* class_name() const override { return "sound_manager"; }
+  void describe(engine::field_list& f) override;
+  static void register_class(engine::app& a);
+
+  static sound_manager* Instance;
+
+  // Effects by index: 0 tap, 1 right answer, 2 wrong answer, 3 hint bought.
+  std::vector<std::shared_ptr<engine::audio_clip>> sound_clip;
+  std::vector<std::shared_ptr<engine::audio_clip>> back_clip;
+  std::string credit_link;
+  engine::text_label* credit_txt = nullptr;
+  engine::game_object* credit_url_btn = nullptr;
+  engine::game_object* creditPanel = nullptr;
+  engine::game_object* warning_panel = nullptr;
+  engine::text_label* heading = nullptr;
+  engine::text_label* txt = nullptr;
+  std::vector<std::string> game_name_translations;
+  std::string GameNAME;
+  engine::game_object* hint_panel = nullptr;
+  // The music credit line: names the background track and says it is free to use.
+  std::string music_credit;
+
+  void play_sound(int index);
+  void check_music();
+  void change_back_music(int index);
+  void show_warning(std::string heading_txt, std::string msg);
+  void hide_warning();
+  void show_credit_panel(std::string attribution, std::string url);
+  void open_credit_url();
+  void hide_credit_panel();
+  void show_hint_panel();
+  void hide_hint();
+  bool isAndroid() const;
+  std::string get_name_translation(int index) const;
+  void show_info();
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+
+ private:
+  engine::audio_source* music_source() const;
+  engine::audio_source* effects_source() const;
+};
