@@ -27,10 +27,7 @@ std::optional<std::vector<word>> split_words(const std::string& line, std::strin
           char n = line[i++];
           if (n == 'n') w.text += '\n';
           else if (n == '"' || n == '\\') w.text += n;
-          else {
-            if (error) *error = std::string("unknown escape \\") + n + " in a quoted word";
-            return std::nullopt;
-          }
+          else (w.text += '\\') += n;  // any other escape stands as written (regular expressions)
         } else {
           w.text += c;
         }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/core/app.h"
@@ -13,21 +14,28 @@ namespace testing_support {
 // A fresh app in its own temporary folder, with the recording platform.
 class test_app {
  public:
-  test_app() {
-    auto pattern = (std::filesystem::temp_directory_path() / "sc-test-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
+  // A new folder, or `reuse` (a second launch on the same device keeps its preferences).
+  explicit test_app(std::filesystem::path reuse = {}, std::vector<std::filesystem::path> asset_dirs = {})
+      : owns_dir_(reuse.empty()) {
+    if (owns_dir_) {
+      auto pattern = (std::filesystem::temp_directory_path() / "sc-test-XXXXXX").string();
+      dir_ = ::mkdtemp(pattern.data());
+    } else {
+      dir_ = reuse;
+    }
     auto platform = std::make_unique<engine::headless_platform>();
     platform_ = platform.get();
     engine::app_paths paths;
     paths.data_dir = dir_ / "data";
     paths.cache_dir = dir_ / "cache";
+    paths.asset_dirs = std::move(asset_dirs);
     app_ = std::make_unique<engine::app>(paths, engine::settings{}, std::move(platform));
     app_->log().set_echo(false);
   }
   ~test_app() {
     app_.reset();
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    if (owns_dir_) std::filesystem::remove_all(dir_, ec);
   }
   engine::app& app() { return *app_; }
   engine::headless_platform& platform() { return *platform_; }
@@ -44,6 +52,7 @@ class test_app {
   }
 
  private:
+  bool owns_dir_;
   std::filesystem::path dir_;
   engine::headless_platform* platform_ = nullptr;
   std::unique_ptr<engine::app> app_;
