@@ -141,40 +141,30 @@ int main(int argc, char** argv) {
   }
 
   const bool want_sheet = o.contact_sheet.has_value();
-  std::vector<engine::picture_painter::labelled_image> sheet;
+  std::vector<std::optional<engine::picture_painter::image>> thumbs(file->pictures.size());
   int drawn = 0, fresh = 0, failed = file->skipped;
   bool matched_only = !o.only.has_value();
-  for (const auto& picture : file->pictures) {
+  for (std::size_t i = 0; i < file->pictures.size(); ++i) {
+    const auto& picture = file->pictures[i];
+    if (o.only && *o.only != picture.img) continue;
+    matched_only = true;
     const fs::path png = img_dir / (picture.img + ".png");
-    const bool selected = !o.only || *o.only == picture.img;
-    matched_only = matched_only || selected;
-    std::optional<engine::picture_painter::image> thumb;
-    if (selected && (o.force || !is_fresh(png, inputs))) {
-      const auto image = painter.paint(picture, problems);
-      std::string error;
-      if (engine::picture_painter::write_png(image, png, &error)) {
-        ++drawn;
-      } else {
-        problems.push_back(picture.origin + ": img " + picture.img + ": " + error);
-        ++failed;
-      }
-      if (want_sheet) {
-        thumb = engine::picture_painter::resize(image, engine::picture_painter::thumbnail_width,
-                                                engine::picture_painter::thumbnail_height);
-      }
-    } else {
-      if (selected) ++fresh;
-      if (want_sheet) {
-        std::string error;
-        if (const auto image = engine::picture_painter::read_png(png, &error)) {
-          thumb = engine::picture_painter::resize(*image, engine::picture_painter::thumbnail_width,
-                                                  engine::picture_painter::thumbnail_height);
-        } else if (selected) {
-          problems.push_back(picture.origin + ": img " + picture.img + ": " + error);
-        }
-      }
+    if (!o.force && is_fresh(png, inputs)) {
+      ++fresh;
+      continue;
     }
-    if (thumb) sheet.push_back({picture.img, std::move(*thumb)});
+    const auto image = painter.paint(picture, problems);
+    std::string error;
+    if (engine::picture_painter::write_png(image, png, &error)) {
+      ++drawn;
+    } else {
+      problems.push_back(picture.origin + ": img " + picture.img + ": " + error);
+      ++failed;
+    }
+    if (want_sheet) {
+      thumbs[i] = engine::picture_painter::resize(image, engine::picture_painter::thumbnail_width,
+                                                  engine::picture_painter::thumbnail_height);
+    }
     report();
   }
   if (!matched_only) {
@@ -182,16 +172,47 @@ int main(int argc, char** argv) {
     ++failed;
   }
 
+  // The sheet shows every picture on disk, also those this run did not redraw; it is rebuilt
+  // only when it is older than what it shows.
   bool sheet_ok = true;
+  const char* sheet_state = "";
   if (want_sheet) {
-    fs::create_directories(o.contact_sheet->parent_path().empty() ? fs::path(".")
-                                                                  : o.contact_sheet->parent_path(),
-                           ec);
-    std::string error;
-    if (!engine::picture_painter::write_png(painter.contact_sheet(sheet), *o.contact_sheet,
-                                            &error)) {
-      problems.push_back("picture_maker: contact sheet: " + error);
-      sheet_ok = false;
+    std::vector<fs::file_time_type> sheet_inputs = inputs;
+    for (const auto& picture : file->pictures) {
+      if (const auto t = modified(img_dir / (picture.img + ".png"))) sheet_inputs.push_back(*t);
+    }
+    if (!o.force && drawn == 0 && is_fresh(*o.contact_sheet, sheet_inputs)) {
+      sheet_state = ", contact sheet up to date";
+    } else {
+      std::vector<engine::picture_painter::labelled_image> sheet;
+      for (std::size_t i = 0; i < file->pictures.size(); ++i) {
+        const auto& picture = file->pictures[i];
+        if (!thumbs[i]) {
+          std::string error;
+          const auto image =
+              engine::picture_painter::read_png(img_dir / (picture.img + ".png"), &error);
+          if (!image) {
+            problems.push_back(picture.origin + ": img " + picture.img + ": not on the sheet, " +
+                               error);
+            continue;
+          }
+          thumbs[i] =
+              engine::picture_painter::resize(*image, engine::picture_painter::thumbnail_width,
+                                              engine::picture_painter::thumbnail_height);
+        }
+        sheet.push_back({picture.img, std::move(*thumbs[i])});
+      }
+      const fs::path folder = o.contact_sheet->parent_path();
+      if (!folder.empty()) fs::create_directories(folder, ec);
+      std::string error;
+      if (engine::picture_painter::write_png(painter.contact_sheet(sheet), *o.contact_sheet,
+                                             &error)) {
+        sheet_state = ", contact sheet written";
+      } else {
+        problems.push_back("picture_maker: contact sheet: " + error);
+        sheet_ok = false;
+        sheet_state = ", contact sheet failed";
+      }
     }
   }
   report();
@@ -202,7 +223,6 @@ int main(int argc, char** argv) {
   std::snprintf(timing, sizeof timing, "%.2f s", seconds);
   std::cerr << "picture_maker: " << drawn << " drawn, " << fresh << " up to date, " << failed
             << " failed, " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
-            << (want_sheet ? (sheet_ok ? ", contact sheet written" : ", contact sheet failed") : "")
-            << " in " << timing << "\n";
+            << sheet_state << " in " << timing << "\n";
   return failed == 0 && sheet_ok ? 0 : 1;
 }

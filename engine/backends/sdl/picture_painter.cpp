@@ -447,7 +447,7 @@ void gum_tree(canvas& c, coverage& m, dice& d, float x, float ground, float heig
 }
 
 void palm(canvas& c, coverage& m, float x, float ground, float height, float lean, rgb trunk,
-          rgb leaf) {
+          rgb leaf, bool coconuts = true) {
   std::vector<point> stem;
   for (int i = 0; i <= 12; ++i) {
     const float t = static_cast<float>(i) / 12.0f;
@@ -482,6 +482,7 @@ void palm(canvas& c, coverage& m, float x, float ground, float height, float lea
     add_polygon(m, leaf_shape);
     apply_colour(c, m, k % 3 == 0 ? mix(leaf, hex(0x000000), 0.2f) : leaf);
   }
+  if (!coconuts) return;
   add_disc(m, top.x - height * 0.03f, top.y + height * 0.04f, height * 0.03f);
   add_disc(m, top.x + height * 0.025f, top.y + height * 0.045f, height * 0.028f);
   apply_colour(c, m, hex(0x7A5532));
@@ -1012,7 +1013,12 @@ void draw_rainforest(canvas& c, coverage& m, dice& d) {
     add_stroke(m, vine, 2.5f, 1.5f);
   }
   apply_colour(c, m, hex(0x35603A), 0.8f);
-  // Big leaves and fern fronds in the corners.
+  add_polygon(m, ridge(pic_h + 2, [](float x) { return 350 + 8 * std::sin(x * 0.015f + 2); }));
+  apply_paint(c, m, vertical(340, hex(0x4A7A45), pic_h, hex(0x24462A)));
+  // Tree ferns in the understorey.
+  palm(c, m, roll(d, 40, 80), 372, 150, 0.12f, hex(0x4B3B2C), hex(0x5E9F57), false);
+  palm(c, m, roll(d, 560, 600), 380, 130, -0.1f, hex(0x463628), hex(0x6AAE5F), false);
+  // Big leaves in the corners.
   for (int side = 0; side < 2; ++side) {
     for (int i = 0; i < 6; ++i) {
       const float x = side == 0 ? roll(d, -20, 110) : roll(d, 530, 660);
@@ -1025,6 +1031,16 @@ void draw_rainforest(canvas& c, coverage& m, dice& d) {
   }
   apply_paint(c, m, vertical(280, hex(0x4E8F4E), pic_h, hex(0x1F4A2A)));
   grass_tufts(c, m, d, 360, 400, 30, hex(0x2A5A33), 0.9f);
+  for (const rgb colour : {hex(0xE8656B), hex(0xF4A3B8), hex(0xF6D36B)}) {
+    for (int i = 0; i < 5; ++i) {
+      const float x = roll(d, 0, pic_w), y = roll(d, 355, 395);
+      for (int k = 0; k < 5; ++k) {
+        const float a = static_cast<float>(k) * 2 * pi / 5;
+        add_disc(m, x + std::cos(a) * 3.2f, y + std::sin(a) * 3.2f, 2.6f);
+      }
+    }
+    apply_colour(c, m, colour, 0.95f);
+  }
 }
 
 void draw_bush(canvas& c, coverage& m, dice& d) {
@@ -2223,10 +2239,10 @@ picture_painter::image picture_painter::paint(const description& what,
     }
     for (const auto& [g, at] : placed) {
       const int left = static_cast<int>(at.x), top = static_cast<int>(at.y);
-      // A dark emoji on a dark background (music notes over a night crowd) would all but
-      // vanish; it gets a soft light halo instead of a shadow.
-      if (std::getenv("PM_DEBUG")) std::fprintf(stderr, "%s glyph %.2f bg %.2f\n", what.img.c_str(), glyph_lightness(g), canvas_lightness(c, left, top, g.w, g.h));
-      if (glyph_lightness(g) < 0.4f && canvas_lightness(c, left, top, g.w, g.h) < 0.5f) {
+      // A dark emoji on a background just as dark (music notes over a night crowd) would all
+      // but vanish; it gets a soft light halo instead of a shadow.
+      const float own = glyph_lightness(g);
+      if (own < 0.6f && std::abs(own - canvas_lightness(c, left, top, g.w, g.h)) < 0.15f) {
         draw_shadow(c, g, left, top, 6, hex(0xF6F2E6), 0.7f, 2.5f);
       } else {
         draw_shadow(c, g, left + 5, top + 8, 5, hex(0x1A1A2E), 0.38f);
