@@ -1,6 +1,9 @@
 #include "game/game_install.h"
 
 #include "engine/core/app.h"
+#include "game/home/home_scene.h"
+#include "game/home/home_script.h"
+#include "game/home/localization_script.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/game_scene.h"
 #include "game/quiz/question_database.h"
@@ -11,6 +14,9 @@ void install_game(engine::app& a) {
   sound_manager::register_class(a);
   question_database::register_class(a);
   game_controller::register_class(a);
+  home_script::register_class(a);
+  localization_script::register_class(a);
   launch_scene::register_scene(a.world());
+  home_scene::register_scenes(a.world());
   game_scene::register_scenes(a.world());
 }

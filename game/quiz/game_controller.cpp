@@ -1,7 +1,10 @@
 #include "game/quiz/game_controller.h"
 
+#include <cmath>
+
 #include "engine/core/app.h"
 #include "engine/gfx/resources.h"
+#include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -9,6 +12,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "game/quiz/question_database.h"
+#include "game/quiz/result_texts.h"
 #include "game/shell/device_class.h"
 #include "game/shell/sound_manager.h"
 
@@ -72,6 +76,16 @@ void game_controller::register_class(engine::app& a) {
       .method("hint_event", &game_controller::hint_event)
       .method("revive_event", &game_controller::revive_event)
       .method("late_event", &game_controller::late_event)
+      .method("reload_event", &game_controller::reload_event)
+      .method("goto_home", &game_controller::goto_home)
+      .method("show_more_games", &game_controller::show_more_games)
+      .method("show_app_store_link", &game_controller::show_app_store_link)
+      .method("showWebsite", &game_controller::showWebsite)
+      .method("hide_get_more_panel", &game_controller::hide_get_more_panel)
+      .method("hide_app_store_link", &game_controller::hide_app_store_link)
+      .method("show_credits", &game_controller::show_credits)
+      .method("end_scene", &game_controller::end_scene)
+      .static_method("display_leader_name", &game_controller::display_leader_name)
       .static_method("IsTablet", &game_controller::IsTablet);
 }
 
@@ -222,13 +236,101 @@ engine::routine game_controller::show_end_result(bool lose, bool time_out, bool 
 void game_controller::lost_ending(bool time_out) {
   stop_all_routines();
   (time_out ? revive_panel : game_over_panel)->set_active(true);
-  app().log().info(std::string("play lost") + (time_out ? " by time-out" : ""));
+  const int language = engine::prefs().get_int("language_index", 0);
+  if (const auto* t = result_texts::lost(language)) {
+    desc_txt->text = t->prefix + std::to_string(question_count - 1) + t->suffix;
+    reload_txt->text = t->replay;
+    heading_txt->text = time_out ? t->time_out : t->game_over;
+  }
+  lock_btn = false;
+  desc_txt->text = heading_txt->text + "\n" + desc_txt->text;
 }
 
 void game_controller::won_ending() {
   stop_all_routines();
   game_over_panel->set_active(true);
-  app().log().info("play won");
+  if (level_index == 1 || level_index == 3 || level_index == 6) show_more_games();
+  auto& prefs = engine::prefs();
+  const int language = prefs.get_int("language_index", 0);
+  const auto* t = result_texts::won(language);
+  if (t) {
+    heading_txt->text = t->clear;
+    home_btn_txt->text = t->home;
+  }
+  const float p = correct_ans / static_cast<float>(total_questions) * 100.0f;
+  if (t) {
+    // The nearest whole number, a half going to the even neighbour.
+    const long r = std::lrint(p);
+    desc_txt->text = t->opening + std::to_string(r) + t->middle + result_texts::rating(language, p);
+  }
+  // [Extra levels XL and XXL: no progression, and no replay-or-next button.]
+  if (level_index == prefs.get_int("NP_unlock_level", 1))
+    prefs.set_int("NP_unlock_level", prefs.get_int("NP_unlock_level", 1) + 1);
+  if (level_index >= 12) {
+    reload_txt->object().parent()->set_active(false);
+    invoke("end_scene", 1);
+  }
+}
+
+void game_controller::reload_event() {
+  sound_manager::Instance->play_sound(0);
+  auto& prefs = engine::prefs();
+  if (reload_txt->text == "Next Level") {
+    // After the last level there is no next one: home instead (also for a level past the last).
+    if (prefs.get_int("playing_level", 1) >= 12) {
+      device_class::change_scene(device_class::home_scene());
+      return;
+    }
+    prefs.set_int("playing_level", prefs.get_int("playing_level", 1) + 1);
+  }
+  device_class::change_scene(app().world().active_scene_name());
+}
+
+void game_controller::goto_home() {
+  sound_manager::Instance->play_sound(0);
+  device_class::change_scene(device_class::home_scene());
+}
+
+std::string game_controller::display_leader_name(const std::string& name) { return name.substr(0, name.find('|')); }
+
+void game_controller::end_scene() {
+  std::string name = display_leader_name(engine::prefs().get_string("name", ""));
+  // A player who opted out (or never registered) is greeted without a name.
+  const std::string heading = name.empty() || name == "5891" ? "Amazing job !!!" : "Amazing job " + name + " !!!";
+  sound_manager::Instance->show_warning(heading, "Do you think now you can handle the extra difficult XL and XXL??");
+}
+
+void game_controller::show_more_games() {
+  get_more_panel->set_active(true);
+  const bool first = level_index < 2 || level_index == 6;
+  if (auto* c = get_more_panel->child(0)) c->set_active(first);
+  if (auto* c = get_more_panel->child(1)) c->set_active(!first);
+}
+
+void game_controller::show_app_store_link() {
+  sound_manager::Instance->play_sound(0);
+  app().platform().open_url(app().settings().get("android_store_url"));
+  hide_get_more_panel();
+}
+
+void game_controller::showWebsite() {
+  sound_manager::Instance->play_sound(0);
+  app().platform().open_url(app().settings().get("website_url"));
+  hide_get_more_panel();
+}
+
+void game_controller::hide_get_more_panel() {
+  sound_manager::Instance->play_sound(0);
+  get_more_panel->set_active(false);
+}
+
+void game_controller::hide_app_store_link() { hide_get_more_panel(); }
+
+void game_controller::show_credits() {
+  // Before the first question there is nothing to credit.
+  auto* q = question_on_screen();
+  if (!q) return;
+  sound_manager::Instance->show_credit_panel(q->content_type, q->link);
 }
 
 std::string game_controller::clock_text(int s) {

@@ -46,6 +46,16 @@ class game_controller : public engine::component {
   void hint_event();
   void revive_event();
   void late_event();
+  void reload_event();
+  void goto_home();
+  void show_more_games();
+  void show_app_store_link();
+  void showWebsite();
+  void hide_get_more_panel();
+  void hide_app_store_link();
+  void show_credits();
+  void end_scene();
+  static std::string display_leader_name(const std::string& name);
   static bool IsTablet();
 
  protected:

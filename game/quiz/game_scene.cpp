@@ -11,6 +11,9 @@
 #include "game/quiz/question_database.h"
 #include "game/shell/shell_object.h"
 #include "game/shell/theme.h"
+#include "game/shell/ui_art.h"
+#include "game/home/ui_words.h"
+#include "engine/core/app.h"
 
 namespace {
 
@@ -44,7 +47,14 @@ void game_scene::build(engine::scene& s, bool tablet) {
   const metrics& m = tablet ? kTablet : kPhone;
   s.set_reference_resolution({m.width, m.height});
   shell_object::build(s);
+  auto& res = s.world().app().resources();
   engine::ui_builder ui(s);
+  auto localized_button = [&](const char* name, engine::game_object* parent, layout_rect r, engine::color c,
+                              const char* key, float size, engine::binding b) {
+    auto& btn = ui.text_button(name, parent, r, c, "", size, std::move(b));
+    ui_words::localize(*btn.object().get_component_in_children<engine::text_label>(), key);
+    return &btn;
+  };
 
   auto& controller = ui.object("GameController", nullptr, layout_rect::fill());
   auto& gc = controller.add_component<game_controller>();
@@ -60,16 +70,19 @@ void game_scene::build(engine::scene& s, bool tablet) {
   pause.object().add_component<engine::pulse_animation>().set_enabled(false);
   gc.time_txt = &ui.rich_label("TimeText", &bar, layout_rect::centered(0, 0, 300, m.bar - 20), "<sprite=1>\n01:00", 44,
                                theme::paper);
+  gc.time_txt->sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
   auto& coins = ui.rich_label("CoinText", &bar, {{1, 0.5f}, {1, 0.5f}, {-260, -70}, {-24, 70}}, "<sprite=0>\n40", 44,
                               theme::gold);
   coins.object().set_tag("coin_txt");
+  coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
 
   // Lives and the question counter.
   float y = m.bar + 24;
   auto& lives = ui.object("LivesPanel", &canvas, from_top(-m.width / 2 + 40 + 7 * 36, y, 7 * 72, 64));
   for (int i = 0; i < 7; ++i) {
     auto& icon = ui.picture("Life" + std::to_string(i), &lives, {{0, 0.5f}, {0, 0.5f}, {i * 72.0f, -30}, {i * 72.0f + 60, 30}},
-                            theme::life);
+                            theme::paper);
+    icon.sprite = ui_art::get(res, "life");
     icon.preserve_aspect = true;
   }
   gc.lives_panel = &lives;
@@ -80,6 +93,8 @@ void game_scene::build(engine::scene& s, bool tablet) {
   // The picture and its credit.
   auto& frame = ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
   gc.quizImg = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
+  ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}}, theme::night, "©", 48,
+                 engine::binding(gc, "show_credits"));
   y += m.picture_h + 16;
 
   // The question and its four options.
@@ -99,8 +114,8 @@ void game_scene::build(engine::scene& s, bool tablet) {
   const float below_options = y + (m.grid ? 2 : 4) * (m.option_h + m.option_gap);
 
   // The hint button.
-  ui.text_button("HintButton", &canvas, from_top(0, below_options + 4, 420, 110), theme::eucalypt, "Hint  -20 coins", 40,
-                 engine::binding(gc, "hint_event"));
+  localized_button("HintButton", &canvas, from_top(0, below_options + 4, 480, 110), theme::eucalypt, "hint_button", 40,
+                   engine::binding(gc, "hint_event"));
 
   // The result panel.
   auto& result = ui.panel("GameOverPanel", &canvas, layout_rect::fill(), theme::shade);
@@ -108,11 +123,12 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -180}, {-40, -40}}, "Level Clear", 68, theme::night);
   gc.heading_txt->bold = true;
   gc.desc_txt = &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -200}}, "", 46, theme::ink);
+  // The replay-or-next label is not translated: it must read "Next Level" to open the next level.
   auto& replay = ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 200}, {300, 320}}, theme::ochre,
-                                "Next Level", 50, {});
+                                "Next Level", 50, engine::binding(gc, "reload_event"));
   gc.reload_txt = replay.object().get_component_in_children<engine::text_label>();
   auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 170}}, theme::eucalypt,
-                              "Home", 50, {});
+                              "Home", 50, engine::binding(gc, "goto_home"));
   gc.home_btn_txt = home.object().get_component_in_children<engine::text_label>();
   result.set_active(false);
   gc.game_over_panel = &result;
@@ -120,13 +136,15 @@ void game_scene::build(engine::scene& s, bool tablet) {
   // The revive offer after a time-out.
   auto& revive = ui.panel("RevivePanel", &canvas, layout_rect::fill(), theme::shade);
   auto& rcard = ui.panel("ReviveCard", &revive, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -420}, {0, 420}}, theme::paper, 36);
-  ui.label("ReviveHeading", &rcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "Time's up!", 66, theme::night).bold = true;
-  ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "Watch a short video for 30 more seconds?", 46,
-           theme::ink);
-  ui.text_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}}, theme::ochre,
-                 "Watch video", 48, {});
-  ui.text_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}}, theme::muted,
-                 "No thanks", 48, engine::binding(gc, "late_event"));
+  auto& rhead = ui.label("ReviveHeading", &rcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 66, theme::night);
+  rhead.bold = true;
+  ui_words::localize(rhead, "times_up");
+  ui_words::localize(ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "", 46, theme::ink),
+                     "revive_offer");
+  localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}}, theme::ochre,
+                   "watch_video", 48, {});
+  localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}}, theme::muted,
+                   "no_thanks", 48, engine::binding(gc, "late_event"));
   revive.set_active(false);
   gc.revive_panel = &revive;
 
@@ -135,9 +153,13 @@ void game_scene::build(engine::scene& s, bool tablet) {
   for (int i = 0; i < 2; ++i) {
     auto& offer = ui.panel(i == 0 ? "MoreGamesStore" : "MoreGamesWebsite", &more,
                            {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -360}, {0, 360}}, theme::paper, 36);
-    ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 200}, {-50, -60}},
-             i == 0 ? "Enjoyed the quiz? Find more of our games in the store." : "Visit our website for more quizzes.", 46,
-             theme::ink);
+    ui_words::localize(ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 340}, {-50, -60}}, "", 46, theme::ink),
+                       i == 0 ? "more_games_store" : "more_games_web");
+    localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}}, theme::ochre,
+                     i == 0 ? "open_store" : "visit_website", 46,
+                     engine::binding(gc, i == 0 ? "show_app_store_link" : "showWebsite"));
+    localized_button("OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}}, theme::muted, "close", 46,
+                     engine::binding(gc, i == 0 ? "hide_get_more_panel" : "hide_app_store_link"));
   }
   more.set_active(false);
   gc.get_more_panel = &more;

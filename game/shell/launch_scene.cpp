@@ -13,7 +13,7 @@ class launch_flow : public engine::component {
   const char* class_name() const override { return "launch_flow"; }
 
  protected:
-  void start() override { device_class::change_scene(device_class::game_scene()); }
+  void start() override { device_class::change_scene(device_class::home_scene()); }
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/theme.h"
+#include "game/home/ui_words.h"
 
 namespace {
 using engine::layout_rect;
@@ -46,31 +47,39 @@ sound_manager& shell_object::build(engine::scene& s) {
   sm.heading = &ui.label("MessageHeading", &msg, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 64, theme::night);
   sm.heading->bold = true;
   sm.txt = &ui.label("MessageText", &msg, {{0, 0}, {1, 1}, {50, 190}, {-50, -190}}, "", 46, theme::ink);
-  ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 160}}, theme::ochre, "OK", 52,
-                 engine::binding(sm, "hide_warning"));
+  auto words_of = [](engine::button& b, const char* key) {
+    ui_words::localize(*b.object().get_component_in_children<engine::text_label>(), key);
+  };
+  words_of(ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 160}}, theme::ochre, "", 52,
+                          engine::binding(sm, "hide_warning")),
+           "ok");
   sm.warning_panel->set_active(false);
 
   // Credit panel: the picture's attribution, its source page, close.
   auto& credit = modal(ui, "CreditPanel", &root, sm.creditPanel, 720);
-  ui.label("CreditHeading", &credit, {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "Picture credit", 58, theme::night).bold =
-      true;
+  auto& credit_heading = ui.label("CreditHeading", &credit, {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "", 58, theme::night);
+  credit_heading.bold = true;
+  ui_words::localize(credit_heading, "picture_credit");
   sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 320}, {-50, -170}}, "", 44, theme::ink);
   auto& link = ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 180}, {330, 290}}, theme::eucalypt,
-                              "Open source page", 44, engine::binding(sm, "open_credit_url"));
+                              "", 44, engine::binding(sm, "open_credit_url"));
+  words_of(link, "open_source_page");
   sm.credit_url_btn = &link.object();
-  ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}}, theme::ochre, "Close", 48,
-                 engine::binding(sm, "hide_credit_panel"));
+  words_of(ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}}, theme::ochre, "", 48,
+                          engine::binding(sm, "hide_credit_panel")),
+           "close");
   sm.creditPanel->set_active(false);
 
   // Hint panel: how a play works, shown at the start of some levels while the clock is held.
   auto& hint = modal(ui, "HintPanel", &root, sm.hint_panel, 980);
-  ui.label("HintHeading", &hint, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}}, "How to play", 62, theme::night).bold = true;
-  ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -180}},
-           "Pick the right answer before the clock runs out.\nEach wrong answer costs one of your seven lives.\n"
-           "Stuck? The bulb hides two wrong answers for 20 coins.",
-           44, theme::ink);
-  ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 50}, {220, 170}}, theme::ochre, "Let's go!", 52,
-                 engine::binding(sm, "hide_hint"));
+  auto& hint_heading = ui.label("HintHeading", &hint, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}}, "", 62, theme::night);
+  hint_heading.bold = true;
+  ui_words::localize(hint_heading, "how_to_play");
+  ui_words::localize(ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -180}}, "", 44, theme::ink),
+                     "hint_text");
+  words_of(ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 50}, {220, 170}}, theme::ochre, "", 52,
+                          engine::binding(sm, "hide_hint")),
+           "lets_go");
   sm.hint_panel->set_active(false);
   return sm;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class scene;
+class world;
+}  // namespace engine
+
+// The four home scene variants: TAB_HOME, ANDROID_HOME, IOS_HOME_PHONE and IOS_HOME_IPAD, with the
+// same components and handlers in a phone or a tablet layout.
+class home_scene {
+ public:
+  static void register_scenes(engine::world& w);
+  static void build(engine::scene& s, bool tablet);
+};

@@ -1,0 +1,167 @@
+#include "game/home/home_script.h"
+
+#include "engine/core/app.h"
+#include "engine/gfx/png_codec.h"
+#include "engine/platform/platform_services.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_label.h"
+#include "game/home/localization_script.h"
+#include "game/shell/device_class.h"
+#include "game/shell/sound_manager.h"
+
+void home_script::describe(engine::field_list& f) {
+  f.add("level_btn", level_btn);
+  f.add("level_panel", level_panel);
+  f.add("selection_panel", selection_panel);
+  f.add("music_btn", music_btn);
+  f.add("music_on", music_on);
+  f.add("music_off", music_off);
+  f.add("sprite", sprite);
+  f.add("dropdown", dropdown);
+}
+
+void home_script::register_class(engine::app& a) {
+  a.classes()
+      .add_component<home_script>("home_script")
+      .method("check_music_btn", &home_script::check_music_btn)
+      .method("music_btn_event", &home_script::music_btn_event)
+      .method("select_level", &home_script::select_level)
+      .method("show_level_screen", &home_script::show_level_screen)
+      .method("play_level", &home_script::play_level)
+      .method("show_main_panel", &home_script::show_main_panel)
+      .method("exit_game", &home_script::exit_game)
+      .method("show_credits_info", &home_script::show_credits_info)
+      .method("info_event", &home_script::info_event)
+      .method("xl_event", &home_script::xl_event)
+      .method("xll_event", &home_script::xll_event)
+      .method("share_game", &home_script::share_game)
+      .method("change_language", &home_script::change_language)
+      .static_method("IsTablet", &home_script::IsTablet);
+}
+
+bool home_script::IsTablet() { return device_class::IsTablet(); }
+
+void home_script::start() {
+  auto& prefs = engine::prefs();
+  if (auto* o = app().world().find_with_tag("coin_txt"))
+    if (auto* l = o->get_component<engine::rich_text_label>())
+      l->text = "<sprite=0>\n" + std::to_string(prefs.get_int("coins", 40));
+  check_music_btn();
+  dropdown->set_value(prefs.get_int("language_index", 0));
+  // [Ads: the banner is asked for here.]
+  // [Leaderboard: the stored total of right answers is submitted here.]
+  for (std::size_t j = 0; j < level_btn.size(); ++j)
+    if (auto* caption = level_btn[j]->object().child(0))
+      if (auto* l = caption->get_component<engine::text_label>()) l->text = "Level " + std::to_string(j + 1);
+}
+
+void home_script::check_music_btn() {
+  if (auto* img = music_btn->get_component<engine::image>())
+    img->sprite = engine::prefs().get_int("music", 1) == 1 ? music_on : music_off;
+}
+
+void home_script::music_btn_event() {
+  auto& prefs = engine::prefs();
+  prefs.set_int("music", prefs.get_int("music", 1) == 1 ? 0 : 1);
+  check_music_btn();
+  sound_manager::Instance->check_music();
+  sound_manager::Instance->play_sound(0);
+}
+
+void home_script::select_level(int index) {
+  sound_manager::Instance->play_sound(0);
+  engine::prefs().set_int("selected_level", index);
+  show_level_screen();
+}
+
+void home_script::show_level_screen() {
+  selection_panel->set_active(false);
+  level_panel->set_active(true);
+  const int unlocked = engine::prefs().get_int("NP_unlock_level", 1);
+  for (std::size_t j = 0; j < level_btn.size(); ++j) {
+    const int n = static_cast<int>(j) + 1;
+    auto* b = level_btn[j];
+    if (n > unlocked) {
+      b->interactable = false;
+      if (auto* lock = b->object().child(1)) lock->set_active(true);
+    } else {
+      b->interactable = true;
+    }
+  }
+}
+
+void home_script::play_level(int count) {
+  sound_manager::Instance->play_sound(0);
+  // [Ads: the reward flags are cleared here.]
+  engine::prefs().set_int("playing_level", count);
+  device_class::change_scene(device_class::game_scene(true));
+}
+
+void home_script::show_main_panel() {
+  sound_manager::Instance->play_sound(0);
+  level_panel->set_active(false);
+  selection_panel->set_active(true);
+}
+
+void home_script::exit_game() {
+  sound_manager::Instance->play_sound(0);
+  app().platform().request_quit();
+}
+
+void home_script::show_credits_info() {
+  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->show_warning("Music Credit", sound_manager::Instance->music_credit);
+}
+
+void home_script::info_event() {
+  sound_manager::Instance->play_sound(0);
+  // [Leaderboard: the leaderboard display opens here.]
+}
+
+void home_script::xl_event() {
+  sound_manager::Instance->play_sound(0);
+  // [Ads: the XL request and its rewarded video.]
+}
+
+void home_script::xll_event() {
+  sound_manager::Instance->play_sound(0);
+  // [Ads: the XXL request and its rewarded video.]
+}
+
+void home_script::share_game() {
+  sound_manager::Instance->play_sound(0);
+  auto& log = app().log();
+  if (!sprite || !sprite->source()) {
+    log.error("share_game: there is no share picture");
+    return;
+  }
+  const auto r = sprite->rect();
+  // Only the picture's own region of its (atlas) texture, at the sprite's size.
+  engine::texture picture;
+  if (!sprite->source()->readable() ||
+      !sprite->source()->copy_block(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                                    static_cast<int>(r.h), picture)) {
+    log.error("share_game: the share picture cannot be read");
+    return;
+  }
+  const auto file = app().paths().cache_dir / "shared img.png";
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::string error;
+  if (!engine::png_codec::write_file(picture, file, &error)) {
+    log.error("share_game: " + error);
+    return;
+  }
+  auto& cfg = app().settings();
+  const std::string text = sound_manager::Instance->isAndroid() ? cfg.get("android_store_url") : cfg.get("ios_store_url");
+  app().platform().share({file, "Download " + sound_manager::Instance->GameNAME + " Quiz Game", text});
+}
+
+void home_script::change_language() {
+  engine::prefs().set_int("language_index", dropdown->value());
+  for (auto* l : app().world().find_components<localization_script>()) l->translate();
+}

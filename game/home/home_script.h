@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/gfx/sprite.h"
+
+namespace engine {
+class app;
+class button;
+class dropdown;
+}  // namespace engine
+
+// The home menu: coins, the music switch, the language dropdown, the main panel and the level
+// screen with its locked and unlocked levels, sharing, and the ways into a play.
+class home_script : public engine::component {
+ public:
+  const char* class_name() const override { return "home_script"; }
+  void describe(engine::field_list& f) override;
+  static void register_class(engine::app& a);
+
+  std::vector<engine::button*> level_btn;
+  engine::game_object* level_panel = nullptr;
+  engine::game_object* selection_panel = nullptr;
+  engine::game_object* music_btn = nullptr;
+  std::shared_ptr<engine::sprite> music_on;
+  std::shared_ptr<engine::sprite> music_off;
+  std::shared_ptr<engine::sprite> sprite;
+  engine::dropdown* dropdown = nullptr;
+
+  void check_music_btn();
+  void music_btn_event();
+  void select_level(int index);
+  void show_level_screen();
+  void play_level(int count);
+  void show_main_panel();
+  void exit_game();
+  void show_credits_info();
+  void info_event();
+  void xl_event();
+  void xll_event();
+  void share_game();
+  void change_language();
+  static bool IsTablet();
+
+ protected:
+  void start() override;
+};

@@ -1,0 +1,91 @@
+#include "game/home/ui_words.h"
+
+#include <cassert>
+#include <map>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/text_label.h"
+#include "game/home/localization_script.h"
+
+namespace {
+const std::map<std::string, ui_words::six>& table() {
+  static const std::map<std::string, ui_words::six> words = {
+      {"ok", {"OK", "Aceptar", "OK", "OK", "OK", "Tamam"}},
+      {"close", {"Close", "Cerrar", "Schließen", "Fermer", "Fechar", "Kapat"}},
+      {"picture_credit", {"Picture credit", "Crédito de la imagen", "Bildnachweis", "Crédit photo",
+                          "Crédito da imagem", "Görsel kaynağı"}},
+      {"open_source_page", {"Open source page", "Abrir la página", "Quellseite öffnen", "Ouvrir la page source",
+                            "Abrir a página", "Kaynağı aç"}},
+      {"how_to_play", {"How to play", "Cómo se juega", "So wird gespielt", "Comment jouer", "Como jogar",
+                       "Nasıl oynanır"}},
+      {"hint_text",
+       {"Pick the right answer before the clock runs out.\nEach wrong answer costs one of your seven lives.\n"
+        "Stuck? The hint hides two wrong answers for 20 coins.",
+        "Elige la respuesta correcta antes de que se acabe el tiempo.\nCada error te cuesta una de tus siete vidas.\n"
+        "¿Atascado? La pista oculta dos respuestas incorrectas por 20 monedas.",
+        "Wähle die richtige Antwort, bevor die Zeit abläuft.\nJede falsche Antwort kostet eines deiner sieben Leben.\n"
+        "Keine Ahnung? Der Tipp blendet für 20 Münzen zwei falsche Antworten aus.",
+        "Choisis la bonne réponse avant la fin du temps.\nChaque erreur te coûte une de tes sept vies.\n"
+        "Bloqué ? L’indice masque deux mauvaises réponses pour 20 pièces.",
+        "Escolhe a resposta certa antes que o tempo acabe.\nCada erro custa uma das tuas sete vidas.\n"
+        "Sem ideias? A dica esconde duas respostas erradas por 20 moedas.",
+        "Süre dolmadan doğru cevabı seç.\nHer yanlış cevap yedi canından birine mal olur.\n"
+        "Takıldın mı? İpucu 20 altına iki yanlış cevabı gizler."}},
+      {"lets_go", {"Let's go!", "¡Vamos!", "Los geht’s!", "C’est parti !", "Vamos!", "Haydi!"}},
+      {"hint_button", {"Hint  -20 coins", "Pista  -20 monedas", "Tipp  -20 Münzen", "Indice  -20 pièces",
+                       "Dica  -20 moedas", "İpucu  -20 altın"}},
+      {"times_up", {"Time's up!", "¡Se acabó el tiempo!", "Die Zeit ist um!", "Temps écoulé !", "Acabou o tempo!",
+                    "Süre doldu!"}},
+      {"revive_offer",
+       {"Watch a short video for 30 more seconds?", "¿Ves un vídeo corto para tener 30 segundos más?",
+        "Ein kurzes Video ansehen und 30 Sekunden mehr bekommen?",
+        "Regarder une courte vidéo pour 30 secondes de plus ?", "Ver um vídeo curto para ganhar mais 30 segundos?",
+        "30 saniye daha için kısa bir video izlemek ister misin?"}},
+      {"watch_video", {"Watch video", "Ver vídeo", "Video ansehen", "Voir la vidéo", "Ver vídeo", "Video izle"}},
+      {"no_thanks", {"No thanks", "No, gracias", "Nein, danke", "Non merci", "Não, obrigado", "Hayır, teşekkürler"}},
+      {"more_games_store",
+       {"Enjoyed the quiz? Find more of our games in the store.",
+        "¿Te ha gustado el quiz? Encuentra más juegos nuestros en la tienda.",
+        "Hat dir das Quiz gefallen? Weitere Spiele von uns findest du im Store.",
+        "Le quiz t’a plu ? Retrouve nos autres jeux dans la boutique.",
+        "Gostaste do quiz? Encontra mais jogos nossos na loja.",
+        "Testi beğendin mi? Diğer oyunlarımızı mağazada bul."}},
+      {"more_games_web",
+       {"Visit our website for more quizzes.", "Visita nuestra web para ver más quizzes.",
+        "Besuche unsere Website für weitere Quizze.", "Visite notre site pour d’autres quiz.",
+        "Visita o nosso site para mais quizzes.", "Daha fazla test için web sitemizi ziyaret et."}},
+      {"open_store", {"Open store", "Abrir la tienda", "Store öffnen", "Ouvrir la boutique", "Abrir a loja",
+                      "Mağazayı aç"}},
+      {"visit_website", {"Visit website", "Visitar la web", "Website besuchen", "Visiter le site", "Visitar o site",
+                         "Siteyi ziyaret et"}},
+      {"play", {"Play", "Jugar", "Spielen", "Jouer", "Jogar", "Oyna"}},
+      {"choose_level", {"Choose a level", "Elige un nivel", "Wähle ein Level", "Choisis un niveau",
+                        "Escolhe um nível", "Bir seviye seç"}},
+      {"back", {"Back", "Volver", "Zurück", "Retour", "Voltar", "Geri"}},
+      {"leaderboard", {"Leaderboard", "Clasificación", "Bestenliste", "Classement", "Classificação", "Lider tablosu"}},
+      {"share", {"Share", "Compartir", "Teilen", "Partager", "Partilhar", "Paylaş"}},
+      {"music_credit", {"Music credit", "Créditos musicales", "Musik", "Crédits musique", "Créditos da música",
+                        "Müzik kaynağı"}},
+      {"exit", {"Exit", "Salir", "Beenden", "Quitter", "Sair", "Çıkış"}},
+      {"extra_levels", {"Extra levels: watch a video to play", "Niveles extra: mira un vídeo para jugar",
+                        "Extra-Level: Video ansehen und spielen", "Niveaux bonus : regarde une vidéo pour jouer",
+                        "Níveis extra: vê um vídeo para jogar", "Ekstra seviyeler: oynamak için video izle"}},
+      {"quiz", {"The Australia Quiz", "El quiz de Australia", "Das Australien-Quiz", "Le quiz de l’Australie",
+                "O quiz da Austrália", "Avustralya Bilgi Yarışması"}},
+  };
+  return words;
+}
+}  // namespace
+
+const ui_words::six& ui_words::of(const std::string& key) {
+  auto it = table().find(key);
+  assert(it != table().end() && "add the words of this label to ui_words");
+  return it->second;
+}
+
+void ui_words::localize(engine::text_label& label, const std::string& key) {
+  auto& words = of(key);
+  label.text = words[0];
+  auto& l = label.object().add_component<localization_script>();
+  l.words.assign(words.begin(), words.end());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace engine {
+class text_label;
+}
+
+// The fixed words of the interface in the six languages (English, Spanish, German, French,
+// Portuguese, Turkish), by key. Scene builders hang them on labels through localization_script.
+class ui_words {
+ public:
+  using six = std::array<const char*, 6>;
+  // The words of `key`; asserts on a key that is not in the table.
+  static const six& of(const std::string& key);
+  // Puts a localization_script with the words of `key` on the label's object; the label shows the
+  // English word until it is first translated.
+  static void localize(engine::text_label& label, const std::string& key);
+};
