@@ -24,7 +24,8 @@ class countdown : public engine::component {
     while (seconds > 0) {
       co_await engine::wait_seconds{1};
       --seconds;
-      label->text = "<sprite=1>\n00:" + std::string(seconds < 10 ? "0" : "") + std::to_string(seconds);
+      label->text =
+          "<sprite=1>\n00:" + std::string(seconds < 10 ? "0" : "") + std::to_string(seconds);
     }
   }
 };
@@ -58,9 +59,11 @@ int main() {
   });
   a.world().load_scene("DEMO");
   for (int i = 0; i < 180; ++i) a.run_frame(1.0 / 60);
-  std::cout << "Scene " << a.world().active_scene_name() << " after " << a.clock().game_time() << " s:\n";
+  std::cout << "Scene " << a.world().active_scene_name() << " after " << a.clock().game_time()
+            << " s:\n";
   for (auto& o : a.world().active_scene()->objects())
     if (!o->parent()) print_tree(*o, 1);
-  std::cout << "The game itself arrives with its scenes; this demo shows the engine running headless.\n";
+  std::cout
+      << "The game itself arrives with its scenes; this demo shows the engine running headless.\n";
   return 0;
 }

@@ -41,7 +41,8 @@ scenario::step_result answer(engine::app& a, bool right) {
     gc->describe(f2);
     auto list = f2.take("questions");
     auto entry = list->element(static_cast<std::size_t>(n - 1));
-    if (!entry) return scenario::step_result::fail("question " + std::to_string(n) + " was never drawn");
+    if (!entry)
+      return scenario::step_result::fail("question " + std::to_string(n) + " was never drawn");
     engine::field_list members;
     entry->members(members);
     right_opt = std::get<std::string>(members.take("right_opt")->get());
@@ -60,7 +61,8 @@ scenario::step_result answer(engine::app& a, bool right) {
       return scenario::step_result::pass();
     }
   }
-  return scenario::step_result::fail(right ? "no shown option holds the right answer \"" + right_opt + "\""
+  return scenario::step_result::fail(right ? "no shown option holds the right answer \"" +
+                                                 right_opt + "\""
                                            : "every shown option is right or already red");
 }
 }  // namespace
@@ -70,13 +72,16 @@ std::filesystem::path quiz_hooks::settings_file() const {
 }
 
 std::vector<std::filesystem::path> quiz_hooks::asset_dirs() const {
-  return {env_or("SOUTHERN_CROSS_BUILD_ASSETS", SC_BUILD_ASSETS), env_or("SOUTHERN_CROSS_ASSETS", SC_SOURCE_ASSETS)};
+  return {env_or("SOUTHERN_CROSS_BUILD_ASSETS", SC_BUILD_ASSETS),
+          env_or("SOUTHERN_CROSS_ASSETS", SC_SOURCE_ASSETS)};
 }
 
-void quiz_hooks::install(engine::app& a) { install_game(a); }
+void quiz_hooks::install(engine::app& a) {
+  install_game(a);
+}
 
-std::optional<scenario::step_result> quiz_hooks::run_step(scenario::scenario_context& ctx,
-                                                          const std::vector<scenario::word>& words) {
+std::optional<scenario::step_result> quiz_hooks::run_step(
+    scenario::scenario_context& ctx, const std::vector<scenario::word>& words) {
   auto& a = ctx.app();
   const auto& step = words[0].text;
   if (step == "launch") {

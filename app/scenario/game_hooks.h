@@ -28,11 +28,14 @@ class game_hooks {
   // Registers the classes and scenes on a fresh app.
   virtual void install(engine::app& a) = 0;
   // Runs a step the game knows; nullopt for steps it leaves to the runner.
-  virtual std::optional<step_result> run_step(scenario_context& ctx, const std::vector<word>& words) = 0;
+  virtual std::optional<step_result> run_step(scenario_context& ctx,
+                                              const std::vector<word>& words) = 0;
   // Work of the game's own services still in flight (for `settle`).
   virtual bool busy(engine::app&) { return false; }
   // Text for a {{name}} placeholder the game provides (for example {{scoreboard}}).
-  virtual std::optional<std::string> placeholder(scenario_context&, const std::string&) { return std::nullopt; }
+  virtual std::optional<std::string> placeholder(scenario_context&, const std::string&) {
+    return std::nullopt;
+  }
   // Called before the file's app goes away.
   virtual void finish(scenario_context&) {}
 };

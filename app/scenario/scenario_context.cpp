@@ -49,7 +49,9 @@ scenario_context::~scenario_context() {
   std::filesystem::remove_all(temp_dir_, ec);
 }
 
-void scenario_context::frame(double dt) { app_->run_frame(dt); }
+void scenario_context::frame(double dt) {
+  app_->run_frame(dt);
+}
 
 std::optional<std::string> scenario_context::expand(const std::string& text, std::string* error) {
   std::string out;
@@ -61,10 +63,14 @@ std::optional<std::string> scenario_context::expand(const std::string& text, std
     if (close == std::string::npos) break;
     out += text.substr(pos, open - pos);
     auto name = text.substr(open + 2, close - open - 2);
-    if (name == "http") out += http_.base_url();
-    else if (name == "closed") out += closed_.base_url();
-    else if (name == "out") out += out_dir_.string();
-    else if (auto v = hooks_.placeholder(*this, name)) out += *v;
+    if (name == "http")
+      out += http_.base_url();
+    else if (name == "closed")
+      out += closed_.base_url();
+    else if (name == "out")
+      out += out_dir_.string();
+    else if (auto v = hooks_.placeholder(*this, name))
+      out += *v;
     else {
       if (error) *error = "unknown placeholder {{" + name + "}}";
       return std::nullopt;

@@ -25,9 +25,12 @@ std::optional<std::vector<word>> split_words(const std::string& line, std::strin
         if (c == '\\') {
           if (i >= line.size()) break;
           char n = line[i++];
-          if (n == 'n') w.text += '\n';
-          else if (n == '"' || n == '\\') w.text += n;
-          else (w.text += '\\') += n;  // any other escape stands as written (regular expressions)
+          if (n == 'n')
+            w.text += '\n';
+          else if (n == '"' || n == '\\')
+            w.text += n;
+          else
+            (w.text += '\\') += n;  // any other escape stands as written (regular expressions)
         } else {
           w.text += c;
         }
@@ -37,7 +40,8 @@ std::optional<std::vector<word>> split_words(const std::string& line, std::strin
         return std::nullopt;
       }
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w.text += line[i++];
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        w.text += line[i++];
     }
     out.push_back(std::move(w));
   }
@@ -68,9 +72,12 @@ std::string join_words(const std::vector<word>& words) {
     if (w.quoted) {
       out += '"';
       for (char c : w.text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '"' || c == '\\') (out += '\\') += c;
-        else out += c;
+        if (c == '\n')
+          out += "\\n";
+        else if (c == '"' || c == '\\')
+          (out += '\\') += c;
+        else
+          out += c;
       }
       out += '"';
     } else {

@@ -60,7 +60,8 @@ std::optional<std::string> scene_query::text_of(engine::game_object* o) {
   return std::nullopt;
 }
 
-engine::component* scene_query::live_component(const std::string& class_name, std::string* error) const {
+engine::component* scene_query::live_component(const std::string& class_name,
+                                               std::string* error) const {
   const auto* info = app_.classes().find(class_name);
   if (!info || !info->is_component) {
     if (error) *error = "no component class named " + class_name;
@@ -77,7 +78,8 @@ engine::component* scene_query::live_component(const std::string& class_name, st
   return nullptr;
 }
 
-std::optional<scene_query::field_hit> scene_query::field(const std::string& path, std::string* error) const {
+std::optional<scene_query::field_hit> scene_query::field(const std::string& path,
+                                                         std::string* error) const {
   auto segs = split_path(path, error);
   if (!segs) return std::nullopt;
   if (segs->size() < 2 || (*segs)[0].front() == '[') {
@@ -109,7 +111,9 @@ std::optional<scene_query::field_hit> scene_query::field(const std::string& path
       auto n = ref->size();
       auto next = ref->element(index);
       if (!next) {
-        if (error) *error = walked + " has " + std::to_string(n) + " elements, no [" + std::to_string(index) + "]";
+        if (error)
+          *error = walked + " has " + std::to_string(n) + " elements, no [" +
+                   std::to_string(index) + "]";
         return std::nullopt;
       }
       ref = std::move(next);
@@ -135,8 +139,8 @@ std::optional<scene_query::field_hit> scene_query::field(const std::string& path
   return field_hit{std::move(ref), std::nullopt};
 }
 
-engine::button* scene_query::bound_button(const std::string& class_dot_handler, const engine::value* argument,
-                                          std::string* error) const {
+engine::button* scene_query::bound_button(const std::string& class_dot_handler,
+                                          const engine::value* argument, std::string* error) const {
   auto dot = class_dot_handler.find('.');
   if (dot == std::string::npos) {
     if (error) *error = "expected component.handler, found " + class_dot_handler;
@@ -147,16 +151,18 @@ engine::button* scene_query::bound_button(const std::string& class_dot_handler, 
   for (auto* o : app_.world().all_objects()) {
     for (auto* b : o->get_components<engine::button>()) {
       if (!b->on_click.names(cls, handler)) continue;
-      if (argument && !(b->on_click.has_argument() && engine::values_equal(b->on_click.argument(), *argument)))
+      if (argument &&
+          !(b->on_click.has_argument() && engine::values_equal(b->on_click.argument(), *argument)))
         continue;
       any_bound = true;
       if (shown(o)) return b;
     }
   }
   if (error)
-    *error = any_bound ? "the control bound to " + class_dot_handler + " is not shown"
-                       : "no control is bound to " + class_dot_handler +
-                             (argument ? " with argument " + engine::describe_value(*argument) : "");
+    *error = any_bound
+                 ? "the control bound to " + class_dot_handler + " is not shown"
+                 : "no control is bound to " + class_dot_handler +
+                       (argument ? " with argument " + engine::describe_value(*argument) : "");
   return nullptr;
 }
 
@@ -205,7 +211,8 @@ engine::game_object* scene_query::object(const std::string& ref, std::string* er
   std::string walked = ref.substr(0, slash);
   while (o && slash != std::string::npos) {
     auto next = ref.find('/', slash + 1);
-    auto step = ref.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+    auto step =
+        ref.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
     if (step == "..") {
       o = o->parent();
       if (!o && error) *error = walked + " has no parent";

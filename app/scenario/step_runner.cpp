@@ -24,7 +24,9 @@ namespace scenario {
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
-std::string show(const std::string& s) { return join_words({{s, true}}); }
+std::string show(const std::string& s) {
+  return join_words({{s, true}});
+}
 
 step_result need(const std::vector<word>& w, std::size_t n, const char* form) {
   if (w.size() != n) return step_result::fail(std::string("expected: ") + form);
@@ -151,7 +153,8 @@ engine::component* step_runner::sound_manager(std::string* error) const {
 step_result step_runner::call_method(const std::string& target, std::span<const engine::value> args,
                                      engine::value* result) {
   auto dot = target.find('.');
-  if (dot == std::string::npos) return step_result::fail("expected component.method, found " + target);
+  if (dot == std::string::npos)
+    return step_result::fail("expected component.method, found " + target);
   auto cls = target.substr(0, dot), method = target.substr(dot + 1);
   auto& a = ctx_.app();
   const auto* info = a.classes().find(cls);
@@ -220,7 +223,9 @@ void step_runner::add_setup_steps() {
       dev.dpi = static_cast<float>(*dpi);
       return step_result::pass();
     }
-    return step_result::fail("expected: device PROFILE | device platform P | device screen W H DPI | device model \"TEXT\"");
+    return step_result::fail(
+        "expected: device PROFILE | device platform P | device screen W H DPI | device model "
+        "\"TEXT\"");
   });
   add("seed", [this](const std::vector<word>& w) {
     auto n = int_of(w.size() == 2 ? w[1] : word{});
@@ -244,7 +249,8 @@ void step_runner::add_setup_steps() {
       prefs.delete_key(w[2].text);
       return step_result::pass();
     }
-    return step_result::fail("expected: pref set KEY N | pref set-text KEY \"TEXT\" | pref delete KEY");
+    return step_result::fail(
+        "expected: pref set KEY N | pref set-text KEY \"TEXT\" | pref delete KEY");
   });
   add("config", [this](const std::vector<word>& w) {
     if (auto r = need(w, 3, "config KEY \"VALUE\""); !r.ok) return r;
@@ -293,19 +299,22 @@ void step_runner::add_acting_steps() {
     auto* b = o->get_component<engine::button>();
     if (!b) return step_result::fail(w[1].text + " has no button");
     if (!scene_query::shown(o)) return step_result::fail(w[1].text + " is not shown");
-    if (!b->interactable) return step_result::fail("the button on " + w[1].text + " is not interactable");
+    if (!b->interactable)
+      return step_result::fail("the button on " + w[1].text + " is not interactable");
     b->click();
     ctx_.app().world().settle_outside_frame();
     return step_result::pass();
   });
   add("press", [this](const std::vector<word>& w) {
-    if (w.size() != 2 && w.size() != 3) return step_result::fail("expected: press component.handler [ARG]");
+    if (w.size() != 2 && w.size() != 3)
+      return step_result::fail("expected: press component.handler [ARG]");
     engine::value arg;
     std::string error;
     if (w.size() == 3 && !argument(w[2], arg, &error)) return step_result::fail(error);
     auto* b = query_.bound_button(w[1].text, w.size() == 3 ? &arg : nullptr, &error);
     if (!b) return step_result::fail(error);
-    if (!b->interactable) return step_result::fail("the control bound to " + w[1].text + " is not interactable");
+    if (!b->interactable)
+      return step_result::fail("the control bound to " + w[1].text + " is not interactable");
     b->click();
     ctx_.app().world().settle_outside_frame();
     return step_result::pass();
@@ -342,8 +351,8 @@ void step_runner::add_acting_steps() {
     auto* d = o->get_component<engine::dropdown>();
     if (!d) return step_result::fail(w[1].text + " has no dropdown");
     if (*n < 0 || *n >= static_cast<int>(d->options.size()))
-      return step_result::fail("the dropdown has " + std::to_string(d->options.size()) + " entries, no " +
-                               std::to_string(*n));
+      return step_result::fail("the dropdown has " + std::to_string(d->options.size()) +
+                               " entries, no " + std::to_string(*n));
     d->choose(*n);
     ctx_.app().world().settle_outside_frame();
     return step_result::pass();
@@ -402,7 +411,8 @@ void step_runner::add_acting_steps() {
   });
   for (const char* later : {"launch", "answer", "ads", "scoreboard", "screenshot"}) {
     add(later, [later](const std::vector<word>&) {
-      return step_result::fail(std::string("not available: this build has no ") + later + " support");
+      return step_result::fail(std::string("not available: this build has no ") + later +
+                               " support");
     });
   }
 }
@@ -429,9 +439,11 @@ void step_runner::add_expectations() {
     if (mode == 0 && *t != w[3].text)
       return step_result::fail("expected text " + show(w[3].text) + ", found " + show(*t));
     if (mode == 1 && !contains)
-      return step_result::fail("expected a text containing " + show(w[3].text) + ", found " + show(*t));
+      return step_result::fail("expected a text containing " + show(w[3].text) + ", found " +
+                               show(*t));
     if (mode == 2 && contains)
-      return step_result::fail("expected a text without " + show(w[3].text) + ", found " + show(*t));
+      return step_result::fail("expected a text without " + show(w[3].text) + ", found " +
+                               show(*t));
     return step_result::pass();
   };
   e["text"] = [=](const std::vector<word>& w) { return text_check(w, 0); };
@@ -443,7 +455,8 @@ void step_runner::add_expectations() {
     auto* o = ref(w[2], r);
     if (!o) return r;
     if (scene_query::shown(o) != want)
-      return step_result::fail(w[2].text + (want ? " is hidden, expected shown" : " is shown, expected hidden"));
+      return step_result::fail(
+          w[2].text + (want ? " is hidden, expected shown" : " is shown, expected hidden"));
     return step_result::pass();
   };
   e["shown"] = [=](const std::vector<word>& w) { return shown_check(w, true); };
@@ -459,7 +472,8 @@ void step_runner::add_expectations() {
       count += scene_query::shown(o) ? 1 : 0;
     }
     if (count != *n)
-      return step_result::fail("expected " + std::to_string(*n) + " shown, found " + std::to_string(count));
+      return step_result::fail("expected " + std::to_string(*n) + " shown, found " +
+                               std::to_string(count));
     return step_result::pass();
   };
   e["sprite"] = [this](const std::vector<word>& w) {
@@ -490,8 +504,8 @@ void step_runner::add_expectations() {
     auto* btn = o->get_component<engine::button>();
     if (!btn) return step_result::fail(w[2].text + " has no button");
     if (btn->interactable != *b)
-      return step_result::fail(std::string("expected interactable ") + (*b ? "true" : "false") + ", found " +
-                               (btn->interactable ? "true" : "false"));
+      return step_result::fail(std::string("expected interactable ") + (*b ? "true" : "false") +
+                               ", found " + (btn->interactable ? "true" : "false"));
     return step_result::pass();
   };
   e["selected"] = [this](const std::vector<word>& w) {
@@ -503,7 +517,8 @@ void step_runner::add_expectations() {
     auto* d = o->get_component<engine::dropdown>();
     if (!d) return step_result::fail(w[2].text + " has no dropdown");
     if (d->value() != *n)
-      return step_result::fail("expected entry " + std::to_string(*n) + ", found " + std::to_string(d->value()));
+      return step_result::fail("expected entry " + std::to_string(*n) + ", found " +
+                               std::to_string(d->value()));
     return step_result::pass();
   };
   e["toggle"] = [this](const std::vector<word>& w) {
@@ -515,8 +530,8 @@ void step_runner::add_expectations() {
     auto* t = o->get_component<engine::toggle>();
     if (!t) return step_result::fail(w[2].text + " has no toggle");
     if (t->is_on != *b)
-      return step_result::fail(std::string("expected the toggle ") + (*b ? "on" : "off") + ", found it " +
-                               (t->is_on ? "on" : "off"));
+      return step_result::fail(std::string("expected the toggle ") + (*b ? "on" : "off") +
+                               ", found it " + (t->is_on ? "on" : "off"));
     return step_result::pass();
   };
   e["color"] = [this](const std::vector<word>& w) {
@@ -528,16 +543,21 @@ void step_runner::add_expectations() {
         want = engine::color{static_cast<float>(*r), static_cast<float>(*g), static_cast<float>(*b),
                              static_cast<float>(*a)};
     }
-    if (!want) return step_result::fail("expected: expect color REF red|green|black|white or R G B A");
+    if (!want)
+      return step_result::fail("expected: expect color REF red|green|black|white or R G B A");
     step_result res;
     auto* o = ref(w[2], res);
     if (!o) return res;
     engine::color found;
-    if (auto* img = o->get_component<engine::image>()) found = img->color;
-    else if (auto* l = o->get_component<engine::text_label>()) found = l->color;
-    else return step_result::fail(w[2].text + " has no image or label");
+    if (auto* img = o->get_component<engine::image>())
+      found = img->color;
+    else if (auto* l = o->get_component<engine::text_label>())
+      found = l->color;
+    else
+      return step_result::fail(w[2].text + " has no image or label");
     if (!found.near(*want))
-      return step_result::fail("expected colour " + color_text(*want) + ", found " + color_text(found));
+      return step_result::fail("expected colour " + color_text(*want) + ", found " +
+                               color_text(found));
     return step_result::pass();
   };
   e["field"] = [this](const std::vector<word>& w) {
@@ -546,24 +566,29 @@ void step_runner::add_expectations() {
     auto hit = query_.field(w[2].text, &error);
     if (!hit) return step_result::fail(error);
     engine::value found;
-    if (hit->size) found = static_cast<long long>(*hit->size);
-    else if (hit->ref->kind() == engine::field_kind::scalar || hit->ref->kind() == engine::field_kind::object)
+    if (hit->size)
+      found = static_cast<long long>(*hit->size);
+    else if (hit->ref->kind() == engine::field_kind::scalar ||
+             hit->ref->kind() == engine::field_kind::object)
       found = hit->ref->get();
-    else return step_result::fail(w[2].text + " is not a single value");
+    else
+      return step_result::fail(w[2].text + " is not a single value");
     if (hit->ref && hit->ref->kind() == engine::field_kind::object) {
       engine::value want;
       if (!argument(w[3], want, &error)) return step_result::fail(error);
       if (!(want == found))
-        return step_result::fail("expected " + engine::describe_value(want) + ", found " + engine::describe_value(found));
+        return step_result::fail("expected " + engine::describe_value(want) + ", found " +
+                                 engine::describe_value(found));
       return step_result::pass();
     }
     if (!matches_expected(found, w[3]))
-      return step_result::fail("expected " + engine::describe_value(expected_value(w[3])) + ", found " +
-                               engine::describe_value(found));
+      return step_result::fail("expected " + engine::describe_value(expected_value(w[3])) +
+                               ", found " + engine::describe_value(found));
     return step_result::pass();
   };
   e["returns"] = [this](const std::vector<word>& w) {
-    if (w.size() < 4) return step_result::fail("expected: expect returns component.method [ARG...] VALUE");
+    if (w.size() < 4)
+      return step_result::fail("expected: expect returns component.method [ARG...] VALUE");
     std::vector<engine::value> args;
     for (std::size_t i = 3; i + 1 < w.size(); ++i) {
       engine::value v;
@@ -580,20 +605,24 @@ void step_runner::add_expectations() {
       return step_result::fail("expected a result, the call failed: " + r.reason.substr(7));
     }
     if (!r.ok) return r;
-    if (want_failure) return step_result::fail("expected the call to fail, it returned " + engine::describe_value(result));
-    if (!matches_expected(result, w.back()))
-      return step_result::fail("expected " + engine::describe_value(expected_value(w.back())) + ", found " +
+    if (want_failure)
+      return step_result::fail("expected the call to fail, it returned " +
                                engine::describe_value(result));
+    if (!matches_expected(result, w.back()))
+      return step_result::fail("expected " + engine::describe_value(expected_value(w.back())) +
+                               ", found " + engine::describe_value(result));
     return step_result::pass();
   };
   e["pref"] = [this](const std::vector<word>& w) {
     auto n = w.size() == 4 ? int_of(w[3]) : std::nullopt;
     if (!n) return step_result::fail("expected: expect pref KEY N");
     auto& p = ctx_.app().prefs();
-    if (!p.has_key(w[2].text)) return step_result::fail("expected " + w[2].text + " = " + std::to_string(*n) + ", found no such key");
+    if (!p.has_key(w[2].text))
+      return step_result::fail("expected " + w[2].text + " = " + std::to_string(*n) +
+                               ", found no such key");
     if (p.holds_text(w[2].text))
-      return step_result::fail("expected " + w[2].text + " = " + std::to_string(*n) + ", found the text " +
-                               show(p.get_string(w[2].text)));
+      return step_result::fail("expected " + w[2].text + " = " + std::to_string(*n) +
+                               ", found the text " + show(p.get_string(w[2].text)));
     if (p.get_int(w[2].text) != *n)
       return step_result::fail("expected " + w[2].text + " = " + std::to_string(*n) + ", found " +
                                std::to_string(p.get_int(w[2].text)));
@@ -603,8 +632,9 @@ void step_runner::add_expectations() {
     if (w.size() != 4) return step_result::fail("expected: expect pref-text KEY \"TEXT\"");
     auto& p = ctx_.app().prefs();
     if (!p.holds_text(w[2].text))
-      return step_result::fail("expected " + w[2].text + " = " + show(w[3].text) + ", found " +
-                               (p.has_key(w[2].text) ? std::to_string(p.get_int(w[2].text)) : "no such key"));
+      return step_result::fail(
+          "expected " + w[2].text + " = " + show(w[3].text) + ", found " +
+          (p.has_key(w[2].text) ? std::to_string(p.get_int(w[2].text)) : "no such key"));
     if (p.get_string(w[2].text) != w[3].text)
       return step_result::fail("expected " + w[2].text + " = " + show(w[3].text) + ", found " +
                                show(p.get_string(w[2].text)));
@@ -612,18 +642,21 @@ void step_runner::add_expectations() {
   };
   e["no-pref"] = [this](const std::vector<word>& w) {
     if (w.size() != 3) return step_result::fail("expected: expect no-pref KEY");
-    if (ctx_.app().prefs().has_key(w[2].text)) return step_result::fail("expected no key " + w[2].text + ", found one");
+    if (ctx_.app().prefs().has_key(w[2].text))
+      return step_result::fail("expected no key " + w[2].text + ", found one");
     return step_result::pass();
   };
   e["pref-text-matches"] = [this](const std::vector<word>& w) {
     if (w.size() != 4) return step_result::fail("expected: expect pref-text-matches KEY \"REGEX\"");
     auto& p = ctx_.app().prefs();
-    if (!p.holds_text(w[2].text)) return step_result::fail("expected a text under " + w[2].text + ", found none");
+    if (!p.holds_text(w[2].text))
+      return step_result::fail("expected a text under " + w[2].text + ", found none");
     try {
       std::regex re(w[3].text, std::regex::ECMAScript);
       auto v = p.get_string(w[2].text);
       if (!std::regex_match(v, re))
-        return step_result::fail("expected " + w[2].text + " to match " + show(w[3].text) + ", found " + show(v));
+        return step_result::fail("expected " + w[2].text + " to match " + show(w[3].text) +
+                                 ", found " + show(v));
     } catch (const std::regex_error& ex) {
       return step_result::fail("bad regular expression: " + std::string(ex.what()));
     }
@@ -632,17 +665,20 @@ void step_runner::add_expectations() {
   e["scene"] = [this](const std::vector<word>& w) {
     if (w.size() != 3) return step_result::fail("expected: expect scene SCENE");
     const auto& now = ctx_.app().world().active_scene_name();
-    if (now != w[2].text) return step_result::fail("expected scene " + w[2].text + ", found " + (now.empty() ? "none" : now));
+    if (now != w[2].text)
+      return step_result::fail("expected scene " + w[2].text + ", found " +
+                               (now.empty() ? "none" : now));
     return step_result::pass();
   };
   e["fade"] = [this](const std::vector<word>& w) {
     if (w.size() != 3) return step_result::fail("expected: expect fade SCENE");
     const auto& last = ctx_.app().fader().last_accepted();
     if (!last) return step_result::fail("expected a fade to " + w[2].text + ", found none");
-    if (last->scene != w[2].text) return step_result::fail("expected a fade to " + w[2].text + ", found one to " + last->scene);
+    if (last->scene != w[2].text)
+      return step_result::fail("expected a fade to " + w[2].text + ", found one to " + last->scene);
     if (!last->color.near(engine::color::white()) || std::fabs(last->multiplier - 3.0f) > 0.0001f)
-      return step_result::fail("expected white and 3.0, found " + color_text(last->color) + " and " +
-                               std::to_string(last->multiplier));
+      return step_result::fail("expected white and 3.0, found " + color_text(last->color) +
+                               " and " + std::to_string(last->multiplier));
     return step_result::pass();
   };
   e["time-scale"] = [this](const std::vector<word>& w) {
@@ -650,11 +686,13 @@ void step_runner::add_expectations() {
     if (!x) return step_result::fail("expected: expect time-scale X");
     const double found = ctx_.app().clock().time_scale();
     if (std::fabs(found - *x) > 0.0001)
-      return step_result::fail("expected time scale " + w[2].text + ", found " + engine::describe_value(found));
+      return step_result::fail("expected time scale " + w[2].text + ", found " +
+                               engine::describe_value(found));
     return step_result::pass();
   };
   auto log_check = [this](const std::vector<word>& w, auto pred, bool want_any, const char* what) {
-    if (w.size() != 3) return step_result::fail(std::string("expected: expect ") + w[1].text + " \"TEXT\"");
+    if (w.size() != 3)
+      return step_result::fail(std::string("expected: expect ") + w[1].text + " \"TEXT\"");
     const auto& lines = ctx_.app().log().lines();
     bool any = false;
     for (auto& l : lines) any = any || pred(l, w[2].text);
@@ -662,25 +700,31 @@ void step_runner::add_expectations() {
       std::string recent;
       for (std::size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
         recent += (recent.empty() ? "" : ", ") + show(lines[i].text);
-      return step_result::fail(std::string(want_any ? "expected " : "expected no ") + what + " " + show(w[2].text) +
-                               "; the last lines are " + (recent.empty() ? "none" : recent));
+      return step_result::fail(std::string(want_any ? "expected " : "expected no ") + what + " " +
+                               show(w[2].text) + "; the last lines are " +
+                               (recent.empty() ? "none" : recent));
     }
     return step_result::pass();
   };
   using line = engine::logger::line;
   e["log"] = [=](const std::vector<word>& w) {
-    return log_check(w, [](const line& l, const std::string& t) { return l.text == t; }, true, "a log line");
+    return log_check(
+        w, [](const line& l, const std::string& t) { return l.text == t; }, true, "a log line");
   };
   e["log-error"] = [=](const std::vector<word>& w) {
-    return log_check(w, [](const line& l, const std::string& t) { return l.error && l.text == t; }, true, "an error line");
+    return log_check(
+        w, [](const line& l, const std::string& t) { return l.error && l.text == t; }, true,
+        "an error line");
   };
   e["log-contains"] = [=](const std::vector<word>& w) {
-    return log_check(w, [](const line& l, const std::string& t) { return l.text.find(t) != std::string::npos; }, true,
-                     "a log line containing");
+    return log_check(
+        w, [](const line& l, const std::string& t) { return l.text.find(t) != std::string::npos; },
+        true, "a log line containing");
   };
   e["no-log-contains"] = [=](const std::vector<word>& w) {
-    return log_check(w, [](const line& l, const std::string& t) { return l.text.find(t) != std::string::npos; }, false,
-                     "a log line containing");
+    return log_check(
+        w, [](const line& l, const std::string& t) { return l.text.find(t) != std::string::npos; },
+        false, "a log line containing");
   };
   auto count_check = [this](const std::vector<word>& w, bool whole) {
     auto n = w.size() == 4 ? int_of(w[3]) : std::nullopt;
@@ -689,18 +733,22 @@ void step_runner::add_expectations() {
     for (auto& l : ctx_.app().log().lines())
       count += whole ? l.text == w[2].text : l.text.find(w[2].text) != std::string::npos;
     if (count != *n)
-      return step_result::fail("expected " + std::to_string(*n) + " lines " + (whole ? "equal to " : "containing ") +
-                               show(w[2].text) + ", found " + std::to_string(count));
+      return step_result::fail("expected " + std::to_string(*n) + " lines " +
+                               (whole ? "equal to " : "containing ") + show(w[2].text) +
+                               ", found " + std::to_string(count));
     return step_result::pass();
   };
   e["log-count"] = [=](const std::vector<word>& w) { return count_check(w, true); };
   e["log-contains-count"] = [=](const std::vector<word>& w) { return count_check(w, false); };
-  auto sources = [this](std::string* error) -> std::pair<engine::component*, std::vector<engine::audio_source*>> {
+  auto sources =
+      [this](
+          std::string* error) -> std::pair<engine::component*, std::vector<engine::audio_source*>> {
     auto* sm = sound_manager(error);
     if (!sm) return {nullptr, {}};
     return {sm, sm->object().get_components<engine::audio_source>()};
   };
-  auto effect_clip = [this](engine::component* sm, int n, std::string* error) -> std::shared_ptr<const void> {
+  auto effect_clip = [this](engine::component* sm, int n,
+                            std::string* error) -> std::shared_ptr<const void> {
     engine::field_list f;
     sm->describe(f);
     auto clips = f.take("sound_clip");
@@ -721,7 +769,8 @@ void step_runner::add_expectations() {
     auto want = effect_clip(sm, *n, &error);
     if (!want) return step_result::fail(error);
     if (src[1]->clip != want)
-      return step_result::fail("expected effect " + std::to_string(*n) + " on the effects source, found " +
+      return step_result::fail("expected effect " + std::to_string(*n) +
+                               " on the effects source, found " +
                                (src[1]->clip ? src[1]->clip->name() : std::string("no clip")));
     return step_result::pass();
   };
@@ -737,8 +786,8 @@ void step_runner::add_expectations() {
     if (!want) return step_result::fail(error);
     int found = src[1]->start_count(static_cast<const engine::audio_clip*>(want.get()));
     if (found != *count)
-      return step_result::fail("expected effect " + std::to_string(*n) + " started " + std::to_string(*count) +
-                               " times, found " + std::to_string(found));
+      return step_result::fail("expected effect " + std::to_string(*n) + " started " +
+                               std::to_string(*count) + " times, found " + std::to_string(found));
     return step_result::pass();
   };
   e["music"] = [=](const std::vector<word>& w) {
@@ -765,31 +814,36 @@ void step_runner::add_expectations() {
   e["browser"] = [this](const std::vector<word>& w) {
     if (w.size() != 3) return step_result::fail("expected: expect browser \"URL\"");
     auto& urls = ctx_.platform().opened_urls;
-    if (urls.empty()) return step_result::fail("expected the browser at " + show(w[2].text) + ", it never opened");
+    if (urls.empty())
+      return step_result::fail("expected the browser at " + show(w[2].text) + ", it never opened");
     if (urls.back() != w[2].text)
-      return step_result::fail("expected the browser at " + show(w[2].text) + ", found " + show(urls.back()));
+      return step_result::fail("expected the browser at " + show(w[2].text) + ", found " +
+                               show(urls.back()));
     return step_result::pass();
   };
   e["share"] = [this](const std::vector<word>& w) {
-    if (w.size() != 5) return step_result::fail("expected: expect share \"FILE\" \"SUBJECT\" \"TEXT\"");
+    if (w.size() != 5)
+      return step_result::fail("expected: expect share \"FILE\" \"SUBJECT\" \"TEXT\"");
     auto& shares = ctx_.platform().shares;
     if (shares.empty()) return step_result::fail("expected a share request, found none");
     auto& s = shares.back();
     auto file = s.file.filename().string();
     if (file != w[2].text || s.subject != w[3].text || s.text != w[4].text)
       return step_result::fail("expected share " + show(w[2].text) + " " + show(w[3].text) + " " +
-                               show(w[4].text) + ", found " + show(file) + " " + show(s.subject) + " " +
-                               show(s.text));
+                               show(w[4].text) + ", found " + show(file) + " " + show(s.subject) +
+                               " " + show(s.text));
     return step_result::pass();
   };
   e["quit"] = [this](const std::vector<word>& w) {
     if (w.size() != 2) return step_result::fail("expected: expect quit");
-    if (!ctx_.platform().quit) return step_result::fail("expected the app to quit, it did not ask to");
+    if (!ctx_.platform().quit)
+      return step_result::fail("expected the app to quit, it did not ask to");
     return step_result::pass();
   };
   for (const char* later : {"ads-id", "ads", "scoreboard"}) {
     e[later] = [later](const std::vector<word>&) {
-      return step_result::fail(std::string("not available: this build has no support for expect ") + later);
+      return step_result::fail(std::string("not available: this build has no support for expect ") +
+                               later);
     };
   }
 }

@@ -33,7 +33,8 @@ class step_runner {
   engine::game_object* ref(const word& w, step_result& r) const;
   // A call argument: number, boolean, quoted text or reference.
   bool argument(const word& w, engine::value& out, std::string* error) const;
-  step_result call_method(const std::string& target, std::span<const engine::value> args, engine::value* result);
+  step_result call_method(const std::string& target, std::span<const engine::value> args,
+                          engine::value* result);
   engine::component* sound_manager(std::string* error) const;
 
   scenario_context& ctx_;

@@ -62,7 +62,8 @@ bool stub_http_server::start() {
   return true;
 }
 
-void stub_http_server::answer(const std::string& path, int status, const std::string& body, bool gzip) {
+void stub_http_server::answer(const std::string& path, int status, const std::string& body,
+                              bool gzip) {
   std::lock_guard lock(mutex_);
   replies_[path] = {status, body, gzip};
 }

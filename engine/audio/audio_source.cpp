@@ -29,6 +29,8 @@ int audio_source::start_count(const audio_clip* c) const {
   return it == starts_.end() ? 0 : it->second;
 }
 
-void audio_source::on_destroy() { stop(); }
+void audio_source::on_destroy() {
+  stop();
+}
 
 }  // namespace engine

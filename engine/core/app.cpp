@@ -44,14 +44,24 @@ app& app::current() {
   return *g_current;
 }
 
-bool app::exists() { return g_current != nullptr; }
+bool app::exists() {
+  return g_current != nullptr;
+}
 
-void app::run_frame(double real_dt) { world_->run_frame(real_dt); }
+void app::run_frame(double real_dt) {
+  world_->run_frame(real_dt);
+}
 
-bool app::quit_requested() const { return platform_->quit_requested(); }
+bool app::quit_requested() const {
+  return platform_->quit_requested();
+}
 
-preference_store& prefs() { return app::current().prefs(); }
+preference_store& prefs() {
+  return app::current().prefs();
+}
 
-int rand_range(int a, int b) { return app::current().random().range(a, b); }
+int rand_range(int a, int b) {
+  return app::current().random().range(a, b);
+}
 
 }  // namespace engine

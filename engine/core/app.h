@@ -24,9 +24,10 @@ class input_state;
 
 // Where the app keeps and finds its files.
 struct app_paths {
-  std::filesystem::path data_dir;        // the preference store
-  std::filesystem::path cache_dir;       // temporary files (the share picture)
-  std::vector<std::filesystem::path> asset_dirs;  // packaged assets (pictures, sounds, data), in search order
+  std::filesystem::path data_dir;   // the preference store
+  std::filesystem::path cache_dir;  // temporary files (the share picture)
+  std::vector<std::filesystem::path>
+      asset_dirs;  // packaged assets (pictures, sounds, data), in search order
   std::filesystem::path raw_assets_dir;  // raw files readable by path (authoring tools)
 };
 
@@ -79,7 +80,9 @@ class app {
 };
 
 // Short forms for game code.
-inline logger& log() { return app::current().log(); }
+inline logger& log() {
+  return app::current().log();
+}
 preference_store& prefs();
 int rand_range(int a, int b);
 

@@ -64,7 +64,8 @@ P convert_arg(const value& v, std::size_t index) {
     throw fail("a boolean");
   } else if constexpr (std::is_integral_v<U>) {
     if (auto* i = std::get_if<long long>(&v)) return static_cast<U>(*i);
-    if (auto* d = std::get_if<double>(&v); d && *d == static_cast<double>(static_cast<long long>(*d)))
+    if (auto* d = std::get_if<double>(&v);
+        d && *d == static_cast<double>(static_cast<long long>(*d)))
       return static_cast<U>(*d);
     throw fail("a whole number");
   } else if constexpr (std::is_floating_point_v<U>) {

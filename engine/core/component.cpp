@@ -8,7 +8,9 @@ namespace engine {
 
 component::~component() = default;
 
-engine::app& component::app() const { return object_->world().app(); }
+engine::app& component::app() const {
+  return object_->world().app();
+}
 
 void component::set_enabled(bool on) {
   if (enabled_ == on) return;
@@ -25,7 +27,9 @@ void component::start_routine(routine r) {
   app().routines().start(id_, class_name(), std::move(r));
 }
 
-void component::stop_all_routines() { app().routines().stop_owner(id_); }
+void component::stop_all_routines() {
+  app().routines().stop_owner(id_);
+}
 
 void component::invoke(const std::string& method, double seconds) {
   object_->world().schedule_invoke(*this, method, seconds);

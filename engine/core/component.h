@@ -39,7 +39,8 @@ class component {
   void start_routine(routine r);
   // Stops every routine of this component; a stopped routine never resumes.
   void stop_all_routines();
-  // Calls the public handler `method` (a registered no-argument method) after `seconds` of game time.
+  // Calls the public handler `method` (a registered no-argument method) after `seconds` of game
+  // time.
   void invoke(const std::string& method, double seconds);
   void cancel_invoke(const std::string& method);
 

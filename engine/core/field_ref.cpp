@@ -19,7 +19,9 @@ std::vector<std::string> field_list::names() const {
   return out;
 }
 
-game_object* owner_of(component* c) { return c ? &c->object() : nullptr; }
+game_object* owner_of(component* c) {
+  return c ? &c->object() : nullptr;
+}
 
 component* find_component_matching(game_object* o, bool (*is_wanted)(component*)) {
   if (!o) return nullptr;
@@ -28,7 +30,11 @@ component* find_component_matching(game_object* o, bool (*is_wanted)(component*)
   return nullptr;
 }
 
-std::string asset_name(const sprite* s) { return s ? s->name() : std::string(); }
-std::string asset_name(const audio_clip* s) { return s ? s->name() : std::string(); }
+std::string asset_name(const sprite* s) {
+  return s ? s->name() : std::string();
+}
+std::string asset_name(const audio_clip* s) {
+  return s ? s->name() : std::string();
+}
 
 }  // namespace engine

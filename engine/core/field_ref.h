@@ -57,7 +57,9 @@ class field_list {
 
 // Records that describe their fields: `void describe(engine::field_list&)`.
 template <class T>
-concept describable = requires(T& t, field_list& f) { t.describe(f); };
+concept describable = requires(T& t, field_list& f) {
+  t.describe(f);
+};
 
 template <class T>
 struct is_std_vector : std::false_type {};

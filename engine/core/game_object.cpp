@@ -12,7 +12,9 @@ game_object::game_object(scene& s, std::uint64_t id, std::string name)
 
 game_object::~game_object() = default;
 
-engine::world& game_object::world() const { return scene_->world(); }
+engine::world& game_object::world() const {
+  return scene_->world();
+}
 
 bool game_object::active_in_hierarchy() const {
   for (auto* o = this; o; o = o->parent_)

@@ -43,18 +43,24 @@ bool json_mapper::from_tree(const nlohmann::json& tree, field_ref& ref, std::str
   switch (ref.kind()) {
     case field_kind::scalar: {
       value v;
-      if (tree.is_boolean()) v = tree.get<bool>();
-      else if (tree.is_number_integer()) v = tree.get<long long>();
-      else if (tree.is_number_float()) v = tree.get<double>();
-      else if (tree.is_string()) v = tree.get<std::string>();
-      else return fail("a value of the wrong kind: " + tree.dump());
+      if (tree.is_boolean())
+        v = tree.get<bool>();
+      else if (tree.is_number_integer())
+        v = tree.get<long long>();
+      else if (tree.is_number_float())
+        v = tree.get<double>();
+      else if (tree.is_string())
+        v = tree.get<std::string>();
+      else
+        return fail("a value of the wrong kind: " + tree.dump());
       if (!ref.set(v)) return fail("a value of the wrong kind: " + tree.dump());
       return true;
     }
     case field_kind::list: {
       if (!tree.is_array()) return fail("expected an array, found " + tree.dump());
       ref.resize(tree.size());
-      if (ref.size() != tree.size()) return fail("expected " + std::to_string(ref.size()) + " elements");
+      if (ref.size() != tree.size())
+        return fail("expected " + std::to_string(ref.size()) + " elements");
       for (std::size_t i = 0; i < tree.size(); ++i)
         if (!from_tree(tree[i], *ref.element(i), error)) return false;
       return true;
@@ -66,7 +72,8 @@ bool json_mapper::from_tree(const nlohmann::json& tree, field_ref& ref, std::str
       for (std::size_t i = 0; i < members.count(); ++i) {
         auto [name, m] = members.take_at(i);
         auto it = tree.find(name);
-        if (it == tree.end() || m->kind() == field_kind::object || m->kind() == field_kind::asset) continue;
+        if (it == tree.end() || m->kind() == field_kind::object || m->kind() == field_kind::asset)
+          continue;
         if (!from_tree(*it, *m, error)) {
           if (error) *error = name + ": " + *error;
           return false;

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void logger::info(const std::string& text) { add(false, text); }
-void logger::error(const std::string& text) { add(true, text); }
+void logger::info(const std::string& text) {
+  add(false, text);
+}
+void logger::error(const std::string& text) {
+  add(true, text);
+}
 
 void logger::mark_secret(const std::string& text) {
   if (text.empty()) return;

@@ -22,10 +22,16 @@ routine_scheduler& scheduler_of(routine::handle_type h) {
 void wait_seconds::await_suspend(routine::handle_type h) const {
   scheduler_of(h).wait_time(h, seconds);
 }
-void end_of_frame::await_suspend(routine::handle_type h) const { scheduler_of(h).wait_frame_end(h); }
-void wait_until::await_suspend(routine::handle_type h) const { scheduler_of(h).wait_pred(h, pred); }
+void end_of_frame::await_suspend(routine::handle_type h) const {
+  scheduler_of(h).wait_frame_end(h);
+}
+void wait_until::await_suspend(routine::handle_type h) const {
+  scheduler_of(h).wait_pred(h, pred);
+}
 
-routine_scheduler::~routine_scheduler() { stop_all(); }
+routine_scheduler::~routine_scheduler() {
+  stop_all();
+}
 
 void routine_scheduler::start(std::uint64_t owner, std::string owner_name, routine r) {
   auto h = r.release();

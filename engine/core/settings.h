@@ -16,7 +16,8 @@ class logger;
 class settings {
  public:
   // Reads the file; bad lines are reported through `problems` and skipped.
-  static settings load(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
+  static settings load(const std::filesystem::path& file,
+                       std::vector<std::string>* problems = nullptr);
   void apply_environment();
   // Takes every "--set key=value" out of args; returns false with a reason for a malformed one.
   bool apply_command_line(std::vector<std::string>& args, std::string* error = nullptr);

@@ -17,7 +17,8 @@ struct asset_id {
 
 // A loosely typed value: what a binding passes to a handler, what a scenario step writes into a
 // field, and what a reflected field or method gives back.
-using value = std::variant<std::monostate, bool, long long, double, std::string, game_object*, asset_id>;
+using value =
+    std::variant<std::monostate, bool, long long, double, std::string, game_object*, asset_id>;
 
 // Short human-readable form, used in failure messages.
 std::string describe_value(const value& v);

@@ -15,7 +15,8 @@ const std::string kNoScene;
 constexpr double kInvokeSlack = 1e-6;
 }  // namespace
 
-world::world(engine::app& a) : app_(a), persistent_(std::make_unique<scene>(*this, "DontDestroyOnLoad")) {}
+world::world(engine::app& a)
+    : app_(a), persistent_(std::make_unique<scene>(*this, "DontDestroyOnLoad")) {}
 
 world::~world() {
   if (active_) teardown(*active_);
@@ -32,7 +33,9 @@ std::vector<std::string> world::scene_names() const {
   return out;
 }
 
-const std::string& world::active_scene_name() const { return active_ ? active_->name() : kNoScene; }
+const std::string& world::active_scene_name() const {
+  return active_ ? active_->name() : kNoScene;
+}
 
 bool world::load_scene(const std::string& name) {
   if (!has_scene(name)) {
@@ -131,7 +134,8 @@ void world::object_activation_changed(game_object& o, bool now_active) {
 }
 
 void world::component_enabled_changed(component& c) {
-  if (c.destroyed_ || c.object_->owner_scene().building() || !c.object_->active_in_hierarchy()) return;
+  if (c.destroyed_ || c.object_->owner_scene().building() || !c.object_->active_in_hierarchy())
+    return;
   if (c.enabled_) {
     wake(c);
   } else if (c.enable_sent_) {
@@ -207,7 +211,8 @@ void world::destroy_now(game_object& o) {
   std::erase_if(invokes_, [&](const invoke_entry& e) { return !live_.count(e.component); });
   o.set_parent(nullptr);
   auto& objs = o.scene_->objects_;
-  objs.erase(std::remove_if(objs.begin(), objs.end(), [&](auto& p) { return p.get() == &o; }), objs.end());
+  objs.erase(std::remove_if(objs.begin(), objs.end(), [&](auto& p) { return p.get() == &o; }),
+             objs.end());
 }
 
 void world::flush_destroyed() {
@@ -275,7 +280,8 @@ void world::schedule_invoke(component& c, const std::string& method, double seco
 }
 
 void world::cancel_invoke(component& c, const std::string& method) {
-  std::erase_if(invokes_, [&](const invoke_entry& e) { return e.component == c.id_ && e.method == method; });
+  std::erase_if(invokes_,
+                [&](const invoke_entry& e) { return e.component == c.id_ && e.method == method; });
 }
 
 void world::run_invokes() {
@@ -285,7 +291,8 @@ void world::run_invokes() {
     if (e.due - kInvokeSlack <= now) due.push_back(e);
   if (due.empty()) return;
   std::erase_if(invokes_, [&](const invoke_entry& e) { return e.due - kInvokeSlack <= now; });
-  std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  std::sort(due.begin(), due.end(),
+            [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& e : due) {
     auto* c = find_live(e.component);
     if (!c || c->object().pending_destroy()) continue;
@@ -313,7 +320,8 @@ void world::run_frame(double real_dt) {
   each_object(
       [&](game_object& o) {
         for (auto& c : o.components_)
-          if (c->wants_update() && c->is_active_and_enabled() && c->started_) updating.push_back(c.get());
+          if (c->wants_update() && c->is_active_and_enabled() && c->started_)
+            updating.push_back(c.get());
         return false;
       },
       false);

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> png_codec::encode(const texture& t) {
   return out;
 }
 
-std::optional<texture> png_codec::decode(const std::vector<std::uint8_t>& bytes, std::string* error) {
+std::optional<texture> png_codec::decode(const std::vector<std::uint8_t>& bytes,
+                                         std::string* error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -48,7 +49,8 @@ std::optional<texture> png_codec::read_file(const std::filesystem::path& p, std:
     if (error) *error = "cannot open " + p.string();
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   auto t = decode(bytes, error);
   if (!t && error) *error = p.string() + ": " + *error;
   return t;
@@ -61,7 +63,8 @@ bool png_codec::write_file(const texture& t, const std::filesystem::path& p, std
     return false;
   }
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+  if (!out.write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()))) {
     if (error) *error = "cannot write " + p.string();
     return false;
   }

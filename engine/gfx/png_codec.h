@@ -14,10 +14,13 @@ namespace engine {
 class png_codec {
  public:
   static std::vector<std::uint8_t> encode(const texture& t);
-  static std::optional<texture> decode(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
-  static std::optional<texture> read_file(const std::filesystem::path& p, std::string* error = nullptr);
+  static std::optional<texture> decode(const std::vector<std::uint8_t>& bytes,
+                                       std::string* error = nullptr);
+  static std::optional<texture> read_file(const std::filesystem::path& p,
+                                          std::string* error = nullptr);
   // Writes the file whole, replacing any earlier one; false with a reason on failure.
-  static bool write_file(const texture& t, const std::filesystem::path& p, std::string* error = nullptr);
+  static bool write_file(const texture& t, const std::filesystem::path& p,
+                         std::string* error = nullptr);
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@ namespace engine {
 
 std::filesystem::path resources::find_file(const std::string& relative) const {
   // Names come from data files: keep them inside the asset folders.
-  if (relative.empty() || relative.find("..") != std::string::npos || relative.front() == '/') return {};
+  if (relative.empty() || relative.find("..") != std::string::npos || relative.front() == '/')
+    return {};
   for (auto& root : roots_) {
     auto p = root / relative;
     std::error_code ec;

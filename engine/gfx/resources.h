@@ -17,11 +17,14 @@ class logger;
 // "sfx/tap" the sound sfx/tap.wav. Assets can also be made in code and added by name.
 class resources {
  public:
-  resources(std::vector<std::filesystem::path> roots, logger& log) : roots_(std::move(roots)), log_(log) {}
+  resources(std::vector<std::filesystem::path> roots, logger& log)
+      : roots_(std::move(roots)), log_(log) {}
 
   // The sprite, or null when there is no such picture (or it cannot be read, which is logged).
   std::shared_ptr<sprite> load_sprite(const std::string& name);
-  void add_sprite(const std::string& name, std::shared_ptr<sprite> s) { sprites_[name] = std::move(s); }
+  void add_sprite(const std::string& name, std::shared_ptr<sprite> s) {
+    sprites_[name] = std::move(s);
+  }
   bool has_picture(const std::string& name) const;
 
   // A clip by name; it plays from its file when one exists (a headless run needs none).

@@ -17,7 +17,9 @@ std::uint32_t texture::pack(color c) {
   return ch(c.r) | ch(c.g) << 8 | ch(c.b) << 16 | ch(c.a) << 24;
 }
 
-void texture::fill(color c) { std::fill(pixels_.begin(), pixels_.end(), pack(c)); }
+void texture::fill(color c) {
+  std::fill(pixels_.begin(), pixels_.end(), pack(c));
+}
 
 bool texture::copy_block(int x, int y, int w, int h, texture& out) const {
   if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_) return false;

@@ -21,7 +21,9 @@ class texture {
   void set_readable(bool r) { readable_ = r; }
 
   std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const std::uint32_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
   std::vector<std::uint32_t>& pixels() { return pixels_; }
   const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 

@@ -110,7 +110,8 @@ void web_client::poll() {
     if (code == CURLE_OK) {
       if (r.status_ >= 400) {
         r.result_ = web_result::protocol_error;
-        r.error_ = r.status_line_.empty() ? "HTTP/1.1 " + std::to_string(r.status_) : r.status_line_;
+        r.error_ =
+            r.status_line_.empty() ? "HTTP/1.1 " + std::to_string(r.status_) : r.status_line_;
       } else {
         r.result_ = web_result::success;
       }

@@ -3,7 +3,8 @@
 namespace engine {
 
 std::optional<platform_info> platform_info::profile(const std::string& name) {
-  if (name == "android-phone") return platform_info{runtime_platform::android, "Pixel 6", 1080, 1920, 480};
+  if (name == "android-phone")
+    return platform_info{runtime_platform::android, "Pixel 6", 1080, 1920, 480};
   if (name == "android-tablet")
     return platform_info{runtime_platform::android, "Galaxy Tab A", 800, 1280, 160};
   if (name == "iphone") return platform_info{runtime_platform::ios, "iPhone13,2", 1170, 2532, 460};

@@ -33,7 +33,8 @@ class platform_services {
   virtual bool quit_requested() const = 0;
 
   // Audio: each source plays one clip at a time.
-  virtual void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) = 0;
+  virtual void audio_start(std::uint64_t source, const audio_clip& clip, bool loop,
+                           float volume) = 0;
   virtual void audio_stop(std::uint64_t source) = 0;
 
  protected:

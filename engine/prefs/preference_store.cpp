@@ -31,13 +31,16 @@ preference_store::preference_store(std::filesystem::path file, logger& log)
   close();
   values_.clear();
   if (!open_database() || !load_all()) {
-    log_.error("preference store " + file_.string() + " cannot be created; progress is kept in memory only");
+    log_.error("preference store " + file_.string() +
+               " cannot be created; progress is kept in memory only");
     close();
     values_.clear();
   }
 }
 
-preference_store::~preference_store() { close(); }
+preference_store::~preference_store() {
+  close();
+}
 
 void preference_store::close() {
   if (db_) sqlite3_close(db_);
@@ -54,7 +57,8 @@ bool preference_store::open_database() {
 
 bool preference_store::load_all() {
   statement check;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK)
+    return false;
   if (sqlite3_step(check.s) != SQLITE_ROW) return false;
   auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
   if (!verdict || std::string(verdict) != "ok") return false;
@@ -71,7 +75,8 @@ bool preference_store::load_all() {
     } else if (sqlite3_column_type(q.s, 1) == SQLITE_INTEGER) {
       values_[key] = static_cast<int>(sqlite3_column_int64(q.s, 1));
     } else {
-      log_.error("preference store " + file_.string() + ": key " + key + " holds no value, skipped");
+      log_.error("preference store " + file_.string() + ": key " + key +
+                 " holds no value, skipped");
     }
   }
   return rc == SQLITE_DONE;
@@ -106,8 +111,9 @@ void preference_store::write(const std::string& key, const std::variant<int, std
   values_[key] = v;
   if (!db_) return;
   statement s;
-  sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, int_value, text_value) VALUES (?, ?, ?)", -1,
-                     &s.s, nullptr);
+  sqlite3_prepare_v2(db_,
+                     "INSERT OR REPLACE INTO prefs (key, int_value, text_value) VALUES (?, ?, ?)",
+                     -1, &s.s, nullptr);
   sqlite3_bind_text(s.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (auto* i = std::get_if<int>(&v)) {
     sqlite3_bind_int64(s.s, 2, *i);
@@ -118,7 +124,8 @@ void preference_store::write(const std::string& key, const std::variant<int, std
     sqlite3_bind_text(s.s, 3, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
   }
   if (sqlite3_step(s.s) != SQLITE_DONE)
-    log_.error("preference store " + file_.string() + ": cannot write " + key + ": " + sqlite3_errmsg(db_));
+    log_.error("preference store " + file_.string() + ": cannot write " + key + ": " +
+               sqlite3_errmsg(db_));
 }
 
 int preference_store::get_int(const std::string& key, int fallback) const {
@@ -128,7 +135,8 @@ int preference_store::get_int(const std::string& key, int fallback) const {
   return fallback;
 }
 
-std::string preference_store::get_string(const std::string& key, const std::string& fallback) const {
+std::string preference_store::get_string(const std::string& key,
+                                         const std::string& fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (auto* s = std::get_if<std::string>(&it->second)) return *s;
@@ -140,8 +148,12 @@ bool preference_store::holds_text(const std::string& key) const {
   return it != values_.end() && std::holds_alternative<std::string>(it->second);
 }
 
-void preference_store::set_int(const std::string& key, int v) { write(key, v); }
-void preference_store::set_string(const std::string& key, const std::string& v) { write(key, v); }
+void preference_store::set_int(const std::string& key, int v) {
+  write(key, v);
+}
+void preference_store::set_string(const std::string& key, const std::string& v) {
+  write(key, v);
+}
 
 void preference_store::delete_key(const std::string& key) {
   values_.erase(key);

@@ -7,7 +7,8 @@
 namespace engine {
 
 double fade_loader::phase_length() const {
-  // One unit of fade takes a second; the multiplier speeds it up (3.0: a third of a second each way).
+  // One unit of fade takes a second; the multiplier speeds it up (3.0: a third of a second each
+  // way).
   const float m = current_ && current_->multiplier > 0 ? current_->multiplier : 1.0f;
   return 1.0 / m;
 }

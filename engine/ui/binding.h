@@ -12,9 +12,13 @@ namespace engine {
 class binding {
  public:
   binding() = default;
-  binding(component& target, std::string handler) : target_(&target), handler_(std::move(handler)) {}
+  binding(component& target, std::string handler)
+      : target_(&target), handler_(std::move(handler)) {}
   binding(component& target, std::string handler, value argument)
-      : target_(&target), handler_(std::move(handler)), argument_(std::move(argument)), has_argument_(true) {}
+      : target_(&target),
+        handler_(std::move(handler)),
+        argument_(std::move(argument)),
+        has_argument_(true) {}
 
   bool empty() const { return handler_.empty(); }
   component* target() const { return target_.get(); }

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-void button::describe(field_list& f) { f.add("interactable", interactable); }
+void button::describe(field_list& f) {
+  f.add("interactable", interactable);
+}
 
-bool button::can_click() const { return interactable && is_active_and_enabled(); }
+bool button::can_click() const {
+  return interactable && is_active_and_enabled();
+}
 
 bool button::click() {
   if (!can_click()) return false;

@@ -21,7 +21,9 @@ void dropdown::set_value(int v) {
   on_value_changed.invoke();
 }
 
-void dropdown::set_value_without_notify(int v) { value_ = clamp(v); }
+void dropdown::set_value_without_notify(int v) {
+  value_ = clamp(v);
+}
 
 void dropdown::choose(int v) {
   value_ = clamp(v);

@@ -21,10 +21,14 @@ void input_field::type(const std::string& utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t len = 1;
     auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
-    if (character_limit > 0 && utf8_length(text) >= static_cast<std::size_t>(character_limit)) return;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
+    if (character_limit > 0 && utf8_length(text) >= static_cast<std::size_t>(character_limit))
+      return;
     text += utf8.substr(i, len);
     i += len;
   }

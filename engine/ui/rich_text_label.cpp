@@ -23,7 +23,8 @@ std::vector<rich_text_label::run> rich_text_label::runs(const std::string& text)
     }
     if (index < 0) {
       // Not a well-formed tag: the rest is plain text up to the next candidate.
-      auto next = tag == std::string::npos ? text.size() : (close == std::string::npos ? text.size() : close + 1);
+      auto next = tag == std::string::npos ? text.size()
+                                           : (close == std::string::npos ? text.size() : close + 1);
       out.push_back({text.substr(pos, next - pos)});
       pos = next;
       continue;

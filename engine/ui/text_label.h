@@ -7,7 +7,17 @@
 
 namespace engine {
 
-enum class text_align { top_left, top, top_right, left, center, right, bottom_left, bottom, bottom_right };
+enum class text_align {
+  top_left,
+  top,
+  top_right,
+  left,
+  center,
+  right,
+  bottom_left,
+  bottom,
+  bottom_right
+};
 
 // A plain text label.
 class text_label : public component {

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void toggle::describe(field_list& f) { f.add("is_on", is_on); }
+void toggle::describe(field_list& f) {
+  f.add("is_on", is_on);
+}
 
 void toggle::set(bool on) {
   if (is_on == on) return;

@@ -17,7 +17,8 @@ game_object& ui_builder::object(const std::string& name, game_object* parent, la
   return o;
 }
 
-game_object& ui_builder::panel(const std::string& name, game_object* parent, layout_rect r, color c, float corner) {
+game_object& ui_builder::panel(const std::string& name, game_object* parent, layout_rect r, color c,
+                               float corner) {
   auto& o = object(name, parent, r);
   auto& img = o.add_component<image>();
   img.color = c;
@@ -32,8 +33,8 @@ image& ui_builder::picture(const std::string& name, game_object* parent, layout_
   return img;
 }
 
-text_label& ui_builder::label(const std::string& name, game_object* parent, layout_rect r, const std::string& text,
-                              float size, color c, text_align align) {
+text_label& ui_builder::label(const std::string& name, game_object* parent, layout_rect r,
+                              const std::string& text, float size, color c, text_align align) {
   auto& l = object(name, parent, r).add_component<text_label>();
   l.text = text;
   l.font_size = size;
@@ -43,7 +44,8 @@ text_label& ui_builder::label(const std::string& name, game_object* parent, layo
 }
 
 rich_text_label& ui_builder::rich_label(const std::string& name, game_object* parent, layout_rect r,
-                                        const std::string& text, float size, color c, text_align align) {
+                                        const std::string& text, float size, color c,
+                                        text_align align) {
   auto& l = object(name, parent, r).add_component<rich_text_label>();
   l.text = text;
   l.font_size = size;
@@ -52,14 +54,15 @@ rich_text_label& ui_builder::rich_label(const std::string& name, game_object* pa
   return l;
 }
 
-button& ui_builder::text_button(const std::string& name, game_object* parent, layout_rect r, color c,
-                                const std::string& caption, float caption_size, binding on_click,
-                                color caption_color) {
+button& ui_builder::text_button(const std::string& name, game_object* parent, layout_rect r,
+                                color c, const std::string& caption, float caption_size,
+                                binding on_click, color caption_color) {
   auto& o = panel(name, parent, r, c, 24);
   auto& b = o.add_component<button>();
   b.on_click = std::move(on_click);
   if (!caption.empty() || caption_size > 0)
-    label(name + "Text", &o, layout_rect::fill(12), caption, caption_size, caption_color).bold = true;
+    label(name + "Text", &o, layout_rect::fill(12), caption, caption_size, caption_color).bold =
+        true;
   return b;
 }
 
@@ -71,7 +74,8 @@ input_field& ui_builder::input(const std::string& name, game_object* parent, lay
   return f;
 }
 
-toggle& ui_builder::switch_box(const std::string& name, game_object* parent, layout_rect r, bool on) {
+toggle& ui_builder::switch_box(const std::string& name, game_object* parent, layout_rect r,
+                               bool on) {
   auto& o = panel(name, parent, r, color::white(), 8);
   auto& t = o.add_component<toggle>();
   t.is_on = on;

@@ -25,17 +25,22 @@ class ui_builder {
 
   game_object& object(const std::string& name, game_object* parent, layout_rect r);
   // A panel: an image filling its rectangle (a tint, optionally rounded).
-  game_object& panel(const std::string& name, game_object* parent, layout_rect r, color c, float corner = 0);
-  image& picture(const std::string& name, game_object* parent, layout_rect r, color c = color::white());
-  text_label& label(const std::string& name, game_object* parent, layout_rect r, const std::string& text,
-                    float size, color c = color::black(), text_align align = text_align::center);
-  rich_text_label& rich_label(const std::string& name, game_object* parent, layout_rect r, const std::string& text,
-                              float size, color c = color::black(), text_align align = text_align::center);
+  game_object& panel(const std::string& name, game_object* parent, layout_rect r, color c,
+                     float corner = 0);
+  image& picture(const std::string& name, game_object* parent, layout_rect r,
+                 color c = color::white());
+  text_label& label(const std::string& name, game_object* parent, layout_rect r,
+                    const std::string& text, float size, color c = color::black(),
+                    text_align align = text_align::center);
+  rich_text_label& rich_label(const std::string& name, game_object* parent, layout_rect r,
+                              const std::string& text, float size, color c = color::black(),
+                              text_align align = text_align::center);
   // A button with its image; its caption, when given, is a label on a child object.
   button& text_button(const std::string& name, game_object* parent, layout_rect r, color c,
                       const std::string& caption, float caption_size, binding on_click,
                       color caption_color = color::white());
-  input_field& input(const std::string& name, game_object* parent, layout_rect r, const std::string& placeholder);
+  input_field& input(const std::string& name, game_object* parent, layout_rect r,
+                     const std::string& placeholder);
   toggle& switch_box(const std::string& name, game_object* parent, layout_rect r, bool on);
   dropdown& choice(const std::string& name, game_object* parent, layout_rect r);
 

@@ -30,8 +30,8 @@ std::vector<bank_entry> bank_file::parse(const std::string& text, const std::str
     };
     bank_entry b;
     b.line = static_cast<int>(i + 2);
-    if (!e.is_object() || !text_of("img", b.img) || !text_of("question", b.question) || !text_of("right", b.right) ||
-        !text_of("link", b.link)) {
+    if (!e.is_object() || !text_of("img", b.img) || !text_of("question", b.question) ||
+        !text_of("right", b.right) || !text_of("link", b.link)) {
       problems.push_back(at + ": an entry needs the texts img, question, right and link; skipped");
       continue;
     }
@@ -49,7 +49,8 @@ std::vector<bank_entry> bank_file::parse(const std::string& text, const std::str
   return out;
 }
 
-std::vector<bank_entry> bank_file::read(const std::filesystem::path& file, std::vector<std::string>& problems) {
+std::vector<bank_entry> bank_file::read(const std::filesystem::path& file,
+                                        std::vector<std::string>& problems) {
   std::ifstream in(file);
   if (!in) {
     problems.push_back(file.string() + ": cannot be read");

@@ -24,5 +24,6 @@ class bank_file {
   static std::optional<std::string> code_of(int language_index);
   static std::vector<bank_entry> parse(const std::string& text, const std::string& where,
                                        std::vector<std::string>& problems);
-  static std::vector<bank_entry> read(const std::filesystem::path& file, std::vector<std::string>& problems);
+  static std::vector<bank_entry> read(const std::filesystem::path& file,
+                                      std::vector<std::string>& problems);
 };

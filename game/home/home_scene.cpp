@@ -55,16 +55,19 @@ void home_scene::build(engine::scene& s, bool tablet) {
 
   // Header: the game's name, the music switch and the coins.
   auto& header = ui.panel("Header", &canvas, {{0, 1}, {1, 1}, {0, -420}, {0, 0}}, theme::night);
-  auto& title = ui.label("HEADING_TXT", &header, {{0, 0}, {1, 1}, {40, 150}, {-40, -120}}, "Southern Cross", 96,
-                         theme::gold);
+  auto& title = ui.label("HEADING_TXT", &header, {{0, 0}, {1, 1}, {40, 150}, {-40, -120}},
+                         "Southern Cross", 96, theme::gold);
   title.bold = true;
   title.object().add_component<localization_script>();
-  ui_words::localize(ui.label("Subtitle", &header, {{0, 0}, {1, 0}, {40, 40}, {-40, 150}}, "", 50, theme::paper), "quiz");
+  ui_words::localize(
+      ui.label("Subtitle", &header, {{0, 0}, {1, 0}, {40, 40}, {-40, 150}}, "", 50, theme::paper),
+      "quiz");
   auto& music = ui.picture("MusicButton", &header, {{0, 1}, {0, 1}, {30, -140}, {140, -30}});
-  music.object().add_component<engine::button>().on_click = engine::binding(home, "music_btn_event");
+  music.object().add_component<engine::button>().on_click =
+      engine::binding(home, "music_btn_event");
   home.music_btn = &music.object();
-  auto& coins = ui.rich_label("CoinText", &header, {{1, 1}, {1, 1}, {-260, -150}, {-30, -20}}, "<sprite=0>\n40", 46,
-                              theme::gold);
+  auto& coins = ui.rich_label("CoinText", &header, {{1, 1}, {1, 1}, {-260, -150}, {-30, -20}},
+                              "<sprite=0>\n40", 46, theme::gold);
   coins.object().set_tag("coin_txt");
   coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
 
@@ -72,24 +75,29 @@ void home_scene::build(engine::scene& s, bool tablet) {
   auto& main = ui.object("SelectionPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
   home.selection_panel = &main;
   float y = 70;
-  auto button = [&](const char* name, const char* key, engine::color c, engine::binding b, float w) {
-    auto& btn = ui.text_button(name, &main, from_top(0, y, w, m.button_h), c, "", m.text, std::move(b));
+  auto button = [&](const char* name, const char* key, engine::color c, engine::binding b,
+                    float w) {
+    auto& btn =
+        ui.text_button(name, &main, from_top(0, y, w, m.button_h), c, "", m.text, std::move(b));
     if (key) ui_words::localize(*btn.object().get_component_in_children<engine::text_label>(), key);
     y += m.button_h + m.gap;
     return &btn;
   };
-  button("PlayButton", "play", theme::ochre, engine::binding(home, "select_level", 0LL), m.button_w);
+  button("PlayButton", "play", theme::ochre, engine::binding(home, "select_level", 0LL),
+         m.button_w);
   // The two extra levels, side by side.
-  ui_words::localize(ui.label("ExtraText", &main, from_top(0, y, m.button_w + 100, 70), "", 40, theme::ink),
-                     "extra_levels");
+  ui_words::localize(
+      ui.label("ExtraText", &main, from_top(0, y, m.button_w + 100, 70), "", 40, theme::ink),
+      "extra_levels");
   y += 80;
   const float half = (m.button_w - m.gap) / 2;
-  ui.text_button("XLButton", &main, from_top(-(half + m.gap) / 2, y, half, m.button_h), theme::night, "XL", m.text,
-                 engine::binding(home, "xl_event"));
-  ui.text_button("XXLButton", &main, from_top((half + m.gap) / 2, y, half, m.button_h), theme::night, "XXL", m.text,
-                 engine::binding(home, "xll_event"));
+  ui.text_button("XLButton", &main, from_top(-(half + m.gap) / 2, y, half, m.button_h),
+                 theme::night, "XL", m.text, engine::binding(home, "xl_event"));
+  ui.text_button("XXLButton", &main, from_top((half + m.gap) / 2, y, half, m.button_h),
+                 theme::night, "XXL", m.text, engine::binding(home, "xll_event"));
   y += m.button_h + m.gap;
-  button("LeaderboardButton", "leaderboard", theme::eucalypt, engine::binding(home, "info_event"), m.button_w);
+  button("LeaderboardButton", "leaderboard", theme::eucalypt, engine::binding(home, "info_event"),
+         m.button_w);
   button("ShareButton", "share", theme::eucalypt, engine::binding(home, "share_game"), m.button_w);
   auto& dd = ui.choice("LanguageDropdown", &main, from_top(0, y, m.button_w, m.button_h * 0.8f));
   dd.options = {"English", "Español", "Deutsch", "Français", "Português", "Türkçe"};
@@ -97,25 +105,31 @@ void home_scene::build(engine::scene& s, bool tablet) {
   home.dropdown = &dd;
   y += m.button_h * 0.8f + m.gap;
   const float third = (m.button_w - m.gap) / 2;
-  auto& credit = ui.text_button("MusicCreditButton", &main, from_top(-(third + m.gap) / 2, y, third, m.button_h * 0.8f),
-                                theme::muted, "", m.text * 0.8f, engine::binding(home, "show_credits_info"));
-  ui_words::localize(*credit.object().get_component_in_children<engine::text_label>(), "music_credit");
-  auto& exit = ui.text_button("ExitButton", &main, from_top((third + m.gap) / 2, y, third, m.button_h * 0.8f),
+  auto& credit = ui.text_button(
+      "MusicCreditButton", &main, from_top(-(third + m.gap) / 2, y, third, m.button_h * 0.8f),
+      theme::muted, "", m.text * 0.8f, engine::binding(home, "show_credits_info"));
+  ui_words::localize(*credit.object().get_component_in_children<engine::text_label>(),
+                     "music_credit");
+  auto& exit = ui.text_button("ExitButton", &main,
+                              from_top((third + m.gap) / 2, y, third, m.button_h * 0.8f),
                               theme::muted, "", m.text * 0.8f, engine::binding(home, "exit_game"));
   ui_words::localize(*exit.object().get_component_in_children<engine::text_label>(), "exit");
 
   // Level screen: twelve levels, each with its caption and its lock mark.
   auto& levels = ui.object("LevelPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
   home.level_panel = &levels;
-  ui_words::localize(ui.label("LevelTitle", &levels, from_top(0, 50, m.width - 80, 100), "", 60, theme::night),
-                     "choose_level");
+  ui_words::localize(
+      ui.label("LevelTitle", &levels, from_top(0, 50, m.width - 80, 100), "", 60, theme::night),
+      "choose_level");
   const int cols = m.level_columns;
   const float grid_w = static_cast<float>(cols) * m.level_w + static_cast<float>(cols - 1) * m.gap;
   for (int j = 0; j < 12; ++j) {
-    const float x = -grid_w / 2 + m.level_w / 2 + static_cast<float>(j % cols) * (m.level_w + m.gap);
+    const float x =
+        -grid_w / 2 + m.level_w / 2 + static_cast<float>(j % cols) * (m.level_w + m.gap);
     const float top = 190 + static_cast<float>(j / cols) * (m.level_h + m.gap);
-    auto& lb = ui.text_button("LevelButton" + std::to_string(j + 1), &levels, from_top(x, top, m.level_w, m.level_h),
-                              theme::option, "Level " + std::to_string(j + 1), m.text * 0.85f,
+    auto& lb = ui.text_button("LevelButton" + std::to_string(j + 1), &levels,
+                              from_top(x, top, m.level_w, m.level_h), theme::option,
+                              "Level " + std::to_string(j + 1), m.text * 0.85f,
                               engine::binding(home, "play_level", static_cast<long long>(j + 1)));
     auto& lock = ui.picture("Lock", &lb.object(), {{1, 1}, {1, 1}, {-70, -70}, {-6, -6}});
     lock.sprite = ui_art::get(res, "lock");
@@ -123,8 +137,9 @@ void home_scene::build(engine::scene& s, bool tablet) {
     home.level_btn.push_back(&lb);
   }
   const float below = 190 + static_cast<float>((12 + cols - 1) / cols) * (m.level_h + m.gap) + 20;
-  auto& back = ui.text_button("BackButton", &levels, from_top(0, below, m.button_w * 0.6f, m.button_h), theme::muted, "",
-                              m.text, engine::binding(home, "show_main_panel"));
+  auto& back =
+      ui.text_button("BackButton", &levels, from_top(0, below, m.button_w * 0.6f, m.button_h),
+                     theme::muted, "", m.text, engine::binding(home, "show_main_panel"));
   ui_words::localize(*back.object().get_component_in_children<engine::text_label>(), "back");
   levels.set_active(false);
 }

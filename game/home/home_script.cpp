@@ -43,7 +43,9 @@ void home_script::register_class(engine::app& a) {
       .static_method("IsTablet", &home_script::IsTablet);
 }
 
-bool home_script::IsTablet() { return device_class::IsTablet(); }
+bool home_script::IsTablet() {
+  return device_class::IsTablet();
+}
 
 void home_script::start() {
   auto& prefs = engine::prefs();
@@ -56,7 +58,8 @@ void home_script::start() {
   // [Leaderboard: the stored total of right answers is submitted here.]
   for (std::size_t j = 0; j < level_btn.size(); ++j)
     if (auto* caption = level_btn[j]->object().child(0))
-      if (auto* l = caption->get_component<engine::text_label>()) l->text = "Level " + std::to_string(j + 1);
+      if (auto* l = caption->get_component<engine::text_label>())
+        l->text = "Level " + std::to_string(j + 1);
 }
 
 void home_script::check_music_btn() {
@@ -143,8 +146,8 @@ void home_script::share_game() {
   // Only the picture's own region of its (atlas) texture, at the sprite's size.
   engine::texture picture;
   if (!sprite->source()->readable() ||
-      !sprite->source()->copy_block(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
-                                    static_cast<int>(r.h), picture)) {
+      !sprite->source()->copy_block(static_cast<int>(r.x), static_cast<int>(r.y),
+                                    static_cast<int>(r.w), static_cast<int>(r.h), picture)) {
     log.error("share_game: the share picture cannot be read");
     return;
   }
@@ -157,8 +160,10 @@ void home_script::share_game() {
     return;
   }
   auto& cfg = app().settings();
-  const std::string text = sound_manager::Instance->isAndroid() ? cfg.get("android_store_url") : cfg.get("ios_store_url");
-  app().platform().share({file, "Download " + sound_manager::Instance->GameNAME + " Quiz Game", text});
+  const std::string text = sound_manager::Instance->isAndroid() ? cfg.get("android_store_url")
+                                                                : cfg.get("ios_store_url");
+  app().platform().share(
+      {file, "Download " + sound_manager::Instance->GameNAME + " Quiz Game", text});
 }
 
 void home_script::change_language() {

@@ -7,7 +7,9 @@
 #include "game/shell/sound_manager.h"
 
 void localization_script::register_class(engine::app& a) {
-  a.classes().add_component<localization_script>("localization_script").method("translate", &localization_script::translate);
+  a.classes()
+      .add_component<localization_script>("localization_script")
+      .method("translate", &localization_script::translate);
 }
 
 void localization_script::translate() {
@@ -23,7 +25,8 @@ void localization_script::translate() {
     return;
   }
   if (language < 0 || language >= static_cast<int>(words.size())) {
-    app().log().error("localization_script on " + o.name() + " has no word for language " + std::to_string(language));
+    app().log().error("localization_script on " + o.name() + " has no word for language " +
+                      std::to_string(language));
     return;
   }
   const auto& word = words[static_cast<std::size_t>(language)];

@@ -21,11 +21,16 @@ namespace {
 // The level notice by language; languages without their own notice get the Portuguese one.
 const char* level_notice(int language) {
   switch (language) {
-    case 0: return "You need 8 correct answers to go to the next level";
-    case 1: return "Necesitas 8 respuestas correctas para pasar al siguiente nivel";
-    case 2: return "Sie benötigen 8 richtige Antworten, um zum nächsten Level zu gelangen";
-    case 3: return "Vous avez besoin de 8 bonnes réponses pour passer au niveau suivant";
-    default: return "Você precisa de 8 respostas corretas para ir para o próximo nível";
+    case 0:
+      return "You need 8 correct answers to go to the next level";
+    case 1:
+      return "Necesitas 8 respuestas correctas para pasar al siguiente nivel";
+    case 2:
+      return "Sie benötigen 8 richtige Antworten, um zum nächsten Level zu gelangen";
+    case 3:
+      return "Vous avez besoin de 8 bonnes réponses pour passer au niveau suivant";
+    default:
+      return "Você precisa de 8 respostas corretas para ir para o próximo nível";
   }
 }
 
@@ -34,7 +39,9 @@ std::string without_spaces(std::string s) {
   return s;
 }
 
-engine::image* image_of(engine::button* b) { return b ? b->object().get_component<engine::image>() : nullptr; }
+engine::image* image_of(engine::button* b) {
+  return b ? b->object().get_component<engine::image>() : nullptr;
+}
 engine::text_label* label_under(engine::button* b) {
   return b ? b->object().get_component_in_children<engine::text_label>() : nullptr;
 }
@@ -89,11 +96,14 @@ void game_controller::register_class(engine::app& a) {
       .static_method("IsTablet", &game_controller::IsTablet);
 }
 
-bool game_controller::IsTablet() { return device_class::IsTablet(); }
+bool game_controller::IsTablet() {
+  return device_class::IsTablet();
+}
 
 void game_controller::set_coin_label(int coins) {
   if (auto* o = app().world().find_with_tag("coin_txt"))
-    if (auto* l = o->get_component<engine::rich_text_label>()) l->text = "<sprite=0>\n" + std::to_string(coins);
+    if (auto* l = o->get_component<engine::rich_text_label>())
+      l->text = "<sprite=0>\n" + std::to_string(coins);
 }
 
 void game_controller::start() {
@@ -147,7 +157,8 @@ void game_controller::setup() {
     sound_manager::Instance->show_warning(
         turkish ? "Soru yok" : "No questions",
         turkish ? "Bu dilde henüz soru yok. Lütfen ana menüden başka bir dil seçin."
-                : "There are no questions in this language yet. Please pick another language on the home menu.");
+                : "There are no questions in this language yet. Please pick another language on "
+                  "the home menu.");
     return;
   }
   show_question();
@@ -202,7 +213,8 @@ void game_controller::select_event(engine::button* btn1) {
     --lives;
     if (lives >= 0)
       if (auto* icon = lives_panel->child(static_cast<std::size_t>(lives)))
-        if (auto* icon_img = icon->get_component<engine::image>()) icon_img->color = engine::color::black();
+        if (auto* icon_img = icon->get_component<engine::image>())
+          icon_img->color = engine::color::black();
     sound_manager::Instance->play_sound(2);
     if (lives <= 0) {
       lock_btn = true;
@@ -291,13 +303,17 @@ void game_controller::goto_home() {
   device_class::change_scene(device_class::home_scene());
 }
 
-std::string game_controller::display_leader_name(const std::string& name) { return name.substr(0, name.find('|')); }
+std::string game_controller::display_leader_name(const std::string& name) {
+  return name.substr(0, name.find('|'));
+}
 
 void game_controller::end_scene() {
   std::string name = display_leader_name(engine::prefs().get_string("name", ""));
   // A player who opted out (or never registered) is greeted without a name.
-  const std::string heading = name.empty() || name == "5891" ? "Amazing job !!!" : "Amazing job " + name + " !!!";
-  sound_manager::Instance->show_warning(heading, "Do you think now you can handle the extra difficult XL and XXL??");
+  const std::string heading =
+      name.empty() || name == "5891" ? "Amazing job !!!" : "Amazing job " + name + " !!!";
+  sound_manager::Instance->show_warning(
+      heading, "Do you think now you can handle the extra difficult XL and XXL??");
 }
 
 void game_controller::show_more_games() {
@@ -324,7 +340,9 @@ void game_controller::hide_get_more_panel() {
   get_more_panel->set_active(false);
 }
 
-void game_controller::hide_app_store_link() { hide_get_more_panel(); }
+void game_controller::hide_app_store_link() {
+  hide_get_more_panel();
+}
 
 void game_controller::show_credits() {
   // Before the first question there is nothing to credit.
@@ -384,7 +402,8 @@ void game_controller::hint_event() {
   sound_manager::Instance->play_sound(3);
   auto hideable = [&](int a) {
     auto* l = label_under(opt_btn[static_cast<std::size_t>(a)]);
-    return (!l || l->text != q->right_opt) && opt_btn[static_cast<std::size_t>(a)]->object().active_self();
+    return (!l || l->text != q->right_opt) &&
+           opt_btn[static_cast<std::size_t>(a)]->object().active_self();
   };
   for (int n = 0; n < 2; ++n) {
     // Draw until a visible wrong option comes up, as long as one is left to find.

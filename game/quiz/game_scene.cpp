@@ -1,5 +1,6 @@
 #include "game/quiz/game_scene.h"
 
+#include "engine/core/app.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -7,13 +8,12 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
+#include "game/home/ui_words.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
 #include "game/shell/shell_object.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
-#include "game/home/ui_words.h"
-#include "engine/core/app.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ void game_scene::build(engine::scene& s, bool tablet) {
   shell_object::build(s);
   auto& res = s.world().app().resources();
   engine::ui_builder ui(s);
-  auto localized_button = [&](const char* name, engine::game_object* parent, layout_rect r, engine::color c,
-                              const char* key, float size, engine::binding b) {
+  auto localized_button = [&](const char* name, engine::game_object* parent, layout_rect r,
+                              engine::color c, const char* key, float size, engine::binding b) {
     auto& btn = ui.text_button(name, parent, r, c, "", size, std::move(b));
     ui_words::localize(*btn.object().get_component_in_children<engine::text_label>(), key);
     return &btn;
@@ -64,87 +64,101 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   // Top bar: pause, clock, coins.
   auto& bar = ui.panel("TopBar", &canvas, {{0, 1}, {1, 1}, {0, -m.bar}, {0, 0}}, theme::night);
-  auto& pause = ui.text_button("PauseButton", &bar, {{0, 0.5f}, {0, 0.5f}, {24, -60}, {144, 60}}, theme::ochre, "II", 48,
-                               {});
+  auto& pause = ui.text_button("PauseButton", &bar, {{0, 0.5f}, {0, 0.5f}, {24, -60}, {144, 60}},
+                               theme::ochre, "II", 48, {});
   pause.on_click = engine::binding(gc, "pause_game", &pause.object());
   pause.object().add_component<engine::pulse_animation>().set_enabled(false);
-  gc.time_txt = &ui.rich_label("TimeText", &bar, layout_rect::centered(0, 0, 300, m.bar - 20), "<sprite=1>\n01:00", 44,
-                               theme::paper);
+  gc.time_txt = &ui.rich_label("TimeText", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
+                               "<sprite=1>\n01:00", 44, theme::paper);
   gc.time_txt->sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
-  auto& coins = ui.rich_label("CoinText", &bar, {{1, 0.5f}, {1, 0.5f}, {-260, -70}, {-24, 70}}, "<sprite=0>\n40", 44,
-                              theme::gold);
+  auto& coins = ui.rich_label("CoinText", &bar, {{1, 0.5f}, {1, 0.5f}, {-260, -70}, {-24, 70}},
+                              "<sprite=0>\n40", 44, theme::gold);
   coins.object().set_tag("coin_txt");
   coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
 
   // Lives and the question counter.
   float y = m.bar + 24;
-  auto& lives = ui.object("LivesPanel", &canvas, from_top(-m.width / 2 + 40 + 7 * 36, y, 7 * 72, 64));
+  auto& lives =
+      ui.object("LivesPanel", &canvas, from_top(-m.width / 2 + 40 + 7 * 36, y, 7 * 72, 64));
   for (int i = 0; i < 7; ++i) {
-    auto& icon = ui.picture("Life" + std::to_string(i), &lives, {{0, 0.5f}, {0, 0.5f}, {i * 72.0f, -30}, {i * 72.0f + 60, 30}},
-                            theme::paper);
+    auto& icon =
+        ui.picture("Life" + std::to_string(i), &lives,
+                   {{0, 0.5f}, {0, 0.5f}, {i * 72.0f, -30}, {i * 72.0f + 60, 30}}, theme::paper);
     icon.sprite = ui_art::get(res, "life");
     icon.preserve_aspect = true;
   }
   gc.lives_panel = &lives;
-  gc.question_count_txt = &ui.rich_label("QuestionCount", &canvas, from_top(m.width / 2 - 150, y, 240, 64), "0/10",
-                                         44, theme::night, engine::text_align::right);
+  gc.question_count_txt =
+      &ui.rich_label("QuestionCount", &canvas, from_top(m.width / 2 - 150, y, 240, 64), "0/10", 44,
+                     theme::night, engine::text_align::right);
   y += 64 + 20;
 
   // The picture and its credit.
-  auto& frame = ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
+  auto& frame =
+      ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
   gc.quizImg = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
-  ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}}, theme::night, "©", 48,
-                 engine::binding(gc, "show_credits"));
+  ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}}, theme::night,
+                 "©", 48, engine::binding(gc, "show_credits"));
   y += m.picture_h + 16;
 
   // The question and its four options.
-  gc.question_txt = &ui.label("QuestionText", &canvas, from_top(0, y, m.width - 80, m.question_h), "", m.text, theme::ink);
+  gc.question_txt = &ui.label("QuestionText", &canvas, from_top(0, y, m.width - 80, m.question_h),
+                              "", m.text, theme::ink);
   gc.question_txt->bold = true;
   y += m.question_h + 12;
   for (int i = 0; i < 4; ++i) {
     const float col = m.grid ? (i % 2 == 0 ? -1.0f : 1.0f) : 0.0f;
     const int row = m.grid ? i / 2 : i;
     const float x = col * (m.option_w / 2 + m.option_gap / 2);
-    auto& opt = ui.text_button("Option" + std::to_string(i), &canvas,
-                               from_top(x, y + static_cast<float>(row) * (m.option_h + m.option_gap), m.option_w, m.option_h),
-                               theme::option, "", m.option_text, {});
+    auto& opt =
+        ui.text_button("Option" + std::to_string(i), &canvas,
+                       from_top(x, y + static_cast<float>(row) * (m.option_h + m.option_gap),
+                                m.option_w, m.option_h),
+                       theme::option, "", m.option_text, {});
     opt.on_click = engine::binding(gc, "select_event", &opt.object());
     gc.opt_btn[static_cast<std::size_t>(i)] = &opt;
   }
   const float below_options = y + (m.grid ? 2 : 4) * (m.option_h + m.option_gap);
 
   // The hint button.
-  localized_button("HintButton", &canvas, from_top(0, below_options + 4, 480, 110), theme::eucalypt, "hint_button", 40,
-                   engine::binding(gc, "hint_event"));
+  localized_button("HintButton", &canvas, from_top(0, below_options + 4, 480, 110), theme::eucalypt,
+                   "hint_button", 40, engine::binding(gc, "hint_event"));
 
   // The result panel.
   auto& result = ui.panel("GameOverPanel", &canvas, layout_rect::fill(), theme::shade);
-  auto& card = ui.panel("ResultCard", &result, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -520}, {0, 520}}, theme::paper, 36);
-  gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -180}, {-40, -40}}, "Level Clear", 68, theme::night);
+  auto& card = ui.panel("ResultCard", &result, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -520}, {0, 520}},
+                        theme::paper, 36);
+  gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -180}, {-40, -40}},
+                             "Level Clear", 68, theme::night);
   gc.heading_txt->bold = true;
-  gc.desc_txt = &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -200}}, "", 46, theme::ink);
+  gc.desc_txt =
+      &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -200}}, "", 46, theme::ink);
   // The replay-or-next label is not translated: it must read "Next Level" to open the next level.
-  auto& replay = ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 200}, {300, 320}}, theme::ochre,
-                                "Next Level", 50, engine::binding(gc, "reload_event"));
+  auto& replay =
+      ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 200}, {300, 320}},
+                     theme::ochre, "Next Level", 50, engine::binding(gc, "reload_event"));
   gc.reload_txt = replay.object().get_component_in_children<engine::text_label>();
-  auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 170}}, theme::eucalypt,
-                              "Home", 50, engine::binding(gc, "goto_home"));
+  auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 170}},
+                              theme::eucalypt, "Home", 50, engine::binding(gc, "goto_home"));
   gc.home_btn_txt = home.object().get_component_in_children<engine::text_label>();
   result.set_active(false);
   gc.game_over_panel = &result;
 
   // The revive offer after a time-out.
   auto& revive = ui.panel("RevivePanel", &canvas, layout_rect::fill(), theme::shade);
-  auto& rcard = ui.panel("ReviveCard", &revive, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -420}, {0, 420}}, theme::paper, 36);
-  auto& rhead = ui.label("ReviveHeading", &rcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 66, theme::night);
+  auto& rcard = ui.panel("ReviveCard", &revive, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -420}, {0, 420}},
+                         theme::paper, 36);
+  auto& rhead = ui.label("ReviveHeading", &rcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 66,
+                         theme::night);
   rhead.bold = true;
   ui_words::localize(rhead, "times_up");
-  ui_words::localize(ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "", 46, theme::ink),
-                     "revive_offer");
-  localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}}, theme::ochre,
-                   "watch_video", 48, {});
-  localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}}, theme::muted,
-                   "no_thanks", 48, engine::binding(gc, "late_event"));
+  ui_words::localize(
+      ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "", 46, theme::ink),
+      "revive_offer");
+  localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+                   theme::ochre, "watch_video", 48, {});
+  localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+                   theme::muted, "no_thanks", 48, engine::binding(gc, "late_event"));
   revive.set_active(false);
   gc.revive_panel = &revive;
 
@@ -153,12 +167,14 @@ void game_scene::build(engine::scene& s, bool tablet) {
   for (int i = 0; i < 2; ++i) {
     auto& offer = ui.panel(i == 0 ? "MoreGamesStore" : "MoreGamesWebsite", &more,
                            {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -360}, {0, 360}}, theme::paper, 36);
-    ui_words::localize(ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 340}, {-50, -60}}, "", 46, theme::ink),
-                       i == 0 ? "more_games_store" : "more_games_web");
-    localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}}, theme::ochre,
-                     i == 0 ? "open_store" : "visit_website", 46,
+    ui_words::localize(
+        ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 340}, {-50, -60}}, "", 46, theme::ink),
+        i == 0 ? "more_games_store" : "more_games_web");
+    localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+                     theme::ochre, i == 0 ? "open_store" : "visit_website", 46,
                      engine::binding(gc, i == 0 ? "show_app_store_link" : "showWebsite"));
-    localized_button("OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}}, theme::muted, "close", 46,
+    localized_button("OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+                     theme::muted, "close", 46,
                      engine::binding(gc, i == 0 ? "hide_get_more_panel" : "hide_app_store_link"));
   }
   more.set_active(false);

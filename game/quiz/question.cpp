@@ -1,15 +1,15 @@
 #include "game/quiz/question.h"
 
-Question::Question(std::string q, std::string o1, std::string o2, std::string o3, std::string o4, std::string right,
-                   std::string img, bool all)
+Question::Question(std::string q, std::string o1, std::string o2, std::string o3, std::string o4,
+                   std::string right, std::string img, bool all)
     : question(std::move(q)),
       opt{std::move(o1), std::move(o2), std::move(o3), std::move(o4)},
       right_opt(std::move(right)),
       img_name(std::move(img)),
       all_question(all) {}
 
-Question::Question(std::string q, std::string o1, std::string o2, std::string o3, std::string o4, std::string right,
-                   std::string link_, std::string img, std::string domain)
+Question::Question(std::string q, std::string o1, std::string o2, std::string o3, std::string o4,
+                   std::string right, std::string link_, std::string img, std::string domain)
     : question(std::move(q)),
       opt{std::move(o1), std::move(o2), std::move(o3), std::move(o4)},
       right_opt(std::move(right)),

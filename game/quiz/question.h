@@ -12,11 +12,11 @@ class Question {
  public:
   Question() = default;
   // A question without a source page or licence (the single-question formatter writes these).
-  Question(std::string q, std::string o1, std::string o2, std::string o3, std::string o4, std::string right,
-           std::string img, bool all);
+  Question(std::string q, std::string o1, std::string o2, std::string o3, std::string o4,
+           std::string right, std::string img, bool all);
   // A bank entry: the source page comes before the picture's name.
-  Question(std::string q, std::string o1, std::string o2, std::string o3, std::string o4, std::string right,
-           std::string link, std::string img, std::string domain);
+  Question(std::string q, std::string o1, std::string o2, std::string o3, std::string o4,
+           std::string right, std::string link, std::string img, std::string domain);
 
   std::string question;
   std::array<std::string, 4> opt;

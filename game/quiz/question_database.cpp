@@ -32,12 +32,14 @@ void question_database::build_bank() {
     } else {
       auto entries = bank_file::read(file, problems);
       // Positions are what the stored draw order refers to: keep them in picture-number order.
-      std::stable_sort(entries.begin(), entries.end(), [](const bank_entry& a, const bank_entry& b) {
-        return a.img.size() != b.img.size() ? a.img.size() < b.img.size() : a.img < b.img;
-      });
+      std::stable_sort(
+          entries.begin(), entries.end(), [](const bank_entry& a, const bank_entry& b) {
+            return a.img.size() != b.img.size() ? a.img.size() < b.img.size() : a.img < b.img;
+          });
       for (auto& e : entries)
-        all_questions.push_back(std::make_shared<Question>(e.question, e.opt[0], e.opt[1], e.opt[2], e.opt[3],
-                                                           e.right, e.link, e.img, "Public Domain"));
+        all_questions.push_back(std::make_shared<Question>(e.question, e.opt[0], e.opt[1], e.opt[2],
+                                                           e.opt[3], e.right, e.link, e.img,
+                                                           "Public Domain"));
     }
     for (auto& p : problems) a.log().error(p);
   }
@@ -66,13 +68,15 @@ void question_database::load_or_make_permutation() {
       return;
     }
     // A document that cannot be read would leave every level without questions: make a new one.
-    app().log().error("the stored draw order save_index is unreadable (" + error + "); making a new one");
+    app().log().error("the stored draw order save_index is unreadable (" + error +
+                      "); making a new one");
   }
   randomarrayindexclass = RandomArrayIndexClass(bank);
   prefs.set_string("save_index", engine::json_mapper::to_json(randomarrayindexclass));
 }
 
-std::vector<std::shared_ptr<Question>> question_database::get_question_data(int start, int count, bool all) {
+std::vector<std::shared_ptr<Question>> question_database::get_question_data(int start, int count,
+                                                                            bool all) {
   (void)all;  // read only by the extra-level draw
   load_or_make_permutation();
   std::vector<std::shared_ptr<Question>> result;
@@ -84,7 +88,8 @@ std::vector<std::shared_ptr<Question>> question_database::get_question_data(int 
     const long long at = static_cast<long long>(start) + k;
     // A position the bank no longer has, or one past the end of a permutation made for a smaller
     // bank, is replaced by a random one, so the level is still filled.
-    long long p = at >= 0 && at < static_cast<long long>(arr.size()) ? arr[static_cast<std::size_t>(at)] : -1;
+    long long p =
+        at >= 0 && at < static_cast<long long>(arr.size()) ? arr[static_cast<std::size_t>(at)] : -1;
     if (p < 0 || p >= bank) p = engine::rand_range(0, bank);
     result.push_back(all_questions[static_cast<std::size_t>(p)]);
   }

@@ -3,21 +3,27 @@
 namespace {
 const result_texts::lost_texts kLost[] = {
     {"You Gave ", " Correct Answers", "Play Again", "Game Over", "Time Out"},
-    {"Usted dio ", " Respuestas correctas", "Jugar de nuevo", "Se acabó el juego", "Tiempo de espera"},
-    {"Sie haben gegeben ", " Richtige Antworten", "Erneut spielen", "Spiel vorbei", "Zeitüberschreitung"},
+    {"Usted dio ", " Respuestas correctas", "Jugar de nuevo", "Se acabó el juego",
+     "Tiempo de espera"},
+    {"Sie haben gegeben ", " Richtige Antworten", "Erneut spielen", "Spiel vorbei",
+     "Zeitüberschreitung"},
     {"Vous avez donné ", " Réponses correctes", "Rejouer", "Game Over", "Temps écoulé"},
     {"Você deu ", " Respostas corretas", "Jogar novamente", "Fim do jogo", "Tempo limite"},
     {"Sen Verdin ", " Doğru Cevaplar", "Yeniden Oynat", "Oyun Bitti", "Zaman Aşımı"},
 };
 
 const result_texts::won_texts kWon[] = {
-    {"Level Clear", "Home", "Congratulations!\nYou answered ", "% questions correctly.\nYour Level is "},
-    {"Nivel claro", "Hogar", "Felicidades!\n Respondió correctamente al ", "% de las preguntas.\nTu nivel es "},
-    {"Level löschen", "Heim", "Herzlichen Glueckwunsch!\nSie haben ", "% der Fragen richtig beantwortet.\nDein Level ist "},
+    {"Level Clear", "Home", "Congratulations!\nYou answered ",
+     "% questions correctly.\nYour Level is "},
+    {"Nivel claro", "Hogar", "Felicidades!\n Respondió correctamente al ",
+     "% de las preguntas.\nTu nivel es "},
+    {"Level löschen", "Heim", "Herzlichen Glueckwunsch!\nSie haben ",
+     "% der Fragen richtig beantwortet.\nDein Level ist "},
     {"Niveau clair", "Accueil", "Toutes nos félicitations! \n Vous avez répondu correctement à ",
      " % des questions.\nVotre niveau est "},
     // The Portuguese middle has no space at its end: the rating follows "é" directly.
-    {"Nível Limpar", "Casa", "Parabéns!\nVocê respondeu ", "% perguntas corretamente.\nSeu nível é"},
+    {"Nível Limpar", "Casa", "Parabéns!\nVocê respondeu ",
+     "% perguntas corretamente.\nSeu nível é"},
     {"Seviye Temizle", "Ev", "Tebrikler!\nCevapladın ", "% doğru sorular.\nSeviyeniz "},
 };
 

@@ -13,14 +13,18 @@ bool is_android() {
   return engine::app::current().platform().device().platform == engine::runtime_platform::android;
 }
 
-bool is_iphone() { return engine::app::current().platform().device().model.rfind("iPhone", 0) == 0; }
+bool is_iphone() {
+  return engine::app::current().platform().device().model.rfind("iPhone", 0) == 0;
+}
 }  // namespace
 
 bool device_class::IsTablet() {
   const auto& d = engine::app::current().platform().device();
   const int longest = d.width > d.height ? d.width : d.height;
   if (longest < 800) return false;
-  if (d.platform != engine::runtime_platform::android && d.platform != engine::runtime_platform::ios) return false;
+  if (d.platform != engine::runtime_platform::android &&
+      d.platform != engine::runtime_platform::ios)
+    return false;
   // In single precision, as the device reports its figures.
   const float h = static_cast<float>(d.height) / d.dpi;
   const float w = static_cast<float>(d.width) / d.dpi;

@@ -11,7 +11,8 @@ class device_class {
   // least 6.5 inches.
   static bool IsTablet();
   static std::string home_scene();
-  // `from_level_list`: a level started from the home menu opens the iPad scene on an Android tablet.
+  // `from_level_list`: a level started from the home menu opens the iPad scene on an Android
+  // tablet.
   static std::string game_scene(bool from_level_list = false);
   static void change_scene(const std::string& scene);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "engine/ui/ui_builder.h"
+#include "game/home/localization_script.h"
 #include "game/shell/device_class.h"
 #include "game/shell/shell_object.h"
 #include "game/shell/theme.h"
@@ -22,9 +23,12 @@ void launch_scene::register_scene(engine::world& w) {
     shell_object::build(s);
     engine::ui_builder ui(s);
     auto& splash = ui.panel("Splash", nullptr, engine::layout_rect::fill(), theme::night);
-    ui.label("SplashTitle", &splash, engine::layout_rect::centered(0, 0, 900, 200),
-             s.world().app().settings().get("game_name", "Southern Cross"), 84, theme::gold)
-        .bold = true;
+    // The game's name in the stored language.
+    auto& title =
+        ui.label("HEADING_TXT", &splash, engine::layout_rect::centered(0, 0, 900, 200),
+                 s.world().app().settings().get("game_name", "Southern Cross"), 84, theme::gold);
+    title.bold = true;
+    title.object().add_component<localization_script>();
     s.create_object("LaunchFlow").add_component<launch_flow>();
   });
 }

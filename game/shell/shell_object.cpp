@@ -6,9 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
+#include "game/home/ui_words.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/theme.h"
-#include "game/home/ui_words.h"
 
 namespace {
 using engine::layout_rect;
@@ -18,8 +18,9 @@ engine::game_object& modal(engine::ui_builder& ui, const char* name, engine::gam
                            engine::game_object*& panel_out, float height) {
   auto& panel = ui.panel(name, parent, layout_rect::fill(), theme::shade);
   panel_out = &panel;
-  return ui.panel(std::string(name) + "Card", &panel, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -height / 2}, {0, height / 2}},
-                  theme::paper, 36);
+  return ui.panel(std::string(name) + "Card", &panel,
+                  {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -height / 2}, {0, height / 2}}, theme::paper,
+                  36);
 }
 }  // namespace
 
@@ -31,7 +32,8 @@ sound_manager& shell_object::build(engine::scene& s) {
 
   auto& root = ui.object("SoundManager", nullptr, layout_rect::fill());
   auto& sm = root.add_component<sound_manager>();
-  for (const char* clip : {"sfx/tap", "sfx/right", "sfx/wrong", "sfx/hint"}) sm.sound_clip.push_back(res.load_clip(clip));
+  for (const char* clip : {"sfx/tap", "sfx/right", "sfx/wrong", "sfx/hint"})
+    sm.sound_clip.push_back(res.load_clip(clip));
   sm.back_clip.push_back(res.load_clip("music/southern_breeze"));
   auto& music = root.add_component<engine::audio_source>();
   music.clip = sm.back_clip[0];
@@ -39,46 +41,54 @@ sound_manager& shell_object::build(engine::scene& s) {
   music.volume = 0.6f;
   root.add_component<engine::audio_source>();
   sm.GameNAME = cfg.get("game_name", "Southern Cross");
-  for (int i = 0; i < 6; ++i) sm.game_name_translations.push_back(cfg.get("game_name_" + std::to_string(i), sm.GameNAME));
+  for (int i = 0; i < 6; ++i)
+    sm.game_name_translations.push_back(cfg.get("game_name_" + std::to_string(i), sm.GameNAME));
   sm.music_credit = cfg.get("music_credit");
 
   // Message panel: heading, text, OK.
   auto& msg = modal(ui, "MessagePanel", &root, sm.warning_panel, 760);
-  sm.heading = &ui.label("MessageHeading", &msg, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 64, theme::night);
+  sm.heading = &ui.label("MessageHeading", &msg, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 64,
+                         theme::night);
   sm.heading->bold = true;
-  sm.txt = &ui.label("MessageText", &msg, {{0, 0}, {1, 1}, {50, 190}, {-50, -190}}, "", 46, theme::ink);
+  sm.txt =
+      &ui.label("MessageText", &msg, {{0, 0}, {1, 1}, {50, 190}, {-50, -190}}, "", 46, theme::ink);
   auto words_of = [](engine::button& b, const char* key) {
     ui_words::localize(*b.object().get_component_in_children<engine::text_label>(), key);
   };
-  words_of(ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 160}}, theme::ochre, "", 52,
-                          engine::binding(sm, "hide_warning")),
+  words_of(ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 160}},
+                          theme::ochre, "", 52, engine::binding(sm, "hide_warning")),
            "ok");
   sm.warning_panel->set_active(false);
 
   // Credit panel: the picture's attribution, its source page, close.
   auto& credit = modal(ui, "CreditPanel", &root, sm.creditPanel, 720);
-  auto& credit_heading = ui.label("CreditHeading", &credit, {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "", 58, theme::night);
+  auto& credit_heading = ui.label("CreditHeading", &credit,
+                                  {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "", 58, theme::night);
   credit_heading.bold = true;
   ui_words::localize(credit_heading, "picture_credit");
-  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 320}, {-50, -170}}, "", 44, theme::ink);
-  auto& link = ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 180}, {330, 290}}, theme::eucalypt,
-                              "", 44, engine::binding(sm, "open_credit_url"));
+  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 320}, {-50, -170}}, "", 44,
+                            theme::ink);
+  auto& link =
+      ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 180}, {330, 290}},
+                     theme::eucalypt, "", 44, engine::binding(sm, "open_credit_url"));
   words_of(link, "open_source_page");
   sm.credit_url_btn = &link.object();
-  words_of(ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}}, theme::ochre, "", 48,
-                          engine::binding(sm, "hide_credit_panel")),
+  words_of(ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}},
+                          theme::ochre, "", 48, engine::binding(sm, "hide_credit_panel")),
            "close");
   sm.creditPanel->set_active(false);
 
   // Hint panel: how a play works, shown at the start of some levels while the clock is held.
   auto& hint = modal(ui, "HintPanel", &root, sm.hint_panel, 980);
-  auto& hint_heading = ui.label("HintHeading", &hint, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}}, "", 62, theme::night);
+  auto& hint_heading = ui.label("HintHeading", &hint, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}}, "",
+                                62, theme::night);
   hint_heading.bold = true;
   ui_words::localize(hint_heading, "how_to_play");
-  ui_words::localize(ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -180}}, "", 44, theme::ink),
-                     "hint_text");
-  words_of(ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 50}, {220, 170}}, theme::ochre, "", 52,
-                          engine::binding(sm, "hide_hint")),
+  ui_words::localize(
+      ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -180}}, "", 44, theme::ink),
+      "hint_text");
+  words_of(ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 50}, {220, 170}},
+                          theme::ochre, "", 52, engine::binding(sm, "hide_hint")),
            "lets_go");
   sm.hint_panel->set_active(false);
   return sm;

@@ -93,7 +93,8 @@ void sound_manager::check_music() {
 void sound_manager::change_back_music(int index) {
   auto* music = music_source();
   if (!music || index < 0 || index >= static_cast<int>(back_clip.size())) {
-    app().log().error("sound_manager.change_back_music: there is no track " + std::to_string(index));
+    app().log().error("sound_manager.change_back_music: there is no track " +
+                      std::to_string(index));
     return;
   }
   music->stop();
@@ -107,7 +108,9 @@ void sound_manager::show_warning(std::string heading_txt, std::string msg) {
   warning_panel->set_active(true);
 }
 
-void sound_manager::hide_warning() { warning_panel->set_active(false); }
+void sound_manager::hide_warning() {
+  warning_panel->set_active(false);
+}
 
 void sound_manager::show_credit_panel(std::string attribution, std::string url) {
   play_sound(0);
@@ -129,7 +132,9 @@ void sound_manager::hide_credit_panel() {
   creditPanel->set_active(false);
 }
 
-void sound_manager::show_hint_panel() { hint_panel->set_active(true); }
+void sound_manager::show_hint_panel() {
+  hint_panel->set_active(true);
+}
 
 void sound_manager::hide_hint() {
   app().clock().set_time_scale(1);
@@ -142,7 +147,8 @@ bool sound_manager::isAndroid() const {
 
 std::string sound_manager::get_name_translation(int index) const {
   if (index < 0 || index >= static_cast<int>(game_name_translations.size())) {
-    app().log().error("sound_manager.get_name_translation: there is no language " + std::to_string(index));
+    app().log().error("sound_manager.get_name_translation: there is no language " +
+                      std::to_string(index));
     return GameNAME;
   }
   return game_name_translations[static_cast<std::size_t>(index)];

@@ -16,7 +16,8 @@ const char* kNames[] = {"coin", "clock", "life", "lock", "music_on", "music_off"
 // A small anti-aliased painter over one cell of the atlas.
 class cell_painter {
  public:
-  cell_painter(engine::texture& t, int cell) : t_(t), ox_((cell % 4) * kCell), oy_((cell / 4) * kCell) {}
+  cell_painter(engine::texture& t, int cell)
+      : t_(t), ox_((cell % 4) * kCell), oy_((cell / 4) * kCell) {}
 
   void blend(int x, int y, engine::color c, float cover) {
     if (x < 0 || y < 0 || x >= kCell || y >= kCell || cover <= 0) return;
@@ -46,7 +47,8 @@ class cell_painter {
   }
   void rect(float x0, float y0, float x1, float y1, float radius, engine::color c) {
     shape(c, [=](float x, float y) {
-      const float cx = std::clamp(x, x0 + radius, x1 - radius), cy = std::clamp(y, y0 + radius, y1 - radius);
+      const float cx = std::clamp(x, x0 + radius, x1 - radius),
+                  cy = std::clamp(y, y0 + radius, y1 - radius);
       return std::hypot(x - cx, y - cy) - radius;
     });
   }
@@ -82,9 +84,9 @@ class cell_painter {
 
 std::shared_ptr<engine::texture> draw_atlas() {
   auto t = std::make_shared<engine::texture>(4 * kCell, 2 * kCell, "ui/atlas");
-  const engine::color gold{0.98f, 0.78f, 0.18f, 1}, amber{0.85f, 0.55f, 0.08f, 1}, white{1, 1, 1, 1},
-      navy{0.09f, 0.16f, 0.33f, 1}, red{0.86f, 0.16f, 0.22f, 1}, grey{0.55f, 0.58f, 0.66f, 1},
-      teal{0.20f, 0.55f, 0.45f, 1};
+  const engine::color gold{0.98f, 0.78f, 0.18f, 1}, amber{0.85f, 0.55f, 0.08f, 1},
+      white{1, 1, 1, 1}, navy{0.09f, 0.16f, 0.33f, 1}, red{0.86f, 0.16f, 0.22f, 1},
+      grey{0.55f, 0.58f, 0.66f, 1}, teal{0.20f, 0.55f, 0.45f, 1};
   {  // coin
     cell_painter p(*t, 0);
     p.circle(128, 128, 118, amber);
@@ -147,8 +149,9 @@ std::shared_ptr<engine::sprite> ui_art::get(engine::resources& res, const std::s
   auto atlas = draw_atlas();
   std::shared_ptr<engine::sprite> wanted;
   for (int i = 0; i < 7; ++i) {
-    const engine::sprite::rect_f r{static_cast<float>((i % 4) * kCell), static_cast<float>((i / 4) * kCell),
-                                   static_cast<float>(kCell), static_cast<float>(kCell)};
+    const engine::sprite::rect_f r{static_cast<float>((i % 4) * kCell),
+                                   static_cast<float>((i / 4) * kCell), static_cast<float>(kCell),
+                                   static_cast<float>(kCell)};
     auto s = std::make_shared<engine::sprite>(std::string("ui/") + kNames[i], atlas, r);
     res.add_sprite(s->name(), s);
     if (name == kNames[i]) wanted = s;

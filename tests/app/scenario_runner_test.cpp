@@ -12,8 +12,12 @@ namespace {
 
 class fixture_hooks : public scenario::game_hooks {
  public:
-  std::filesystem::path settings_file() const override { return SC_SOURCE_DIR "/assets/settings.ini"; }
-  std::vector<std::filesystem::path> asset_dirs() const override { return {SC_SOURCE_DIR "/assets"}; }
+  std::filesystem::path settings_file() const override {
+    return SC_SOURCE_DIR "/assets/settings.ini";
+  }
+  std::vector<std::filesystem::path> asset_dirs() const override {
+    return {SC_SOURCE_DIR "/assets"};
+  }
   void install(engine::app& a) override { fixtures::install_runner_scenes(a); }
   std::optional<scenario::step_result> run_step(scenario::scenario_context&,
                                                 const std::vector<scenario::word>&) override {
@@ -24,7 +28,8 @@ class fixture_hooks : public scenario::game_hooks {
 class scenario_runner_test : public ::testing::Test {
  protected:
   std::string run(const std::string& text) {
-    auto file = std::filesystem::temp_directory_path() / ("sc-runner-" + std::to_string(::getpid()) + ".scenario");
+    auto file = std::filesystem::temp_directory_path() /
+                ("sc-runner-" + std::to_string(::getpid()) + ".scenario");
     std::ofstream(file) << text;
     std::ostringstream out;
     scenario::scenario_runner runner(hooks, std::filesystem::temp_directory_path());
@@ -32,7 +37,8 @@ class scenario_runner_test : public ::testing::Test {
     std::filesystem::remove(file);
     auto s = out.str();
     auto name = file.string();
-    for (auto p = s.find(name); p != std::string::npos; p = s.find(name)) s.replace(p, name.size(), "F");
+    for (auto p = s.find(name); p != std::string::npos; p = s.find(name))
+      s.replace(p, name.size(), "F");
     return s;
   }
   fixture_hooks hooks;
@@ -45,7 +51,8 @@ TEST_F(scenario_runner_test, a_mistake_names_the_line_the_step_and_what_was_expe
     std::string line;
   } cases[] = {
       {"load RUNNER_TEST\n\n# a comment\nexpect text runner_probe.title \"Runner tost\"\n",
-       "FAIL F:4: expect text runner_probe.title \"Runner tost\" -- expected text \"Runner tost\", found \"Runner "
+       "FAIL F:4: expect text runner_probe.title \"Runner tost\" -- expected text \"Runner tost\", "
+       "found \"Runner "
        "test\"\n"},
       {"load RUNNER_TEST\nexpect field runner_probe.count 2\n",
        "FAIL F:2: expect field runner_probe.count 2 -- expected 2, found 0\n"},
@@ -54,7 +61,8 @@ TEST_F(scenario_runner_test, a_mistake_names_the_line_the_step_and_what_was_expe
       {"load RUNNER_TEST\ntap name:Locked\n",
        "FAIL F:2: tap name:Locked -- the button on name:Locked is not interactable\n"},
       {"frobnicate 3\n", "FAIL F:1: frobnicate 3 -- unknown step frobnicate\n"},
-      {"expect text \"unclosed\n", "FAIL F:1: expect text \"unclosed -- cannot parse the step: a quoted word is not closed\n"},
+      {"expect text \"unclosed\n",
+       "FAIL F:1: expect text \"unclosed -- cannot parse the step: a quoted word is not closed\n"},
       {"launch\n", "FAIL F:1: launch -- not available: this build has no launch support\n"},
   };
   for (auto& c : cases) {

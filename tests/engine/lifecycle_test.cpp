@@ -49,7 +49,8 @@ class lifecycle_test : public ::testing::Test {
       auto& keep = s.create_object("keep");
       keep.add_component<witness>().singleton = true;
       s.create_object("keep_child", &keep);
-      s.create_object("second").add_component<witness>();  // wakes although the kept tree moved away
+      s.create_object("second")
+          .add_component<witness>();  // wakes although the kept tree moved away
       auto& panel = s.create_object("panel");
       s.create_object("label", &panel).add_component<witness>();
       panel.set_active(false);
@@ -68,17 +69,17 @@ class lifecycle_test : public ::testing::Test {
 TEST_F(lifecycle_test, hooks_run_in_order_and_hidden_objects_wait_for_their_first_showing) {
   auto& w = t.app().world();
   w.load_scene("A");
-  EXPECT_EQ(trace, (std::vector<std::string>{"keep awake", "keep enable", "second awake", "second enable",
-                                              "plain awake", "plain enable", "keep start", "second start",
-                                              "plain start"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"keep awake", "keep enable", "second awake",
+                                             "second enable", "plain awake", "plain enable",
+                                             "keep start", "second start", "plain start"}));
   trace.clear();
   auto* panel = w.find_by_name("panel");
   panel->set_active(true);
   panel->set_active(false);
   panel->set_active(true);
   t.app().run_frame(1.0 / 60);
-  EXPECT_EQ(trace, (std::vector<std::string>{"label awake", "label enable", "label disable", "label enable",
-                                              "label start"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"label awake", "label enable", "label disable",
+                                             "label enable", "label start"}));
 }
 
 TEST_F(lifecycle_test, kept_objects_survive_loads_and_a_later_copy_removes_itself) {
@@ -93,8 +94,8 @@ TEST_F(lifecycle_test, kept_objects_survive_loads_and_a_later_copy_removes_itsel
   EXPECT_EQ(w.find_by_name("copy"), nullptr);  // destroyed at the end of the load
   EXPECT_EQ(w.find_by_name("plain"), nullptr);
   // The hidden label was never woken, so it hears nothing; the copy is gone before it is enabled.
-  EXPECT_EQ(trace, (std::vector<std::string>{"second disable", "plain disable", "second destroy", "plain destroy",
-                                              "copy awake", "copy destroy"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"second disable", "plain disable", "second destroy",
+                                             "plain destroy", "copy awake", "copy destroy"}));
 }
 
 TEST_F(lifecycle_test, destruction_waits_for_the_end_of_the_frame) {

@@ -40,7 +40,8 @@ class routine_test : public ::testing::Test {
  protected:
   void SetUp() override {
     t.app().classes().add_component<clockwork>("clockwork").method("hello", &clockwork::hello);
-    t.app().world().register_scene("S", [this](engine::scene& s) { c = &s.create_object("o").add_component<clockwork>(); });
+    t.app().world().register_scene(
+        "S", [this](engine::scene& s) { c = &s.create_object("o").add_component<clockwork>(); });
     t.app().world().load_scene("S");
   }
   testing_support::test_app t;

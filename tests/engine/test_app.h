@@ -15,7 +15,8 @@ namespace testing_support {
 class test_app {
  public:
   // A new folder, or `reuse` (a second launch on the same device keeps its preferences).
-  explicit test_app(std::filesystem::path reuse = {}, std::vector<std::filesystem::path> asset_dirs = {})
+  explicit test_app(std::filesystem::path reuse = {},
+                    std::vector<std::filesystem::path> asset_dirs = {})
       : owns_dir_(reuse.empty()) {
     if (owns_dir_) {
       auto pattern = (std::filesystem::temp_directory_path() / "sc-test-XXXXXX").string();

@@ -43,9 +43,12 @@ TEST_F(web_client_test, outcome_kinds) {
     std::string body_or_error;
   } cases[] = {
       {server.base_url() + "/hello?x=1", engine::web_result::success, 200, "hi there"},
-      {server.base_url() + "/packed", engine::web_result::success, 200, std::string(2000, 'z') + "end"},
-      {server.base_url() + "/teapot", engine::web_result::protocol_error, 418, "HTTP/1.1 418 I'm a teapot"},
-      {server.base_url() + "/nothing", engine::web_result::protocol_error, 404, "HTTP/1.1 404 Not Found"},
+      {server.base_url() + "/packed", engine::web_result::success, 200,
+       std::string(2000, 'z') + "end"},
+      {server.base_url() + "/teapot", engine::web_result::protocol_error, 418,
+       "HTTP/1.1 418 I'm a teapot"},
+      {server.base_url() + "/nothing", engine::web_result::protocol_error, 404,
+       "HTTP/1.1 404 Not Found"},
       {closed.base_url() + "/x", engine::web_result::connection_error, 0, ""},
       {"ftp://127.0.0.1/x", engine::web_result::connection_error, 0, ""},
   };
@@ -53,9 +56,12 @@ TEST_F(web_client_test, outcome_kinds) {
     auto req = fetch(t, c.url);
     EXPECT_EQ(req->result(), c.result) << c.url;
     EXPECT_EQ(req->status(), c.status) << c.url;
-    if (c.result == engine::web_result::success) EXPECT_EQ(req->text(), c.body_or_error) << c.url;
-    else if (!c.body_or_error.empty()) EXPECT_EQ(req->error(), c.body_or_error) << c.url;
-    else EXPECT_FALSE(req->error().empty()) << c.url;
+    if (c.result == engine::web_result::success)
+      EXPECT_EQ(req->text(), c.body_or_error) << c.url;
+    else if (!c.body_or_error.empty())
+      EXPECT_EQ(req->error(), c.body_or_error) << c.url;
+    else
+      EXPECT_FALSE(req->error().empty()) << c.url;
   }
   EXPECT_EQ(t.app().web().in_flight(), 0u);
 }

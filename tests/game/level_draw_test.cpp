@@ -21,8 +21,9 @@ class level_draw_test : public ::testing::Test {
     auto& db = t.app().world().active_scene()->objects()[0]->add_component<question_database>();
     db.all_questions.clear();
     for (int i = 0; i < n; ++i)
-      db.all_questions.push_back(std::make_shared<Question>("q" + std::to_string(i), "a", "b", "c", "d", "a",
-                                                            "link", std::to_string(i + 1), "Public Domain"));
+      db.all_questions.push_back(std::make_shared<Question>("q" + std::to_string(i), "a", "b", "c",
+                                                            "d", "a", "link", std::to_string(i + 1),
+                                                            "Public Domain"));
     return db;
   }
   static std::vector<std::string> names(const std::vector<std::shared_ptr<Question>>& qs) {
@@ -74,8 +75,8 @@ TEST_F(level_draw_test, a_level_reads_its_slice_and_replaces_positions_the_bank_
     int start, count;
     std::set<std::string> allowed;
   } cases[] = {
-      {0, 2, {"5", "4"}},               // arr[0], arr[1]
-      {4, 2, {"3", "1"}},               // arr[4], arr[5]
+      {0, 2, {"5", "4"}},                 // arr[0], arr[1]
+      {4, 2, {"3", "1"}},                 // arr[4], arr[5]
       {2, 2, {"1", "2", "3", "4", "5"}},  // 7 and 9 are past the bank: random positions
       {5, 4, {"1", "2", "3", "4", "5"}},  // past the end of the stored order: random positions
   };

@@ -14,7 +14,8 @@ bool mentions(const std::vector<std::string>& problems, const std::string& text)
 TEST(bank_validator, the_real_banks_pass) {
   std::vector<std::string> problems;
   auto v = bank_validator::from_assets(SC_SOURCE_DIR "/assets", problems);
-  if (std::filesystem::exists(SC_BUILD_DIR "/assets/img")) v.set_rendered_dir(SC_BUILD_DIR "/assets");
+  if (std::filesystem::exists(SC_BUILD_DIR "/assets/img"))
+    v.set_rendered_dir(SC_BUILD_DIR "/assets");
   for (auto& p : v.check()) problems.push_back(p);
   for (auto& p : problems) ADD_FAILURE() << p;
 }
@@ -36,27 +37,36 @@ TEST(bank_validator, each_broken_rule_is_reported) {
     std::function<void(std::vector<std::vector<bank_entry>>&)> breaks;
     const char* expected;
   } cases[] = {
-      {"right answer not an option", [](auto& b) { b[0][5].right = "Nowhere"; }, "is not an option"},
-      {"right answer moved in a translation", [](auto& b) { std::swap(b[1][5].opt[0], b[1][5].opt[3]); },
-       "same position as in English"},
+      {"right answer not an option", [](auto& b) { b[0][5].right = "Nowhere"; },
+       "is not an option"},
+      {"right answer moved in a translation",
+       [](auto& b) { std::swap(b[1][5].opt[0], b[1][5].opt[3]); }, "same position as in English"},
       {"out of order", [](auto& b) { std::swap(b[2][3], b[2][4]); }, "out of ascending order"},
       {"an entry too many", [](auto& b) { b[3].push_back(b[3].back()); }, "needs 97 entries"},
-      {"a number that must be missing", [](auto& b) { b[2][40].img = "42"; }, "must be missing from the German bank"},
-      {"question too long", [](auto& b) { b[0][7].question = std::string(191, 'x'); }, "1 to 190 characters"},
+      {"a number that must be missing", [](auto& b) { b[2][40].img = "42"; },
+       "must be missing from the German bank"},
+      {"question too long", [](auto& b) { b[0][7].question = std::string(191, 'x'); },
+       "1 to 190 characters"},
       {"option on two lines", [](auto& b) { b[4][7].opt[1] = "a\nb"; }, "1 to 49 characters"},
       {"wrong option containing the answer",
-       [](auto& b) { b[0][9].opt[(b[0][9].opt[0] == b[0][9].right) ? 1 : 0] = b[0][9].right + " Road"; },
+       [](auto& b) {
+         b[0][9].opt[(b[0][9].opt[0] == b[0][9].right) ? 1 : 0] = b[0][9].right + " Road";
+       },
        "would count as right"},
-      {"duplicate question", [](auto& b) { b[1][11].question = b[1][10].question; }, "the same question stands twice"},
+      {"duplicate question", [](auto& b) { b[1][11].question = b[1][10].question; },
+       "the same question stands twice"},
       {"fixed entry translated", [](auto& b) { b[3][0].opt[0] = "Sydnée"; }, "same as in English"},
-      {"fixed German options", [](auto& b) { b[2][75].opt[0] = "Hörnchen"; }, "image 81 must have its fixed options"},
-      {"not an English article", [](auto& b) { b[0][2].link = "https://example.org/x"; }, "English Wikipedia"},
+      {"fixed German options", [](auto& b) { b[2][75].opt[0] = "Hörnchen"; },
+       "image 81 must have its fixed options"},
+      {"not an English article", [](auto& b) { b[0][2].link = "https://example.org/x"; },
+       "English Wikipedia"},
   };
   for (auto& c : cases) {
     auto copy = banks;
     c.breaks(copy);
     bank_validator v;
-    for (int l = 0; l < 5; ++l) v.add_bank(l, copy[static_cast<std::size_t>(l)], "bank" + std::to_string(l));
+    for (int l = 0; l < 5; ++l)
+      v.add_bank(l, copy[static_cast<std::size_t>(l)], "bank" + std::to_string(l));
     std::vector<std::string> images;
     for (int n = 1; n <= 104; ++n) images.push_back(std::to_string(n));
     v.set_picture_descriptions(images);
@@ -86,7 +96,8 @@ TEST(bank_file, malformed_entries_are_reported_with_their_line_and_skipped) {
   ASSERT_EQ(entries.size(), 1u);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0], "test.json:3: image 2 needs four option texts; skipped");
-  EXPECT_EQ(problems[1], "test.json:4: an entry needs the texts img, question, right and link; skipped");
+  EXPECT_EQ(problems[1],
+            "test.json:4: an entry needs the texts img, question, right and link; skipped");
   bank_file::parse("{", "broken.json", problems);
   EXPECT_EQ(problems.back(), "broken.json: not a JSON array of questions");
 }

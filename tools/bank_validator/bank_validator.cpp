@@ -14,8 +14,10 @@ struct language_rule {
 };
 
 const language_rule kRules[] = {
-    {"English", 99, {21, 72, 73, 84, 85}},         {"Spanish", 99, {21, 72, 73, 84, 85}},
-    {"German", 96, {21, 42, 62, 72, 73, 84, 85, 99}}, {"French", 97, {21, 62, 63, 72, 73, 84, 85}},
+    {"English", 99, {21, 72, 73, 84, 85}},
+    {"Spanish", 99, {21, 72, 73, 84, 85}},
+    {"German", 96, {21, 42, 62, 72, 73, 84, 85, 99}},
+    {"French", 97, {21, 62, 63, 72, 73, 84, 85}},
     {"Portuguese", 97, {18, 21, 62, 72, 73, 84, 85}},
 };
 
@@ -31,7 +33,9 @@ std::string no_spaces(std::string s) {
   return s;
 }
 
-bool one_line(const std::string& s) { return s.find('\n') == std::string::npos && s.find('\r') == std::string::npos; }
+bool one_line(const std::string& s) {
+  return s.find('\n') == std::string::npos && s.find('\r') == std::string::npos;
+}
 
 int number_of(const std::string& img) {
   if (img.empty() || img.size() > 3 || img[0] == '0') return -1;
@@ -61,10 +65,12 @@ void bank_validator::add_bank(int language, std::vector<bank_entry> entries, std
 void bank_validator::check_bank(int language, std::vector<std::string>& out) const {
   const auto& rule = kRules[language];
   const auto& b = banks_.at(language);
-  auto at = [&](const bank_entry& e) { return b.where + ":" + std::to_string(e.line) + ": image " + e.img + ": "; };
+  auto at = [&](const bank_entry& e) {
+    return b.where + ":" + std::to_string(e.line) + ": image " + e.img + ": ";
+  };
   if (b.entries.size() != rule.count)
-    out.push_back(b.where + ": " + rule.name + " needs " + std::to_string(rule.count) + " entries, has " +
-                  std::to_string(b.entries.size()));
+    out.push_back(b.where + ": " + rule.name + " needs " + std::to_string(rule.count) +
+                  " entries, has " + std::to_string(b.entries.size()));
   std::set<int> present;
   std::set<std::string> questions;
   int previous = 0;
@@ -74,13 +80,16 @@ void bank_validator::check_bank(int language, std::vector<std::string>& out) con
       out.push_back(at(e) + "the picture number must be 1 to 104 without leading zeros");
       continue;
     }
-    if (n <= previous) out.push_back(at(e) + "out of ascending order (after " + std::to_string(previous) + ")");
+    if (n <= previous)
+      out.push_back(at(e) + "out of ascending order (after " + std::to_string(previous) + ")");
     previous = std::max(previous, n);
     present.insert(n);
-    if (rule.missing.count(n)) out.push_back(at(e) + "this number must be missing from the " + rule.name + " bank");
+    if (rule.missing.count(n))
+      out.push_back(at(e) + "this number must be missing from the " + rule.name + " bank");
     if (e.question.empty() || !one_line(e.question) || characters(e.question) > 190)
       out.push_back(at(e) + "the question must be one line of 1 to 190 characters");
-    if (!questions.insert(e.question).second) out.push_back(at(e) + "the same question stands twice");
+    if (!questions.insert(e.question).second)
+      out.push_back(at(e) + "the same question stands twice");
     std::set<std::string> distinct;
     for (auto& o : e.opt) {
       if (o.empty() || !one_line(o) || characters(o) > 49)
@@ -88,14 +97,18 @@ void bank_validator::check_bank(int language, std::vector<std::string>& out) con
       distinct.insert(o);
     }
     if (distinct.size() != 4) out.push_back(at(e) + "the four options must differ");
-    if (right_position(e) < 0) out.push_back(at(e) + "the right answer \"" + e.right + "\" is not an option");
+    if (right_position(e) < 0)
+      out.push_back(at(e) + "the right answer \"" + e.right + "\" is not an option");
     // The game takes an option as right when it contains the right answer, spaces aside.
     for (auto& o : e.opt)
-      if (o != e.right && !e.right.empty() && no_spaces(o).find(no_spaces(e.right)) != std::string::npos)
+      if (o != e.right && !e.right.empty() &&
+          no_spaces(o).find(no_spaces(e.right)) != std::string::npos)
         out.push_back(at(e) + "the wrong option \"" + o + "\" would count as right");
     if (e.link.rfind("https://en.wikipedia.org/wiki/", 0) != 0 || e.link.size() > 206 ||
         e.link.find(' ') != std::string::npos)
-      out.push_back(at(e) + "the link must be an English Wikipedia article address of at most 206 characters");
+      out.push_back(
+          at(e) +
+          "the link must be an English Wikipedia article address of at most 206 characters");
   }
   for (int n = 1; n <= 104; ++n)
     if (!rule.missing.count(n) && !present.count(n))
@@ -118,8 +131,10 @@ void bank_validator::check_across(std::vector<std::string>& out) const {
       if (right_position(e) != right_position(*ref))
         out.push_back(at + "the right answer must stand at the same position as in English");
       if (e.link != ref->link) out.push_back(at + "the link must be the same as in English");
-      if ((e.img == "1" || e.img == "103" || e.img == "104") && (e.opt != ref->opt || e.right != ref->right))
-        out.push_back(at + std::string("the options must be the same as in English in the ") + name + " bank");
+      if ((e.img == "1" || e.img == "103" || e.img == "104") &&
+          (e.opt != ref->opt || e.right != ref->right))
+        out.push_back(at + std::string("the options must be the same as in English in the ") +
+                      name + " bank");
     }
   }
   struct fixed {
@@ -137,7 +152,8 @@ void bank_validator::check_across(std::vector<std::string>& out) const {
     if (it == banks_.end()) continue;
     const auto* e = find(it->second.entries, f.img);
     if (!e || e->opt != f.opt || e->right != f.right)
-      out.push_back(it->second.where + ": image " + f.img + " must have its fixed options and right answer " + f.right);
+      out.push_back(it->second.where + ": image " + f.img +
+                    " must have its fixed options and right answer " + f.right);
   }
   if (const auto* q81 = find(english, "81"); q81 && characters(q81->question) != 43)
     out.push_back(en->second.where + ": image 81's question must have 43 characters");
@@ -147,10 +163,13 @@ void bank_validator::check_across(std::vector<std::string>& out) const {
   for (auto& [language, b] : banks_)
     for (auto& e : b.entries) needed.insert(e.img);
   for (auto& img : needed) {
-    if (!described.count(img)) out.push_back("pictures.json: image " + img + " has no picture description");
+    if (!described.count(img))
+      out.push_back("pictures.json: image " + img + " has no picture description");
     std::error_code ec;
-    if (!rendered_.empty() && !std::filesystem::is_regular_file(rendered_ / "img" / (img + ".png"), ec))
-      out.push_back((rendered_ / "img" / (img + ".png")).string() + ": the picture was not rendered");
+    if (!rendered_.empty() &&
+        !std::filesystem::is_regular_file(rendered_ / "img" / (img + ".png"), ec))
+      out.push_back((rendered_ / "img" / (img + ".png")).string() +
+                    ": the picture was not rendered");
   }
 }
 
@@ -167,11 +186,13 @@ std::vector<std::string> bank_validator::check() const {
   return out;
 }
 
-bank_validator bank_validator::from_assets(const std::filesystem::path& assets, std::vector<std::string>& problems) {
+bank_validator bank_validator::from_assets(const std::filesystem::path& assets,
+                                           std::vector<std::string>& problems) {
   bank_validator v;
   for (int language = 0; language < 5; ++language) {
     auto file = assets / "questions" / (*bank_file::code_of(language) + ".json");
-    if (std::filesystem::exists(file)) v.add_bank(language, bank_file::read(file, problems), file.string());
+    if (std::filesystem::exists(file))
+      v.add_bank(language, bank_file::read(file, problems), file.string());
   }
   std::ifstream in(assets / "pictures" / "pictures.json");
   auto tree = nlohmann::json::parse(in, nullptr, false);
@@ -180,7 +201,8 @@ bank_validator bank_validator::from_assets(const std::filesystem::path& assets, 
   } else {
     std::vector<std::string> images;
     for (auto& e : tree)
-      if (e.is_object() && e.contains("img") && e["img"].is_string()) images.push_back(e["img"].get<std::string>());
+      if (e.is_object() && e.contains("img") && e["img"].is_string())
+        images.push_back(e["img"].get<std::string>());
     v.set_picture_descriptions(std::move(images));
   }
   return v;

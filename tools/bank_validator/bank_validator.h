@@ -22,7 +22,8 @@ class bank_validator {
   std::vector<std::string> check() const;
 
   // Loads the five banks and pictures.json from an assets folder; problems while reading are kept.
-  static bank_validator from_assets(const std::filesystem::path& assets, std::vector<std::string>& problems);
+  static bank_validator from_assets(const std::filesystem::path& assets,
+                                    std::vector<std::string>& problems);
 
  private:
   void check_bank(int language, std::vector<std::string>& out) const;

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   if (!rendered.empty()) v.set_rendered_dir(rendered);
   for (auto& p : v.check()) problems.push_back(p);
   for (auto& p : problems) std::cout << p << "\n";
-  std::cout << (problems.empty() ? "all banks pass\n" : std::to_string(problems.size()) + " problems\n");
+  std::cout << (problems.empty() ? "all banks pass\n"
+                                 : std::to_string(problems.size()) + " problems\n");
   return problems.empty() ? 0 : 1;
 }

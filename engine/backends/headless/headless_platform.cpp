@@ -8,6 +8,8 @@ void headless_platform::audio_start(std::uint64_t source, const audio_clip& clip
   playing[source] = clip.name();
 }
 
-void headless_platform::audio_stop(std::uint64_t source) { playing.erase(source); }
+void headless_platform::audio_stop(std::uint64_t source) {
+  playing.erase(source);
+}
 
 }  // namespace engine
