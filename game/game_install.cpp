@@ -7,11 +7,13 @@
 #include "game/quiz/game_controller.h"
 #include "game/quiz/game_scene.h"
 #include "game/quiz/question_database.h"
+#include "game/shell/keyboard_shortcuts.h"
 #include "game/shell/launch_scene.h"
 #include "game/shell/sound_manager.h"
 
 void install_game(engine::app& a) {
   sound_manager::register_class(a);
+  keyboard_shortcuts::register_class(a);
   question_database::register_class(a);
   game_controller::register_class(a);
   home_script::register_class(a);

@@ -4,7 +4,9 @@
 
 #include "app/scenario/scenario_context.h"
 #include "app/scenario/scene_query.h"
+#include "engine/backends/sdl/frame_renderer.h"
 #include "engine/core/app.h"
+#include "engine/platform/platform_services.h"
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -94,6 +96,22 @@ std::optional<scenario::step_result> quiz_hooks::run_step(
     if (words.size() != 2 || (words[1].text != "right" && words[1].text != "wrong"))
       return scenario::step_result::fail("expected: answer right|wrong");
     return answer(a, words[1].text == "right");
+  }
+  if (step == "screenshot") {
+    if (words.size() != 2 || !words[1].quoted || words[1].text.empty())
+      return scenario::step_result::fail("expected: screenshot \"FILE.png\"");
+    const std::filesystem::path name = words[1].text;
+    // Files land in the output folder, never elsewhere.
+    if (name.is_absolute() || name.lexically_normal().string().rfind("..", 0) == 0)
+      return scenario::step_result::fail("a screenshot is named inside the output folder, found " + words[1].text);
+    const auto file = ctx.out_dir() / name;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    engine::frame_renderer renderer(a);
+    const auto& dev = a.platform().device();
+    std::string error;
+    if (!renderer.save_png(dev.width, dev.height, file, &error)) return scenario::step_result::fail(error);
+    return scenario::step_result::pass();
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "game/home/ui_words.h"
+#include "game/shell/keyboard_shortcuts.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/theme.h"
 
@@ -40,6 +41,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   music.loop = true;
   music.volume = 0.6f;
   root.add_component<engine::audio_source>();
+  root.add_component<keyboard_shortcuts>();
   sm.GameNAME = cfg.get("game_name", "Southern Cross");
   for (int i = 0; i < 6; ++i)
     sm.game_name_translations.push_back(cfg.get("game_name_" + std::to_string(i), sm.GameNAME));

@@ -1,0 +1,503 @@
+#include "engine/backends/sdl/frame_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/gfx/png_codec.h"
+#include "engine/scene/fade_loader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// A rectangle in reference units, y growing upwards.
+struct ref_rect {
+  float x0, y0, x1, y1;
+  float w() const { return x1 - x0; }
+  float h() const { return y1 - y0; }
+};
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+bool contains(const SDL_FRect& r, float x, float y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
+
+// Keeps TTF initialised for as long as any renderer lives.
+struct ttf_guard {
+  ttf_guard() {
+    if (TTF_WasInit() == 0) TTF_Init();
+  }
+};
+
+struct hit_entry {
+  SDL_FRect rect;
+  game_object* object;
+};
+
+struct dropdown_entry {
+  SDL_FRect rect;
+  game_object* object;
+  int index;
+};
+
+}  // namespace
+
+struct frame_renderer::impl {
+  explicit impl(engine::app& a) : app(a) {}
+  ~impl() { drop_target(); }
+
+  engine::app& app;
+  ttf_guard ttf;
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* own_surface = nullptr;  // offscreen pictures
+  float scale = 1, root_w = 0, root_h = 0;
+  std::map<std::pair<bool, int>, TTF_Font*> fonts;
+  struct cached_text {
+    SDL_Texture* tex;
+    int w, h;
+    std::int64_t used;
+  };
+  std::map<std::tuple<std::string, int, bool, int, int>, cached_text> texts;
+  struct cached_texture {
+    std::weak_ptr<const texture> source;
+    SDL_Texture* tex;
+  };
+  std::map<const texture*, cached_texture> textures;
+  std::map<std::tuple<int, int, int>, SDL_Texture*> rounded;
+  std::vector<hit_entry> hits;
+  std::vector<dropdown_entry> dropdown_entries;
+  std::vector<std::pair<dropdown*, SDL_FRect>> open_dropdowns;
+  std::int64_t frame = 0;
+
+  void drop_target() {
+    for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
+    texts.clear();
+    for (auto& [k, t] : textures) SDL_DestroyTexture(t.tex);
+    textures.clear();
+    for (auto& [k, t] : rounded) SDL_DestroyTexture(t);
+    rounded.clear();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    target = nullptr;
+    for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    fonts.clear();
+  }
+
+  void use_target(SDL_Surface* s) {
+    if (s == target && renderer) return;
+    drop_target();
+    target = s;
+    renderer = SDL_CreateSoftwareRenderer(s);
+    if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+
+  TTF_Font* font(bool bold, int px) {
+    px = std::clamp(px, 6, 400);
+    auto key = std::make_pair(bold, px);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, px);
+    if (!f) f = TTF_OpenFont(kRegular, px);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts[key] = f;
+    return f;
+  }
+
+  SDL_Texture* texture_of(const std::shared_ptr<const texture>& t) {
+    if (!t || t->width() == 0) return nullptr;
+    if (auto it = textures.find(t.get()); it != textures.end()) {
+      if (!it->second.source.expired()) return it->second.tex;
+      SDL_DestroyTexture(it->second.tex);
+      textures.erase(it);
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t->pixels().data()), t->width(),
+                                                        t->height(), 32, t->width() * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    textures[t.get()] = {t, tex};
+    return tex;
+  }
+
+  // A white rounded rectangle of w x h pixels, tinted when drawn.
+  SDL_Texture* rounded_rect(int w, int h, int radius) {
+    auto key = std::make_tuple(w, h, radius);
+    if (auto it = rounded.find(key); it != rounded.end()) return it->second;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const float r = static_cast<float>(radius);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float cx = std::clamp(x + 0.5f, r, w - r), cy = std::clamp(y + 0.5f, r, h - r);
+        const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r;
+        const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+        px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(a * 255) << 24) | 0xFFFFFF;
+      }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    rounded[key] = tex;
+    return tex;
+  }
+
+  SDL_FRect to_pixels(const ref_rect& r) const {
+    return {r.x0 * scale, (root_h - r.y1) * scale, r.w() * scale, r.h() * scale};
+  }
+
+  static ref_rect child_rect(const ref_rect& p, const game_object& o) {
+    const auto& l = o.layout();
+    ref_rect r{p.x0 + p.w() * l.anchor_min.x + l.offset_min.x, p.y0 + p.h() * l.anchor_min.y + l.offset_min.y,
+               p.x0 + p.w() * l.anchor_max.x + l.offset_max.x, p.y0 + p.h() * l.anchor_max.y + l.offset_max.y};
+    const auto& s = o.scale();
+    if (s.x != 1 || s.y != 1) {
+      const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+      r = {cx - (cx - r.x0) * s.x, cy - (cy - r.y0) * s.y, cx + (r.x1 - cx) * s.x, cy + (r.y1 - cy) * s.y};
+    }
+    return r;
+  }
+
+  void fill(const SDL_FRect& r, color c, float radius_px) {
+    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    if (radius_px >= 1) {
+      const int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
+      const int rad = std::min(static_cast<int>(radius_px), std::min(w, h) / 2);
+      if (auto* t = rounded_rect(std::max(w, 1), std::max(h, 1), rad)) {
+        SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+        SDL_SetTextureAlphaMod(t, channel(c.a));
+        SDL_RenderCopyF(renderer, t, nullptr, &r);
+        return;
+      }
+    }
+    SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderFillRectF(renderer, &r);
+  }
+
+  void draw_sprite(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect) {
+    SDL_Texture* tex = texture_of(sp.source());
+    if (!tex) return;
+    const auto sr = sp.rect();
+    SDL_Rect src{static_cast<int>(sr.x), static_cast<int>(sr.y), static_cast<int>(sr.w), static_cast<int>(sr.h)};
+    if (preserve_aspect && sr.w > 0 && sr.h > 0) {
+      const float k = std::min(dst.w / sr.w, dst.h / sr.h);
+      const float w = sr.w * k, h = sr.h * k;
+      dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+    }
+    SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(tex, channel(tint.a));
+    SDL_RenderCopyF(renderer, tex, &src, &dst);
+  }
+
+  // The text as a white texture, wrapped to `wrap` pixels and aligned line by line.
+  cached_text* text_texture(const std::string& text, int px, bool bold, int wrap, int align) {
+    auto key = std::make_tuple(text, px, bold, wrap, align);
+    if (auto it = texts.find(key); it != texts.end()) {
+      it->second.used = frame;
+      return &it->second;
+    }
+    TTF_Font* f = font(bold, px);
+    if (!f || text.empty()) return nullptr;
+    TTF_SetFontWrappedAlign(f, align);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(wrap, 1)));
+    if (!s) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
+    cached_text c{tex, s->w, s->h, frame};
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Keep the cache from growing without end: texts not drawn for a while go.
+    if (texts.size() > 600) {
+      for (auto it = texts.begin(); it != texts.end();) {
+        if (frame - it->second.used > 120) {
+          SDL_DestroyTexture(it->second.tex);
+          it = texts.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    return &(texts[key] = c);
+  }
+
+  static int wrap_align(text_align a) {
+    switch (a) {
+      case text_align::top_left:
+      case text_align::left:
+      case text_align::bottom_left: return TTF_WRAPPED_ALIGN_LEFT;
+      case text_align::top_right:
+      case text_align::right:
+      case text_align::bottom_right: return TTF_WRAPPED_ALIGN_RIGHT;
+      default: return TTF_WRAPPED_ALIGN_CENTER;
+    }
+  }
+  static float horizontal(text_align a) {
+    int h = wrap_align(a);
+    return h == TTF_WRAPPED_ALIGN_LEFT ? 0.0f : h == TTF_WRAPPED_ALIGN_RIGHT ? 1.0f : 0.5f;
+  }
+  static float vertical(text_align a) {
+    switch (a) {
+      case text_align::top_left:
+      case text_align::top:
+      case text_align::top_right: return 0.0f;
+      case text_align::bottom_left:
+      case text_align::bottom:
+      case text_align::bottom_right: return 1.0f;
+      default: return 0.5f;
+    }
+  }
+
+  void draw_text(const std::string& text, const SDL_FRect& r, float size, bool bold, text_align align, color c) {
+    if (text.empty() || r.w < 2 || r.h < 2) return;
+    // Shrink until the whole text fits its rectangle: nothing is ever cut off.
+    int px = std::max(6, static_cast<int>(std::lround(size * scale)));
+    cached_text* t = nullptr;
+    for (int tries = 0; tries < 24; ++tries) {
+      t = text_texture(text, px, bold, static_cast<int>(r.w), wrap_align(align));
+      if (!t || (t->h <= r.h && t->w <= r.w + 1) || px <= 8) break;
+      px = std::max(8, static_cast<int>(px * 0.9f));
+    }
+    if (!t) return;
+    SDL_FRect dst{r.x + (r.w - static_cast<float>(t->w)) * horizontal(align),
+                  r.y + (r.h - static_cast<float>(t->h)) * vertical(align), static_cast<float>(t->w),
+                  static_cast<float>(t->h)};
+    SDL_SetTextureColorMod(t->tex, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t->tex, channel(c.a));
+    SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
+  }
+
+  // Rich text: lines of plain runs and sprite tags; a tag is drawn as its sprite, one line high.
+  void draw_rich(const rich_text_label& l, const SDL_FRect& r) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t p; (p = l.text.find('\n', start)) != std::string::npos; start = p + 1)
+      lines.push_back(l.text.substr(start, p - start));
+    lines.push_back(l.text.substr(start));
+    int px = std::max(6, static_cast<int>(std::lround(l.font_size * scale)));
+    for (int tries = 0; tries < 24; ++tries) {
+      TTF_Font* f = font(l.bold, px);
+      if (!f) return;
+      const float line_h = static_cast<float>(TTF_FontLineSkip(f));
+      float widest = 0;
+      for (auto& line : lines) {
+        float w = 0;
+        for (auto& run : rich_text_label::runs(line)) {
+          if (run.sprite >= 0) {
+            w += line_h;
+          } else {
+            int tw = 0, th = 0;
+            TTF_SizeUTF8(f, run.text.c_str(), &tw, &th);
+            w += static_cast<float>(tw);
+          }
+        }
+        widest = std::max(widest, w);
+      }
+      const float total = line_h * static_cast<float>(lines.size());
+      if ((total > r.h || widest > r.w) && px > 8) {
+        px = std::max(8, static_cast<int>(px * 0.9f));
+        continue;
+      }
+      float y = r.y + (r.h - total) * vertical(l.align);
+      for (auto& line : lines) {
+        auto runs = rich_text_label::runs(line);
+        float w = 0;
+        std::vector<float> widths;
+        for (auto& run : runs) {
+          int tw = 0, th = 0;
+          if (run.sprite < 0) TTF_SizeUTF8(f, run.text.c_str(), &tw, &th);
+          widths.push_back(run.sprite >= 0 ? line_h : static_cast<float>(tw));
+          w += widths.back();
+        }
+        float x = r.x + (r.w - w) * horizontal(l.align);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+          if (runs[i].sprite >= 0) {
+            if (runs[i].sprite < static_cast<int>(l.sprite_set.size()) && l.sprite_set[runs[i].sprite])
+              draw_sprite(*l.sprite_set[runs[i].sprite], {x, y, line_h, line_h}, color::white(), true);
+          } else if (auto* t = text_texture(runs[i].text, px, l.bold, 100000, TTF_WRAPPED_ALIGN_LEFT)) {
+            SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
+            SDL_SetTextureColorMod(t->tex, channel(l.color.r), channel(l.color.g), channel(l.color.b));
+            SDL_SetTextureAlphaMod(t->tex, channel(l.color.a));
+            SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
+          }
+          x += widths[i];
+        }
+        y += line_h;
+      }
+      return;
+    }
+  }
+
+  void draw_object(game_object& o, const ref_rect& parent) {
+    if (!o.active_self() || o.pending_destroy()) return;
+    const ref_rect rr = child_rect(parent, o);
+    const SDL_FRect r = to_pixels(rr);
+    bool target_for_clicks = false;
+    const auto* btn = o.get_component<button>();
+    const float dim = btn && !btn->interactable ? 0.55f : 1.0f;
+    if (auto* img = o.get_component<image>(); img && img->enabled()) {
+      color c = img->color;
+      c.r *= dim;
+      c.g *= dim;
+      c.b *= dim;
+      if (img->sprite)
+        draw_sprite(*img->sprite, r, c, img->preserve_aspect);
+      else
+        fill(r, c, img->corner_radius * scale);
+      target_for_clicks = true;
+    }
+    if (auto* field = o.get_component<input_field>()) {
+      const bool empty = field->text.empty();
+      std::string shown = empty ? field->placeholder : field->text;
+      if (field->focused && (frame / 30) % 2 == 0) shown += "|";
+      const SDL_FRect inner{r.x + 16 * scale, r.y, r.w - 32 * scale, r.h};
+      draw_text(shown, inner, 40, false, text_align::left, empty ? color{0.5f, 0.5f, 0.55f, 1} : color::black());
+      target_for_clicks = true;
+    }
+    if (auto* t = o.get_component<toggle>()) {
+      const float side = std::min(r.w, r.h) * 0.8f;
+      const SDL_FRect box{r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
+      fill(box, {0.2f, 0.25f, 0.35f, 1}, side * 0.2f);
+      if (t->is_on) fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f}, {0.3f, 0.8f, 0.5f, 1}, side * 0.1f);
+      target_for_clicks = true;
+    }
+    if (auto* d = o.get_component<dropdown>()) {
+      const std::string current = d->options.empty() ? "" : d->options[static_cast<std::size_t>(d->value())];
+      draw_text(current + "   ▾", {r.x + 16 * scale, r.y, r.w - 32 * scale, r.h}, 42, true, text_align::center,
+                {0.09f, 0.16f, 0.33f, 1});
+      if (d->expanded) open_dropdowns.push_back({d, r});
+      target_for_clicks = true;
+    }
+    if (auto* rich = o.get_component<rich_text_label>(); rich && rich->enabled()) {
+      draw_rich(*rich, r);
+      target_for_clicks = true;
+    } else if (auto* l = o.get_component<text_label>(); l && l->enabled() && !o.get_component<input_field>()) {
+      color c = l->color;
+      draw_text(l->text, r, l->font_size, l->bold, l->align, c);
+      target_for_clicks = true;
+    }
+    if (target_for_clicks) hits.push_back({r, &o});
+    for (auto* c : o.children()) draw_object(*c, rr);
+  }
+
+  void draw_open_dropdowns() {
+    for (auto& [d, r] : open_dropdowns) {
+      const float row = r.h;
+      for (std::size_t i = 0; i < d->options.size(); ++i) {
+        SDL_FRect e{r.x, r.y + r.h + static_cast<float>(i) * row, r.w, row};
+        if (e.y + e.h > static_cast<float>(target->h)) e.y = r.y - static_cast<float>(d->options.size() - i) * row;
+        const bool chosen = static_cast<int>(i) == d->value();
+        fill(e, chosen ? color{0.86f, 0.92f, 1, 1} : color::white(), 0);
+        SDL_SetRenderDrawColor(renderer, 200, 205, 215, 255);
+        SDL_RenderDrawLineF(renderer, e.x, e.y + e.h - 1, e.x + e.w, e.y + e.h - 1);
+        draw_text(d->options[i], e, 42, chosen, text_align::center, {0.09f, 0.16f, 0.33f, 1});
+        dropdown_entries.push_back({e, &d->object(), static_cast<int>(i)});
+      }
+    }
+  }
+
+  void draw_all() {
+    ++frame;
+    hits.clear();
+    dropdown_entries.clear();
+    open_dropdowns.clear();
+    SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
+    SDL_RenderClear(renderer);
+    auto& w = app.world();
+    vec2 ref{1080, 1920};
+    if (auto* s = w.active_scene()) ref = s->reference_resolution();
+    const float sw = static_cast<float>(target->w), sh = static_cast<float>(target->h);
+    scale = std::min(sw / ref.x, sh / ref.y);
+    root_w = sw / scale;
+    root_h = sh / scale;
+    const ref_rect root{0, 0, root_w, root_h};
+    for (scene* s : {w.active_scene(), &w.persistent_scene()}) {
+      if (!s) continue;
+      for (auto& o : s->objects())
+        if (!o->parent()) draw_object(*o, root);
+    }
+    draw_open_dropdowns();
+    auto& fader = app.fader();
+    if (fader.running()) {
+      color c = fader.cover_color();
+      c.a *= fader.cover_alpha();
+      fill({0, 0, sw, sh}, c, 0);
+    }
+    SDL_RenderPresent(renderer);
+  }
+};
+
+frame_renderer::frame_renderer(engine::app& a) : impl_(std::make_unique<impl>(a)) {}
+frame_renderer::~frame_renderer() {
+  auto* own = impl_->own_surface;
+  impl_.reset();
+  if (own) SDL_FreeSurface(own);
+}
+
+void frame_renderer::render_into(void* sdl_surface) {
+  impl_->use_target(static_cast<SDL_Surface*>(sdl_surface));
+  if (impl_->renderer) impl_->draw_all();
+}
+
+texture frame_renderer::render(int w, int h) {
+  auto& s = impl_->own_surface;
+  if (!s || s->w != w || s->h != h) {
+    impl_->drop_target();
+    if (s) SDL_FreeSurface(s);
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  }
+  texture out(w, h, "screen");
+  if (!s) return out;
+  render_into(s);
+  for (int y = 0; y < h; ++y)
+    std::copy_n(reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), w,
+                out.row(y));
+  for (auto& px : out.pixels()) px |= 0xFF000000u;  // a screen is opaque
+  return out;
+}
+
+bool frame_renderer::save_png(int w, int h, const std::filesystem::path& file, std::string* error) {
+  return png_codec::write_file(render(w, h), file, error);
+}
+
+game_object* frame_renderer::control_at(float x, float y) const {
+  for (auto it = impl_->hits.rbegin(); it != impl_->hits.rend(); ++it) {
+    if (!contains(it->rect, x, y)) continue;
+    // The topmost picture or text takes the click; it goes to the nearest control above it.
+    for (game_object* o = it->object; o; o = o->parent()) {
+      if (auto* b = o->get_component<button>()) return b->can_click() ? o : nullptr;
+      if (o->get_component<input_field>() || o->get_component<toggle>() || o->get_component<dropdown>()) return o;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+game_object* frame_renderer::dropdown_entry_at(float x, float y, int& entry) const {
+  for (auto& e : impl_->dropdown_entries)
+    if (contains(e.rect, x, y)) {
+      entry = e.index;
+      return e.object;
+    }
+  return nullptr;
+}
+
+}  // namespace engine

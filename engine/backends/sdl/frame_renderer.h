@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/gfx/texture.h"
+
+namespace engine {
+
+class app;
+class game_object;
+
+// Draws every loaded scene from its objects' layout rectangles with SDL's software renderer:
+// panels and images, labels with wrapping and alignment, rich labels with inline sprites, buttons,
+// input fields, toggles, dropdowns, the shared panels and the fade cover. The same path draws into
+// a window's surface and into an offscreen picture for screenshots.
+class frame_renderer {
+ public:
+  explicit frame_renderer(engine::app& a);
+  ~frame_renderer();
+  frame_renderer(const frame_renderer&) = delete;
+  frame_renderer& operator=(const frame_renderer&) = delete;
+
+  // The screen as it stands now, w x h pixels.
+  texture render(int w, int h);
+  bool save_png(int w, int h, const std::filesystem::path& file, std::string* error);
+
+  // Draws into an SDL_Surface (the window's), passed as void* to keep SDL out of this header.
+  void render_into(void* sdl_surface);
+
+  // What a click at pixel (x, y) of the last frame reaches: the control (button, input field,
+  // toggle or dropdown) under the topmost shown picture or text there, or null when something that
+  // is not pressable covers the point.
+  engine::game_object* control_at(float x, float y) const;
+  // The entry of an open dropdown list at (x, y): the dropdown's object and the entry, or null.
+  engine::game_object* dropdown_entry_at(float x, float y, int& entry) const;
+
+ private:
+  struct impl;
+  std::unique_ptr<impl> impl_;
+};
+
+}  // namespace engine

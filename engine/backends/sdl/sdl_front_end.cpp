@@ -1,0 +1,169 @@
+#include "engine/backends/sdl/sdl_front_end.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/backends/sdl/frame_renderer.h"
+#include "engine/backends/sdl/sdl_platform.h"
+#include "engine/core/app.h"
+#include "engine/platform/input_state.h"
+#include "engine/platform/platform_services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/toggle.h"
+
+namespace engine {
+
+namespace {
+
+std::string key_name(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_LSHIFT: return "LeftShift";
+    case SDLK_RSHIFT: return "RightShift";
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_RETURN: return "Return";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_SPACE: return "Space";
+    case SDLK_TAB: return "Tab";
+    default: break;
+  }
+  if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (k - SDLK_KP_1)));
+  if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
+  return SDL_GetKeyName(k);
+}
+
+void unfocus_all(app& a) {
+  for (auto* f : a.world().find_components<input_field>(true)) f->focused = false;
+}
+
+input_field* focused_field(app& a) {
+  for (auto* f : a.world().find_components<input_field>(false))
+    if (f->focused) return f;
+  return nullptr;
+}
+
+// A click at pixel (x, y): an open dropdown's entry first, then the topmost control.
+void click(app& a, frame_renderer& r, float x, float y) {
+  int entry = -1;
+  if (auto* o = r.dropdown_entry_at(x, y, entry)) {
+    if (auto* d = o->get_component<dropdown>()) d->choose(entry);
+    return;
+  }
+  for (auto* d : a.world().find_components<dropdown>(false)) d->expanded = false;
+  auto* o = r.control_at(x, y);
+  unfocus_all(a);
+  if (!o) return;
+  if (auto* b = o->get_component<button>()) {
+    b->click();
+  } else if (auto* f = o->get_component<input_field>()) {
+    f->focused = true;
+    SDL_StartTextInput();
+  } else if (auto* t = o->get_component<toggle>()) {
+    t->set(!t->is_on);
+  } else if (auto* d = o->get_component<dropdown>()) {
+    d->expanded = !d->expanded;
+  }
+}
+
+}  // namespace
+
+bool sdl_front_end::display_available(std::string* why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why) *why = SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "dummy") {
+    if (why) *why = "only the dummy video driver is available";
+    return false;
+  }
+  return true;
+}
+
+int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
+  std::string why;
+  if (!display_available(&why)) {
+    a.log().error("no display to open a window on (" + why + ")");
+    return 1;
+  }
+  const auto& dev = a.platform().device();
+  int w = o.window_w, h = o.window_h;
+  if (w <= 0 || h <= 0) {
+    // The device's shape, as large as the screen allows.
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const float k = std::min(0.92f * static_cast<float>(usable.h) / static_cast<float>(dev.height),
+                             0.92f * static_cast<float>(usable.w) / static_cast<float>(dev.width));
+    w = std::max(320, static_cast<int>(static_cast<float>(dev.width) * std::min(k, 1.0f)));
+    h = std::max(480, static_cast<int>(static_cast<float>(dev.height) * std::min(k, 1.0f)));
+  }
+  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (!win) {
+    a.log().error(std::string("cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  platform.set_windowed(true);
+  frame_renderer renderer(a);
+  SDL_StopTextInput();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool running = true;
+  while (running && !a.quit_requested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT)
+            click(a, renderer, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          break;
+        case SDL_FINGERDOWN: {
+          int ww, wh;
+          SDL_GetWindowSize(win, &ww, &wh);
+          click(a, renderer, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+          break;
+        }
+        case SDL_TEXTINPUT:
+          if (auto* f = focused_field(a)) f->type(e.text.text);
+          break;
+        case SDL_KEYDOWN:
+          if (auto* f = focused_field(a)) {
+            if (e.key.keysym.sym == SDLK_BACKSPACE) f->backspace();
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE) f->focused = false;
+            // Typing keys belong to the field, not to the game's shortcuts.
+            if (e.key.keysym.sym != SDLK_LSHIFT && e.key.keysym.sym != SDLK_ESCAPE) break;
+          }
+          if (!e.key.repeat) a.input().press(key_name(e.key.keysym.sym));
+          break;
+        default: break;
+      }
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = std::min(0.1, static_cast<double>(now - last) / freq);
+    last = now;
+    a.run_frame(dt);
+    if (SDL_Surface* surface = SDL_GetWindowSurface(win)) {
+      renderer.render_into(surface);
+      SDL_UpdateWindowSurface(win);
+    }
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  }
+  platform.set_windowed(false);
+  SDL_DestroyWindow(win);
+  return 0;
+}
+
+bool sdl_front_end::screenshot_after(app& a, double seconds, const std::filesystem::path& file, std::string* error) {
+  const int frames = static_cast<int>(seconds * 60 + 0.5);
+  for (int i = 0; i < frames; ++i) a.run_frame(1.0 / 60);
+  frame_renderer renderer(a);
+  const auto& dev = a.platform().device();
+  return renderer.save_png(dev.width, dev.height, file, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/backends/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/logger.h"
+
+extern char** environ;
+
+namespace engine {
+
+sdl_platform::sdl_platform(logger& log) : log_(log) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log_.info(std::string("no sound device, playing silently: ") + SDL_GetError());
+    return;
+  }
+  Mix_AllocateChannels(8);
+  audio_ok_ = true;
+}
+
+sdl_platform::~sdl_platform() {
+  if (!audio_ok_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void sdl_platform::launch_opener(const std::string& target) {
+  // The address goes to xdg-open as one argument; no shell ever sees it.
+  pid_t pid;
+  const char* argv[] = {"xdg-open", target.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0) {
+    int status;
+    waitpid(pid, &status, WNOHANG);
+  } else {
+    log_.info("cannot open " + target + ": xdg-open is not available");
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+void sdl_platform::open_url(const std::string& url) {
+  opened_urls.push_back(url);
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    log_.error("not opening " + url + ": only web addresses are opened");
+    return;
+  }
+  launch_opener(url);
+}
+
+void sdl_platform::share(const share_request& request) {
+  shares.push_back(request);
+  // A desktop has no share sheet: the message goes on the clipboard and the picture's folder opens.
+  const std::string message = request.subject + "\n" + request.text;
+  if (windowed_) SDL_SetClipboardText(message.c_str());
+  log_.info("shared: \"" + request.subject + "\" with " + request.file.filename().string() +
+            (windowed_ ? " (the text is on the clipboard)" : ""));
+  launch_opener(request.file.parent_path().string());
+}
+
+int sdl_platform::channel_of(std::uint64_t source) {
+  if (auto it = channels_.find(source); it != channels_.end()) return it->second;
+  const int ch = static_cast<int>(channels_.size()) % 8;
+  channels_[source] = ch;
+  return ch;
+}
+
+void* sdl_platform::chunk_of(const audio_clip& clip) {
+  if (auto it = chunks_.find(clip.name()); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = clip.file().empty() ? nullptr : Mix_LoadWAV(clip.file().c_str());
+  if (!c && !clip.file().empty()) log_.error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
+  chunks_[clip.name()] = c;
+  return c;
+}
+
+void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) {
+  if (!audio_ok_) return;
+  auto* chunk = static_cast<Mix_Chunk*>(chunk_of(clip));
+  if (!chunk) return;
+  const int ch = channel_of(source);
+  Mix_Volume(ch, static_cast<int>(volume * MIX_MAX_VOLUME));
+  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+}
+
+void sdl_platform::audio_stop(std::uint64_t source) {
+  if (!audio_ok_) return;
+  if (auto it = channels_.find(source); it != channels_.end()) Mix_HaltChannel(it->second);
+}
+
+}  // namespace engine

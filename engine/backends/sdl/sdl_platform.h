@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform_services.h"
+
+namespace engine {
+
+class logger;
+
+// The desktop platform: sounds through SDL_mixer (silent, with one log line, when there is no
+// sound device), web addresses opened in the system browser, a share sheet that puts the text on
+// the clipboard and opens the shared file's folder, and quitting. Every request is also kept, as
+// the headless platform keeps them.
+class sdl_platform : public platform_services {
+ public:
+  explicit sdl_platform(logger& log);
+  ~sdl_platform() override;
+
+  void open_url(const std::string& url) override;
+  void share(const share_request& request) override;
+  void request_quit() override { quit_ = true; }
+  bool quit_requested() const override { return quit_; }
+  void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) override;
+  void audio_stop(std::uint64_t source) override;
+
+  bool has_audio() const { return audio_ok_; }
+  // Tell the platform that a window exists (the clipboard needs one).
+  void set_windowed(bool on) { windowed_ = on; }
+
+  std::vector<std::string> opened_urls;
+  std::vector<share_request> shares;
+
+ private:
+  int channel_of(std::uint64_t source);
+  void* chunk_of(const audio_clip& clip);
+  void launch_opener(const std::string& target);
+
+  logger& log_;
+  bool quit_ = false;
+  bool audio_ok_ = false;
+  bool windowed_ = false;
+  std::map<std::uint64_t, int> channels_;
+  std::map<std::string, void*> chunks_;
+};
+
+}  // namespace engine
