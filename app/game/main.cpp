@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(paths.cache_dir, ec);
   engine::logger boot_log;
+  boot_log.set_echo(false);  // its lines go to the app's log below
   auto platform_owner = std::make_unique<engine::sdl_platform>(boot_log);
   auto* platform = platform_owner.get();
   platform->device() = *profile;
