@@ -104,11 +104,11 @@ int main() {
     a->world().load_scene(launch_scene::name);
     engine::frame_renderer r(*a);
     a->run_frame(1.0 / 60);
-    r.render(phone.width, phone.height);
+    r.draw_offscreen(phone.width, phone.height);
     first_frame_ms = ms_since(started);
     // The fade's cover is part of the design; its time is simulated here, not waited for.
     while (a->world().active_scene_name() != "ANDROID_HOME") a->run_frame(1.0 / 60);
-    r.render(phone.width, phone.height);
+    r.draw_offscreen(phone.width, phone.height);
     first_home_ms = ms_since(started);
   }
 
@@ -122,12 +122,12 @@ int main() {
     engine::frame_renderer r(*a);
     for (int i = 0; i < 30; ++i) {
       a->run_frame(1.0 / 60);
-      r.render(phone.width, phone.height);
+      r.draw_offscreen(phone.width, phone.height);
     }
     for (int i = 0; i < 600; ++i) {
       const auto t = clock_type::now();
       a->run_frame(1.0 / 60);
-      r.render(phone.width, phone.height);
+      r.draw_offscreen(phone.width, phone.height);
       frames.push_back(ms_since(t));
     }
     // 3. The rest of the level, to its end, for the peak memory.
@@ -135,7 +135,7 @@ int main() {
       answer_right(*a);
       for (int i = 0; i < 95; ++i) {
         a->run_frame(1.0 / 60);
-        r.render(phone.width, phone.height);
+        r.draw_offscreen(phone.width, phone.height);
       }
     }
     peak_kb = peak_rss_kb();
@@ -144,8 +144,11 @@ int main() {
   std::sort(frames.begin(), frames.end());
   std::printf("first frame (launch scene) after process start: %.1f ms\n", first_frame_ms);
   std::printf("first home frame after process start (fade simulated): %.1f ms\n", first_home_ms);
-  std::printf("game scene %dx%d, 600 frames: median %.2f ms, worst %.2f ms\n", phone.width, phone.height,
-              frames[frames.size() / 2], frames.back());
+  int redrawn = 0;
+  for (double f : frames) redrawn += f > 1.0;
+  std::printf("game scene %dx%d, 600 frames: median %.2f ms, worst %.2f ms (%d frames over 1 ms: the ones that "
+              "changed the screen)\n",
+              phone.width, phone.height, frames[frames.size() / 2], frames.back(), redrawn);
   std::printf("peak resident memory over a full level: %.1f MB\n", static_cast<double>(peak_kb) / 1024.0);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -74,13 +75,17 @@ struct frame_renderer::impl {
     int w, h;
     std::int64_t used;
   };
-  std::map<std::tuple<std::string, int, bool, int, int>, cached_text> texts;
-  struct cached_texture {
-    std::weak_ptr<const texture> source;
+  std::map<std::tuple<std::string, int, bool, int, int, Uint32>, cached_text> texts;
+  std::map<std::tuple<int, int, int, Uint32>, SDL_Texture*> rounded;
+  struct cached_sprite {
     SDL_Texture* tex;
+    std::int64_t used;
+    std::weak_ptr<const texture> source;  // a texture made later at the same address is another
   };
-  std::map<const texture*, cached_texture> textures;
-  std::map<std::tuple<int, int, int>, SDL_Texture*> rounded;
+  // Sprites scaled to their place and tinted, so that each frame only copies them.
+  std::map<std::tuple<const texture*, int, int, int, int, int, int, Uint32>, cached_sprite> sprites;
+  std::size_t last_signature = 0;
+  bool have_signature = false;
   std::vector<hit_entry> hits;
   std::vector<dropdown_entry> dropdown_entries;
   std::vector<std::pair<dropdown*, SDL_FRect>> open_dropdowns;
@@ -89,10 +94,11 @@ struct frame_renderer::impl {
   void drop_target() {
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
     texts.clear();
-    for (auto& [k, t] : textures) SDL_DestroyTexture(t.tex);
-    textures.clear();
     for (auto& [k, t] : rounded) SDL_DestroyTexture(t);
     rounded.clear();
+    for (auto& [k, t] : sprites) SDL_DestroyTexture(t.tex);
+    sprites.clear();
+    have_signature = false;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     target = nullptr;
@@ -119,28 +125,14 @@ struct frame_renderer::impl {
     return f;
   }
 
-  SDL_Texture* texture_of(const std::shared_ptr<const texture>& t) {
-    if (!t || t->width() == 0) return nullptr;
-    if (auto it = textures.find(t.get()); it != textures.end()) {
-      if (!it->second.source.expired()) return it->second.tex;
-      SDL_DestroyTexture(it->second.tex);
-      textures.erase(it);
-    }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t->pixels().data()), t->width(),
-                                                        t->height(), 32, t->width() * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
-    SDL_FreeSurface(s);
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    textures[t.get()] = {t, tex};
-    return tex;
+  static Uint32 packed(color c) {
+    return static_cast<Uint32>(channel(c.a)) << 24 | static_cast<Uint32>(channel(c.r)) << 16 |
+           static_cast<Uint32>(channel(c.g)) << 8 | channel(c.b);
   }
 
-  // A white rounded rectangle of w x h pixels, tinted when drawn.
-  SDL_Texture* rounded_rect(int w, int h, int radius) {
-    auto key = std::make_tuple(w, h, radius);
+  // A rounded rectangle of w x h pixels in colour c (ARGB, premultiplied by nothing).
+  SDL_Texture* rounded_rect(int w, int h, int radius, color c) {
+    auto key = std::make_tuple(w, h, radius, packed(c));
     if (auto it = rounded.find(key); it != rounded.end()) return it->second;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
@@ -150,8 +142,8 @@ struct frame_renderer::impl {
       for (int x = 0; x < w; ++x) {
         const float cx = std::clamp(x + 0.5f, r, w - r), cy = std::clamp(y + 0.5f, r, h - r);
         const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r;
-        const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-        px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(a * 255) << 24) | 0xFFFFFF;
+        const float a = std::clamp(0.5f - d, 0.0f, 1.0f) * c.a;
+        px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(a * 255) << 24) | (packed(c) & 0xFFFFFF);
       }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
@@ -181,10 +173,9 @@ struct frame_renderer::impl {
     if (radius_px >= 1) {
       const int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
       const int rad = std::min(static_cast<int>(radius_px), std::min(w, h) / 2);
-      if (auto* t = rounded_rect(std::max(w, 1), std::max(h, 1), rad)) {
-        SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
-        SDL_SetTextureAlphaMod(t, channel(c.a));
-        SDL_RenderCopyF(renderer, t, nullptr, &r);
+      if (auto* t = rounded_rect(std::max(w, 1), std::max(h, 1), rad, c)) {
+        const SDL_FRect at{std::round(r.x), std::round(r.y), static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(renderer, t, nullptr, &at);
         return;
       }
     }
@@ -193,23 +184,90 @@ struct frame_renderer::impl {
   }
 
   void draw_sprite(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect) {
-    SDL_Texture* tex = texture_of(sp.source());
-    if (!tex) return;
+    const auto& source = sp.source();
+    if (!source || source->width() == 0) return;
     const auto sr = sp.rect();
-    SDL_Rect src{static_cast<int>(sr.x), static_cast<int>(sr.y), static_cast<int>(sr.w), static_cast<int>(sr.h)};
     if (preserve_aspect && sr.w > 0 && sr.h > 0) {
       const float k = std::min(dst.w / sr.w, dst.h / sr.h);
       const float w = sr.w * k, h = sr.h * k;
       dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
     }
-    SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(tex, channel(tint.a));
-    SDL_RenderCopyF(renderer, tex, &src, &dst);
+    const int w = std::max(1, static_cast<int>(std::lround(dst.w))), h = std::max(1, static_cast<int>(std::lround(dst.h)));
+    const SDL_Rect src{static_cast<int>(sr.x), static_cast<int>(sr.y), static_cast<int>(sr.w), static_cast<int>(sr.h)};
+    auto key = std::make_tuple(source.get(), src.x, src.y, src.w, src.h, w, h, packed(tint));
+    auto it = sprites.find(key);
+    if (it != sprites.end() && it->second.source.lock() != source) {
+      SDL_DestroyTexture(it->second.tex);
+      sprites.erase(it);
+      it = sprites.end();
+    }
+    if (it == sprites.end()) {
+      SDL_Texture* tex = scaled_sprite(*source, src, w, h, tint);
+      if (!tex) return;
+      if (sprites.size() > 200) {
+        for (auto s_it = sprites.begin(); s_it != sprites.end();) {
+          if (frame - s_it->second.used > 120) {
+            SDL_DestroyTexture(s_it->second.tex);
+            s_it = sprites.erase(s_it);
+          } else {
+            ++s_it;
+          }
+        }
+      }
+      it = sprites.emplace(key, cached_sprite{tex, frame, source}).first;
+    }
+    it->second.used = frame;
+    const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(renderer, it->second.tex, nullptr, &at);
+  }
+
+  // The region `src` of the texture, smoothly scaled to w x h and multiplied by the tint.
+  SDL_Texture* scaled_sprite(const texture& t, const SDL_Rect& src, int w, int h, color tint) {
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels().data()), t.width(),
+                                                            t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = nullptr;
+    if (whole && out) {
+      SDL_Surface* region = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (region) {
+        SDL_SetSurfaceBlendMode(region, SDL_BLENDMODE_NONE);
+        SDL_Rect from = src;
+        SDL_Rect to{0, 0, w, h};
+        // Two steps of at most halving keep a large picture smooth when it is drawn small.
+        if (SDL_SoftStretchLinear(region, &from, out, &to) != 0) SDL_BlitScaled(region, &from, out, &to);
+        SDL_FreeSurface(region);
+      }
+      if (tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1) {
+        auto* px = static_cast<Uint32*>(out->pixels);
+        const Uint32 mr = channel(tint.r), mg = channel(tint.g), mb = channel(tint.b), ma = channel(tint.a);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            Uint32& p = px[y * (out->pitch / 4) + x];
+            const Uint32 a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255,
+                         b = (p & 0xFF) * mb / 255;
+            p = a << 24 | r << 16 | g << 8 | b;
+          }
+      }
+      // A picture without transparent pixels is copied rather than blended: much cheaper.
+      bool opaque = true;
+      const auto* px = static_cast<const Uint32*>(out->pixels);
+      for (int y = 0; y < h && opaque; ++y)
+        for (int x = 0; x < w; ++x)
+          if ((px[y * (out->pitch / 4) + x] >> 24) != 0xFF) {
+            opaque = false;
+            break;
+          }
+      tex = SDL_CreateTextureFromSurface(renderer, out);
+      if (tex) SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    if (whole) SDL_FreeSurface(whole);
+    if (out) SDL_FreeSurface(out);
+    return tex;
   }
 
   // The text as a white texture, wrapped to `wrap` pixels and aligned line by line.
-  cached_text* text_texture(const std::string& text, int px, bool bold, int wrap, int align) {
-    auto key = std::make_tuple(text, px, bold, wrap, align);
+  cached_text* text_texture(const std::string& text, int px, bool bold, int wrap, int align, color c) {
+    auto key = std::make_tuple(text, px, bold, wrap, align, packed(c));
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.used = frame;
       return &it->second;
@@ -217,11 +275,11 @@ struct frame_renderer::impl {
     TTF_Font* f = font(bold, px);
     if (!f || text.empty()) return nullptr;
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)},
                                                     static_cast<Uint32>(std::max(wrap, 1)));
     if (!s) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
-    cached_text c{tex, s->w, s->h, frame};
+    cached_text made{tex, s->w, s->h, frame};
     SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -236,7 +294,7 @@ struct frame_renderer::impl {
         }
       }
     }
-    return &(texts[key] = c);
+    return &(texts[key] = made);
   }
 
   static int wrap_align(text_align a) {
@@ -272,16 +330,14 @@ struct frame_renderer::impl {
     int px = std::max(6, static_cast<int>(std::lround(size * scale)));
     cached_text* t = nullptr;
     for (int tries = 0; tries < 24; ++tries) {
-      t = text_texture(text, px, bold, static_cast<int>(r.w), wrap_align(align));
+      t = text_texture(text, px, bold, static_cast<int>(r.w), wrap_align(align), c);
       if (!t || (t->h <= r.h && t->w <= r.w + 1) || px <= 8) break;
       px = std::max(8, static_cast<int>(px * 0.9f));
     }
     if (!t) return;
-    SDL_FRect dst{r.x + (r.w - static_cast<float>(t->w)) * horizontal(align),
-                  r.y + (r.h - static_cast<float>(t->h)) * vertical(align), static_cast<float>(t->w),
+    SDL_FRect dst{std::round(r.x + (r.w - static_cast<float>(t->w)) * horizontal(align)),
+                  std::round(r.y + (r.h - static_cast<float>(t->h)) * vertical(align)), static_cast<float>(t->w),
                   static_cast<float>(t->h)};
-    SDL_SetTextureColorMod(t->tex, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(t->tex, channel(c.a));
     SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
   }
 
@@ -332,10 +388,8 @@ struct frame_renderer::impl {
           if (runs[i].sprite >= 0) {
             if (runs[i].sprite < static_cast<int>(l.sprite_set.size()) && l.sprite_set[runs[i].sprite])
               draw_sprite(*l.sprite_set[runs[i].sprite], {x, y, line_h, line_h}, color::white(), true);
-          } else if (auto* t = text_texture(runs[i].text, px, l.bold, 100000, TTF_WRAPPED_ALIGN_LEFT)) {
-            SDL_FRect dst{x, y, static_cast<float>(t->w), static_cast<float>(t->h)};
-            SDL_SetTextureColorMod(t->tex, channel(l.color.r), channel(l.color.g), channel(l.color.b));
-            SDL_SetTextureAlphaMod(t->tex, channel(l.color.a));
+          } else if (auto* t = text_texture(runs[i].text, px, l.bold, 100000, TTF_WRAPPED_ALIGN_LEFT, l.color)) {
+            SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
           }
           x += widths[i];
@@ -414,8 +468,76 @@ struct frame_renderer::impl {
     }
   }
 
+  static void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+  static std::size_t bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  }
+  static void mix_color(std::size_t& h, const color& c) {
+    for (float f : {c.r, c.g, c.b, c.a}) mix(h, bits(f));
+  }
+
+  // Everything that decides how the screen looks. When it has not changed since the last frame,
+  // the picture on the target still stands and nothing is drawn.
+  void sign(std::size_t& h, const game_object& o, const ref_rect& parent) const {
+    if (!o.active_self() || o.pending_destroy()) return;
+    const ref_rect r = child_rect(parent, o);
+    mix(h, o.id());
+    for (float f : {r.x0, r.y0, r.x1, r.y1}) mix(h, bits(f));
+    if (auto* img = o.get_component<image>()) {
+      mix(h, img->enabled());
+      mix_color(h, img->color);
+      mix(h, reinterpret_cast<std::uintptr_t>(img->sprite.get()));
+    }
+    if (auto* l = o.get_component<text_label>()) {
+      mix(h, l->enabled());
+      mix(h, std::hash<std::string>{}(l->text));
+      mix_color(h, l->color);
+      mix(h, bits(l->font_size));
+    }
+    if (auto* b = o.get_component<button>()) mix(h, b->interactable);
+    if (auto* f = o.get_component<input_field>()) {
+      mix(h, std::hash<std::string>{}(f->text));
+      mix(h, f->focused ? 1 + static_cast<std::size_t>((frame / 30) % 2) : 0);
+    }
+    if (auto* t = o.get_component<toggle>()) mix(h, t->is_on);
+    if (auto* d = o.get_component<dropdown>()) {
+      mix(h, static_cast<std::size_t>(d->value()));
+      mix(h, d->expanded);
+    }
+    for (auto* c : o.children()) sign(h, *c, r);
+  }
+
+  std::size_t signature(const ref_rect& root, float sw, float sh) const {
+    std::size_t h = 0;
+    mix(h, bits(sw));
+    mix(h, bits(sh));
+    auto& w = app.world();
+    for (scene* sc : {w.active_scene(), &w.persistent_scene()}) {
+      if (!sc) continue;
+      mix(h, reinterpret_cast<std::uintptr_t>(sc));
+      for (auto& o : sc->objects())
+        if (!o->parent()) sign(h, *o, root);
+    }
+    auto& fader = app.fader();
+    mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
+    return h;
+  }
+
   void draw_all() {
     ++frame;
+    {
+      auto& w = app.world();
+      vec2 ref{1080, 1920};
+      if (auto* sc = w.active_scene()) ref = sc->reference_resolution();
+      const float sw = static_cast<float>(target->w), sh = static_cast<float>(target->h);
+      const float k = std::min(sw / ref.x, sh / ref.y);
+      const std::size_t now = signature({0, 0, sw / k, sh / k}, sw, sh);
+      if (have_signature && now == last_signature) return;
+      last_signature = now;
+      have_signature = true;
+    }
     hits.clear();
     dropdown_entries.clear();
     open_dropdowns.clear();
@@ -457,20 +579,30 @@ void frame_renderer::render_into(void* sdl_surface) {
   if (impl_->renderer) impl_->draw_all();
 }
 
-texture frame_renderer::render(int w, int h) {
+void frame_renderer::draw_offscreen(int w, int h) {
   auto& s = impl_->own_surface;
   if (!s || s->w != w || s->h != h) {
     impl_->drop_target();
     if (s) SDL_FreeSurface(s);
-    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    // The textures' own format, as a window surface has it: no conversion while drawing.
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   }
+  if (s) render_into(s);
+}
+
+texture frame_renderer::render(int w, int h) {
+  draw_offscreen(w, h);
+  auto* s = impl_->own_surface;
   texture out(w, h, "screen");
   if (!s) return out;
-  render_into(s);
-  for (int y = 0; y < h; ++y)
-    std::copy_n(reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), w,
-                out.row(y));
-  for (auto& px : out.pixels()) px |= 0xFF000000u;  // a screen is opaque
+  for (int y = 0; y < h; ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    auto* to = out.row(y);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = from[x];  // ARGB to the texture's RGBA bytes; a screen is opaque
+      to[x] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+  }
   return out;
 }
 

@@ -24,6 +24,8 @@ class frame_renderer {
 
   // The screen as it stands now, w x h pixels.
   texture render(int w, int h);
+  // Draws the screen into the renderer's own offscreen surface only (what a window shows).
+  void draw_offscreen(int w, int h);
   bool save_png(int w, int h, const std::filesystem::path& file, std::string* error);
 
   // Draws into an SDL_Surface (the window's), passed as void* to keep SDL out of this header.
