@@ -6,11 +6,11 @@ ASAN_BUILD ?= build-asan
 PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev \
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpcre2-dev libssl-dev zlib1g-dev libpng-dev \
   fonts-dejavu-core fonts-noto-color-emoji libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build \
-  pkg-config g++
+  pkg-config g++ xdg-utils
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps configure build test test-fast test-sanitize play bench format clean
+.PHONY: deps configure build test test-fast test-sanitize play bench screenshots format clean
 
 # Installs the Debian packages the game needs when run as root; otherwise says what to run.
 deps:
@@ -43,15 +43,18 @@ test-sanitize: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The game in a window; ARGS passes options, for example ARGS="--device iphone".
 play: build
-	@if [ -x $(BUILD)/bin/southern-cross ]; then \
-	  env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER $(BUILD)/bin/southern-cross $(ARGS); \
-	else \
-	  $(BUILD)/bin/engine-demo; \
-	fi
+	env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER $(BUILD)/bin/southern-cross $(ARGS)
 
 bench: build
 	$(BUILD)/bin/engine_bench
+	$(BUILD)/bin/front_end_bench
+
+# The screenshots of docs/shots, and every scene variant in every language under build/screens.
+screenshots: build
+	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario
+	$(BUILD)/bin/quiz-scenario --out $(BUILD)/screens docs/all_variants.scenario
 
 format:
 	find engine game services server app tools tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -92,13 +92,15 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
   const auto& dev = a.platform().device();
   int w = o.window_w, h = o.window_h;
   if (w <= 0 || h <= 0) {
-    // The device's shape, as large as the screen allows.
+    // A phone's shape (a tablet's for the tablet profiles), as large as the screen allows.
+    const bool tablet_profile = dev.platform != runtime_platform::desktop && dev.width * 10 >= dev.height * 6;
+    const float shape_w = tablet_profile ? static_cast<float>(dev.width) : 1080.0f;
+    const float shape_h = tablet_profile ? static_cast<float>(dev.height) : 1920.0f;
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const float k = std::min(0.92f * static_cast<float>(usable.h) / static_cast<float>(dev.height),
-                             0.92f * static_cast<float>(usable.w) / static_cast<float>(dev.width));
-    w = std::max(320, static_cast<int>(static_cast<float>(dev.width) * std::min(k, 1.0f)));
-    h = std::max(480, static_cast<int>(static_cast<float>(dev.height) * std::min(k, 1.0f)));
+    const float k = std::min(0.92f * static_cast<float>(usable.h) / shape_h, 0.92f * static_cast<float>(usable.w) / shape_w);
+    w = std::max(320, static_cast<int>(shape_w * std::min(k, 1.0f)));
+    h = std::max(480, static_cast<int>(shape_h * std::min(k, 1.0f)));
   }
   SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
