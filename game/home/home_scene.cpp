@@ -72,9 +72,11 @@ void home_scene::build(engine::scene& s, bool tablet) {
   coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
 
   // Main panel.
-  auto& main = ui.object("SelectionPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
-  home.selection_panel = &main;
-  float y = 70;
+  auto& selection = ui.object("SelectionPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
+  home.selection_panel = &selection;
+  // The buttons stand in a block centred in the space under the header, whatever the screen's height.
+  auto& main = ui.object("MainBlock", &selection, layout_rect::fill());
+  float y = 0;
   auto button = [&](const char* name, const char* key, engine::color c, engine::binding b,
                     float w) {
     auto& btn =
@@ -114,10 +116,13 @@ void home_scene::build(engine::scene& s, bool tablet) {
                               from_top((third + m.gap) / 2, y, third, m.button_h * 0.8f),
                               theme::muted, "", m.text * 0.8f, engine::binding(home, "exit_game"));
   ui_words::localize(*exit.object().get_component_in_children<engine::text_label>(), "exit");
+  y += m.button_h * 0.8f;
+  main.layout() = layout_rect::centered(0, 0, m.width, y);
 
   // Level screen: twelve levels, each with its caption and its lock mark.
-  auto& levels = ui.object("LevelPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
-  home.level_panel = &levels;
+  auto& level_screen = ui.object("LevelPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
+  home.level_panel = &level_screen;
+  auto& levels = ui.object("LevelBlock", &level_screen, layout_rect::fill());
   ui_words::localize(
       ui.label("LevelTitle", &levels, from_top(0, 50, m.width - 80, 100), "", 60, theme::night),
       "choose_level");
@@ -141,5 +146,6 @@ void home_scene::build(engine::scene& s, bool tablet) {
       ui.text_button("BackButton", &levels, from_top(0, below, m.button_w * 0.6f, m.button_h),
                      theme::muted, "", m.text, engine::binding(home, "show_main_panel"));
   ui_words::localize(*back.object().get_component_in_children<engine::text_label>(), "back");
-  levels.set_active(false);
+  levels.layout() = layout_rect::centered(0, 0, m.width, below + m.button_h + 40);
+  level_screen.set_active(false);
 }
