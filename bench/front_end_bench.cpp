@@ -64,8 +64,8 @@ std::unique_ptr<engine::app> make_app(const std::string& device, const std::file
   paths.data_dir = dir / "data";
   paths.cache_dir = dir / "cache";
   paths.asset_dirs = {SC_BUILD_ASSETS, SC_SOURCE_ASSETS};
-  auto a = std::make_unique<engine::app>(paths, engine::settings::load(SC_SOURCE_ASSETS "/settings.ini"),
-                                         std::move(platform));
+  auto a = std::make_unique<engine::app>(
+      paths, engine::settings::load(SC_SOURCE_ASSETS "/settings.ini"), std::move(platform));
   a->log().set_echo(false);
   install_game(*a);
   return a;
@@ -84,7 +84,9 @@ void answer_right(engine::app& a) {
   f2.take("questions")->element(static_cast<std::size_t>(n - 1))->members(q);
   const auto right = std::get<std::string>(q.take("right_opt")->get());
   for (auto* b : gc->opt_btn)
-    if (auto* l = b->object().get_component_in_children<engine::text_label>(); l && l->text == right) b->click();
+    if (auto* l = b->object().get_component_in_children<engine::text_label>();
+        l && l->text == right)
+      b->click();
 }
 
 }  // namespace
@@ -146,9 +148,12 @@ int main() {
   std::printf("first home frame after process start (fade simulated): %.1f ms\n", first_home_ms);
   int redrawn = 0;
   for (double f : frames) redrawn += f > 1.0;
-  std::printf("game scene %dx%d, 600 frames: median %.2f ms, worst %.2f ms (%d frames over 1 ms: the ones that "
-              "changed the screen)\n",
-              phone.width, phone.height, frames[frames.size() / 2], frames.back(), redrawn);
-  std::printf("peak resident memory over a full level: %.1f MB\n", static_cast<double>(peak_kb) / 1024.0);
+  std::printf(
+      "game scene %dx%d, 600 frames: median %.2f ms, worst %.2f ms (%d frames over 1 ms: the ones "
+      "that "
+      "changed the screen)\n",
+      phone.width, phone.height, frames[frames.size() / 2], frames.back(), redrawn);
+  std::printf("peak resident memory over a full level: %.1f MB\n",
+              static_cast<double>(peak_kb) / 1024.0);
   return 0;
 }

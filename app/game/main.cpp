@@ -22,7 +22,8 @@ namespace {
 std::filesystem::path env_dir(const char* var, const char* fallback_under_home) {
   if (const char* v = std::getenv(var); v && *v) return std::filesystem::path(v) / "southern-cross";
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : "/tmp") / fallback_under_home / "southern-cross";
+  return std::filesystem::path(home && *home ? home : "/tmp") / fallback_under_home /
+         "southern-cross";
 }
 
 std::filesystem::path env_or(const char* name, const char* fallback) {
@@ -32,7 +33,8 @@ std::filesystem::path env_or(const char* name, const char* fallback) {
 
 int usage(const char* why) {
   std::cerr << "southern-cross: " << why << "\n"
-            << "usage: southern-cross [--device PROFILE] [--window WxH] [--screenshot FILE --after SECONDS]\n"
+            << "usage: southern-cross [--device PROFILE] [--window WxH] [--screenshot FILE --after "
+               "SECONDS]\n"
             << "                      [--data-dir DIR] [--set key=value]...\n";
   return 2;
 }
@@ -41,7 +43,8 @@ int usage(const char* why) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  auto settings = engine::settings::load(env_or("SOUTHERN_CROSS_SETTINGS", SC_SOURCE_ASSETS "/settings.ini"));
+  auto settings =
+      engine::settings::load(env_or("SOUTHERN_CROSS_SETTINGS", SC_SOURCE_ASSETS "/settings.ini"));
   settings.apply_environment();
   std::string error;
   if (!settings.apply_command_line(args, &error)) return usage(error.c_str());
@@ -56,8 +59,8 @@ int main(int argc, char** argv) {
     if (a == "--device" && has_value) {
       device = args[++i];
     } else if (a == "--window" && has_value) {
-      if (std::sscanf(args[++i].c_str(), "%dx%d", &window.window_w, &window.window_h) != 2 || window.window_w < 100 ||
-          window.window_h < 100)
+      if (std::sscanf(args[++i].c_str(), "%dx%d", &window.window_w, &window.window_h) != 2 ||
+          window.window_w < 100 || window.window_h < 100)
         return usage("--window needs WxH, for example 540x960");
     } else if (a == "--screenshot" && has_value) {
       screenshot = args[++i];
@@ -84,7 +87,8 @@ int main(int argc, char** argv) {
     std::string why;
     if (!engine::sdl_front_end::display_available(&why)) {
       std::cerr << "southern-cross: no display to open a window on (" << why << ").\n"
-                << "Run it on a desktop, or render the screen headless with --screenshot FILE --after SECONDS.\n";
+                << "Run it on a desktop, or render the screen headless with --screenshot FILE "
+                   "--after SECONDS.\n";
       return 1;
     }
   }

@@ -103,14 +103,16 @@ std::optional<scenario::step_result> quiz_hooks::run_step(
     const std::filesystem::path name = words[1].text;
     // Files land in the output folder, never elsewhere.
     if (name.is_absolute() || name.lexically_normal().string().rfind("..", 0) == 0)
-      return scenario::step_result::fail("a screenshot is named inside the output folder, found " + words[1].text);
+      return scenario::step_result::fail("a screenshot is named inside the output folder, found " +
+                                         words[1].text);
     const auto file = ctx.out_dir() / name;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     engine::frame_renderer renderer(a);
     const auto& dev = a.platform().device();
     std::string error;
-    if (!renderer.save_png(dev.width, dev.height, file, &error)) return scenario::step_result::fail(error);
+    if (!renderer.save_png(dev.width, dev.height, file, &error))
+      return scenario::step_result::fail(error);
     return scenario::step_result::pass();
   }
   return std::nullopt;

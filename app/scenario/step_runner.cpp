@@ -88,6 +88,15 @@ step_runner::step_runner(scenario_context& ctx) : ctx_(ctx), query_(ctx.app()) {
   add_expectations();
 }
 
+template <class T>
+T* step_runner::control(const word& w, const char* what, step_result& r) const {
+  auto* o = ref(w, r);
+  if (!o) return nullptr;
+  auto* c = o->get_component<T>();
+  if (!c) r = step_result::fail(w.text + " has no " + what);
+  return c;
+}
+
 engine::game_object* step_runner::ref(const word& w, step_result& r) const {
   std::string error;
   auto* o = query_.object(w.text, &error);
@@ -294,11 +303,9 @@ void step_runner::add_acting_steps() {
   add("tap", [this](const std::vector<word>& w) {
     if (auto r = need(w, 2, "tap REF"); !r.ok) return r;
     step_result r;
-    auto* o = ref(w[1], r);
-    if (!o) return r;
-    auto* b = o->get_component<engine::button>();
-    if (!b) return step_result::fail(w[1].text + " has no button");
-    if (!scene_query::shown(o)) return step_result::fail(w[1].text + " is not shown");
+    auto* b = control<engine::button>(w[1], "button", r);
+    if (!b) return r;
+    if (!scene_query::shown(&b->object())) return step_result::fail(w[1].text + " is not shown");
     if (!b->interactable)
       return step_result::fail("the button on " + w[1].text + " is not interactable");
     b->click();
@@ -335,10 +342,8 @@ void step_runner::add_acting_steps() {
   add("type", [this](const std::vector<word>& w) {
     if (auto r = need(w, 3, "type REF \"TEXT\""); !r.ok) return r;
     step_result r;
-    auto* o = ref(w[1], r);
-    if (!o) return r;
-    auto* f = o->get_component<engine::input_field>();
-    if (!f) return step_result::fail(w[1].text + " has no input field");
+    auto* f = control<engine::input_field>(w[1], "input field", r);
+    if (!f) return r;
     f->text = w[2].text;
     return step_result::pass();
   });
@@ -346,10 +351,8 @@ void step_runner::add_acting_steps() {
     auto n = w.size() == 3 ? int_of(w[2]) : std::nullopt;
     if (!n) return step_result::fail("expected: choose REF N");
     step_result r;
-    auto* o = ref(w[1], r);
-    if (!o) return r;
-    auto* d = o->get_component<engine::dropdown>();
-    if (!d) return step_result::fail(w[1].text + " has no dropdown");
+    auto* d = control<engine::dropdown>(w[1], "dropdown", r);
+    if (!d) return r;
     if (*n < 0 || *n >= static_cast<int>(d->options.size()))
       return step_result::fail("the dropdown has " + std::to_string(d->options.size()) +
                                " entries, no " + std::to_string(*n));
@@ -361,10 +364,8 @@ void step_runner::add_acting_steps() {
     auto b = w.size() == 3 ? bool_of(w[2]) : std::nullopt;
     if (!b) return step_result::fail("expected: toggle REF true|false");
     step_result r;
-    auto* o = ref(w[1], r);
-    if (!o) return r;
-    auto* t = o->get_component<engine::toggle>();
-    if (!t) return step_result::fail(w[1].text + " has no toggle");
+    auto* t = control<engine::toggle>(w[1], "toggle", r);
+    if (!t) return r;
     t->set(*b);
     return step_result::pass();
   });
@@ -479,10 +480,8 @@ void step_runner::add_expectations() {
   e["sprite"] = [this](const std::vector<word>& w) {
     if (w.size() != 4) return step_result::fail("expected: expect sprite REF PATH");
     step_result r;
-    auto* o = ref(w[2], r);
-    if (!o) return r;
-    auto* img = o->get_component<engine::image>();
-    if (!img) return step_result::fail(w[2].text + " has no image");
+    auto* img = control<engine::image>(w[2], "image", r);
+    if (!img) return r;
     std::string error;
     auto hit = query_.field(w[3].text, &error);
     if (!hit) return step_result::fail(error);
@@ -499,10 +498,8 @@ void step_runner::add_expectations() {
     auto b = w.size() == 4 ? bool_of(w[3]) : std::nullopt;
     if (!b) return step_result::fail("expected: expect interactable REF true|false");
     step_result r;
-    auto* o = ref(w[2], r);
-    if (!o) return r;
-    auto* btn = o->get_component<engine::button>();
-    if (!btn) return step_result::fail(w[2].text + " has no button");
+    auto* btn = control<engine::button>(w[2], "button", r);
+    if (!btn) return r;
     if (btn->interactable != *b)
       return step_result::fail(std::string("expected interactable ") + (*b ? "true" : "false") +
                                ", found " + (btn->interactable ? "true" : "false"));
@@ -512,10 +509,8 @@ void step_runner::add_expectations() {
     auto n = w.size() == 4 ? int_of(w[3]) : std::nullopt;
     if (!n) return step_result::fail("expected: expect selected REF N");
     step_result r;
-    auto* o = ref(w[2], r);
-    if (!o) return r;
-    auto* d = o->get_component<engine::dropdown>();
-    if (!d) return step_result::fail(w[2].text + " has no dropdown");
+    auto* d = control<engine::dropdown>(w[2], "dropdown", r);
+    if (!d) return r;
     if (d->value() != *n)
       return step_result::fail("expected entry " + std::to_string(*n) + ", found " +
                                std::to_string(d->value()));
@@ -525,10 +520,8 @@ void step_runner::add_expectations() {
     auto b = w.size() == 4 ? bool_of(w[3]) : std::nullopt;
     if (!b) return step_result::fail("expected: expect toggle REF true|false");
     step_result r;
-    auto* o = ref(w[2], r);
-    if (!o) return r;
-    auto* t = o->get_component<engine::toggle>();
-    if (!t) return step_result::fail(w[2].text + " has no toggle");
+    auto* t = control<engine::toggle>(w[2], "toggle", r);
+    if (!t) return r;
     if (t->is_on != *b)
       return step_result::fail(std::string("expected the toggle ") + (*b ? "on" : "off") +
                                ", found it " + (t->is_on ? "on" : "off"));

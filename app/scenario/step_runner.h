@@ -31,6 +31,9 @@ class step_runner {
   step_result wait(double seconds);
   step_result settle();
   engine::game_object* ref(const word& w, step_result& r) const;
+  // The component T on the referenced object; null with a reason when either is missing.
+  template <class T>
+  T* control(const word& w, const char* what, step_result& r) const;
   // A call argument: number, boolean, quoted text or reference.
   bool argument(const word& w, engine::value& out, std::string* error) const;
   step_result call_method(const std::string& target, std::span<const engine::value> args,

@@ -132,23 +132,11 @@ class class_builder {
 
   template <class R, class... A>
   class_builder& method(const std::string& name, R (T::*fn)(A...)) {
-    info_.methods[name] = {sizeof...(A), [fn](void* self, std::span<const value> args) {
-                             detail::check_arity(args, sizeof...(A));
-                             auto call = [&](A... a) { return (static_cast<T*>(self)->*fn)(a...); };
-                             return detail::apply_args<decltype(call)&, A...>(
-                                 call, args, std::index_sequence_for<A...>{});
-                           }};
-    return *this;
+    return add_method<R, A...>(name, fn);
   }
   template <class R, class... A>
   class_builder& method(const std::string& name, R (T::*fn)(A...) const) {
-    info_.methods[name] = {sizeof...(A), [fn](void* self, std::span<const value> args) {
-                             detail::check_arity(args, sizeof...(A));
-                             auto call = [&](A... a) { return (static_cast<T*>(self)->*fn)(a...); };
-                             return detail::apply_args<decltype(call)&, A...>(
-                                 call, args, std::index_sequence_for<A...>{});
-                           }};
-    return *this;
+    return add_method<R, A...>(name, fn);
   }
   template <class R, class... A>
   class_builder& static_method(const std::string& name, R (*fn)(A...)) {
@@ -167,6 +155,17 @@ class class_builder {
   }
 
  private:
+  template <class R, class... A, class F>
+  class_builder& add_method(const std::string& name, F fn) {
+    info_.methods[name] = {sizeof...(A), [fn](void* self, std::span<const value> args) {
+                             detail::check_arity(args, sizeof...(A));
+                             auto call = [&](A... a) { return (static_cast<T*>(self)->*fn)(a...); };
+                             return detail::apply_args<decltype(call)&, A...>(
+                                 call, args, std::index_sequence_for<A...>{});
+                           }};
+    return *this;
+  }
+
   class_info& info_;
 };
 

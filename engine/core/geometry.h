@@ -57,6 +57,10 @@ struct layout_rect {
   static layout_rect centered(float x, float y, float w, float h) {
     return {{0.5f, 0.5f}, {0.5f, 0.5f}, {x - w / 2, y - h / 2}, {x + w / 2, y + h / 2}};
   }
+  // Hanging from the parent's top edge: centred at x from the middle, its top y pixels down.
+  static layout_rect from_top(float x, float y, float w, float h) {
+    return {{0.5f, 1}, {0.5f, 1}, {x - w / 2, -y - h}, {x + w / 2, -y}};
+  }
   // Fills the parent, less a margin on every side.
   static layout_rect fill(float margin = 0) {
     return {{0, 0}, {1, 1}, {margin, margin}, {-margin, -margin}};

@@ -238,25 +238,11 @@ void world::settle_outside_frame() {
 }
 
 game_object* world::find_by_name(const std::string& name, bool include_inactive) const {
-  game_object* found = nullptr;
-  each_object(
-      [&](game_object& o) {
-        if (o.name() == name) found = &o;
-        return found != nullptr;
-      },
-      include_inactive);
-  return found;
+  return find_first([&](const game_object& o) { return o.name() == name; }, include_inactive);
 }
 
 game_object* world::find_with_tag(const std::string& tag, bool include_inactive) const {
-  game_object* found = nullptr;
-  each_object(
-      [&](game_object& o) {
-        if (o.tag() == tag) found = &o;
-        return found != nullptr;
-      },
-      include_inactive);
-  return found;
+  return find_first([&](const game_object& o) { return o.tag() == tag; }, include_inactive);
 }
 
 std::vector<game_object*> world::all_objects() const {

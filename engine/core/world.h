@@ -95,6 +95,17 @@ class world {
   void teardown(scene& s);
   template <class F>
   void each_object(F f, bool include_inactive) const;
+  template <class P>
+  game_object* find_first(P matches, bool include_inactive) const {
+    game_object* found = nullptr;
+    each_object(
+        [&](game_object& o) {
+          if (matches(o)) found = &o;
+          return found != nullptr;
+        },
+        include_inactive);
+    return found;
+  }
 
   engine::app& app_;
   std::unique_ptr<scene> active_;

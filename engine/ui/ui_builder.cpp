@@ -33,9 +33,10 @@ image& ui_builder::picture(const std::string& name, game_object* parent, layout_
   return img;
 }
 
-text_label& ui_builder::label(const std::string& name, game_object* parent, layout_rect r,
-                              const std::string& text, float size, color c, text_align align) {
-  auto& l = object(name, parent, r).add_component<text_label>();
+template <class L>
+L& ui_builder::text(const std::string& name, game_object* parent, layout_rect r,
+                    const std::string& text, float size, color c, text_align align) {
+  auto& l = object(name, parent, r).add_component<L>();
   l.text = text;
   l.font_size = size;
   l.color = c;
@@ -43,15 +44,15 @@ text_label& ui_builder::label(const std::string& name, game_object* parent, layo
   return l;
 }
 
+text_label& ui_builder::label(const std::string& name, game_object* parent, layout_rect r,
+                              const std::string& t, float size, color c, text_align align) {
+  return text<text_label>(name, parent, r, t, size, c, align);
+}
+
 rich_text_label& ui_builder::rich_label(const std::string& name, game_object* parent, layout_rect r,
-                                        const std::string& text, float size, color c,
+                                        const std::string& t, float size, color c,
                                         text_align align) {
-  auto& l = object(name, parent, r).add_component<rich_text_label>();
-  l.text = text;
-  l.font_size = size;
-  l.color = c;
-  l.align = align;
-  return l;
+  return text<rich_text_label>(name, parent, r, t, size, c, align);
 }
 
 button& ui_builder::text_button(const std::string& name, game_object* parent, layout_rect r,

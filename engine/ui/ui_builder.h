@@ -47,6 +47,9 @@ class ui_builder {
   scene& target() { return scene_; }
 
  private:
+  template <class L>
+  L& text(const std::string& name, game_object* parent, layout_rect r, const std::string& text,
+          float size, color c, text_align align);
   scene& scene_;
 };
 

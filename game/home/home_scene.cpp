@@ -18,9 +18,7 @@ namespace {
 
 using engine::layout_rect;
 
-layout_rect from_top(float x, float y, float w, float h) {
-  return {{0.5f, 1}, {0.5f, 1}, {x - w / 2, -y - h}, {x + w / 2, -y}};
-}
+constexpr auto from_top = &layout_rect::from_top;
 
 struct metrics {
   float width, height, button_w, button_h, gap, text, level_w, level_h;
@@ -74,7 +72,8 @@ void home_scene::build(engine::scene& s, bool tablet) {
   // Main panel.
   auto& selection = ui.object("SelectionPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
   home.selection_panel = &selection;
-  // The buttons stand in a block centred in the space under the header, whatever the screen's height.
+  // The buttons stand in a block centred in the space under the header, whatever the screen's
+  // height.
   auto& main = ui.object("MainBlock", &selection, layout_rect::fill());
   float y = 0;
   auto button = [&](const char* name, const char* key, engine::color c, engine::binding b,

@@ -19,10 +19,7 @@ namespace {
 
 using engine::layout_rect;
 
-// A rectangle hanging from the top edge of its parent: centred at x, its top y pixels down.
-layout_rect from_top(float x, float y, float w, float h) {
-  return {{0.5f, 1}, {0.5f, 1}, {x - w / 2, -y - h}, {x + w / 2, -y}};
-}
+constexpr auto from_top = &layout_rect::from_top;
 
 // Measurements of one layout (phone or tablet), in reference pixels.
 struct metrics {

@@ -4,8 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -35,9 +35,13 @@ struct ref_rect {
   float h() const { return y1 - y0; }
 };
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 channel(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
-bool contains(const SDL_FRect& r, float x, float y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
+bool contains(const SDL_FRect& r, float x, float y) {
+  return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
 
 // Keeps TTF initialised for as long as any renderer lives.
 struct ttf_guard {
@@ -158,12 +162,15 @@ struct frame_renderer::impl {
 
   static ref_rect child_rect(const ref_rect& p, const game_object& o) {
     const auto& l = o.layout();
-    ref_rect r{p.x0 + p.w() * l.anchor_min.x + l.offset_min.x, p.y0 + p.h() * l.anchor_min.y + l.offset_min.y,
-               p.x0 + p.w() * l.anchor_max.x + l.offset_max.x, p.y0 + p.h() * l.anchor_max.y + l.offset_max.y};
+    ref_rect r{p.x0 + p.w() * l.anchor_min.x + l.offset_min.x,
+               p.y0 + p.h() * l.anchor_min.y + l.offset_min.y,
+               p.x0 + p.w() * l.anchor_max.x + l.offset_max.x,
+               p.y0 + p.h() * l.anchor_max.y + l.offset_max.y};
     const auto& s = o.scale();
     if (s.x != 1 || s.y != 1) {
       const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
-      r = {cx - (cx - r.x0) * s.x, cy - (cy - r.y0) * s.y, cx + (r.x1 - cx) * s.x, cy + (r.y1 - cy) * s.y};
+      r = {cx - (cx - r.x0) * s.x, cy - (cy - r.y0) * s.y, cx + (r.x1 - cx) * s.x,
+           cy + (r.y1 - cy) * s.y};
     }
     return r;
   }
@@ -174,7 +181,8 @@ struct frame_renderer::impl {
       const int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
       const int rad = std::min(static_cast<int>(radius_px), std::min(w, h) / 2);
       if (auto* t = rounded_rect(std::max(w, 1), std::max(h, 1), rad, c)) {
-        const SDL_FRect at{std::round(r.x), std::round(r.y), static_cast<float>(w), static_cast<float>(h)};
+        const SDL_FRect at{std::round(r.x), std::round(r.y), static_cast<float>(w),
+                           static_cast<float>(h)};
         SDL_RenderCopyF(renderer, t, nullptr, &at);
         return;
       }
@@ -192,8 +200,10 @@ struct frame_renderer::impl {
       const float w = sr.w * k, h = sr.h * k;
       dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
     }
-    const int w = std::max(1, static_cast<int>(std::lround(dst.w))), h = std::max(1, static_cast<int>(std::lround(dst.h)));
-    const SDL_Rect src{static_cast<int>(sr.x), static_cast<int>(sr.y), static_cast<int>(sr.w), static_cast<int>(sr.h)};
+    const int w = std::max(1, static_cast<int>(std::lround(dst.w))),
+              h = std::max(1, static_cast<int>(std::lround(dst.h)));
+    const SDL_Rect src{static_cast<int>(sr.x), static_cast<int>(sr.y), static_cast<int>(sr.w),
+                       static_cast<int>(sr.h)};
     auto key = std::make_tuple(source.get(), src.x, src.y, src.w, src.h, w, h, packed(tint));
     auto it = sprites.find(key);
     if (it != sprites.end() && it->second.source.lock() != source) {
@@ -217,14 +227,16 @@ struct frame_renderer::impl {
       it = sprites.emplace(key, cached_sprite{tex, frame, source}).first;
     }
     it->second.used = frame;
-    const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+    const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w),
+                       static_cast<float>(h)};
     SDL_RenderCopyF(renderer, it->second.tex, nullptr, &at);
   }
 
   // The region `src` of the texture, smoothly scaled to w x h and multiplied by the tint.
   SDL_Texture* scaled_sprite(const texture& t, const SDL_Rect& src, int w, int h, color tint) {
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels().data()), t.width(),
-                                                            t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels().data()), t.width(),
+                                           t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = nullptr;
     if (whole && out) {
@@ -234,17 +246,19 @@ struct frame_renderer::impl {
         SDL_Rect from = src;
         SDL_Rect to{0, 0, w, h};
         // Two steps of at most halving keep a large picture smooth when it is drawn small.
-        if (SDL_SoftStretchLinear(region, &from, out, &to) != 0) SDL_BlitScaled(region, &from, out, &to);
+        if (SDL_SoftStretchLinear(region, &from, out, &to) != 0)
+          SDL_BlitScaled(region, &from, out, &to);
         SDL_FreeSurface(region);
       }
       if (tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1) {
         auto* px = static_cast<Uint32*>(out->pixels);
-        const Uint32 mr = channel(tint.r), mg = channel(tint.g), mb = channel(tint.b), ma = channel(tint.a);
+        const Uint32 mr = channel(tint.r), mg = channel(tint.g), mb = channel(tint.b),
+                     ma = channel(tint.a);
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x) {
             Uint32& p = px[y * (out->pitch / 4) + x];
-            const Uint32 a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255,
-                         b = (p & 0xFF) * mb / 255;
+            const Uint32 a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255,
+                         g = ((p >> 8) & 0xFF) * mg / 255, b = (p & 0xFF) * mb / 255;
             p = a << 24 | r << 16 | g << 8 | b;
           }
       }
@@ -266,7 +280,8 @@ struct frame_renderer::impl {
   }
 
   // The text as a white texture, wrapped to `wrap` pixels and aligned line by line.
-  cached_text* text_texture(const std::string& text, int px, bool bold, int wrap, int align, color c) {
+  cached_text* text_texture(const std::string& text, int px, bool bold, int wrap, int align,
+                            color c) {
     auto key = std::make_tuple(text, px, bold, wrap, align, packed(c));
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.used = frame;
@@ -275,8 +290,9 @@ struct frame_renderer::impl {
     TTF_Font* f = font(bold, px);
     if (!f || text.empty()) return nullptr;
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)},
-                                                    static_cast<Uint32>(std::max(wrap, 1)));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+        f, text.c_str(), SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)},
+        static_cast<Uint32>(std::max(wrap, 1)));
     if (!s) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
     cached_text made{tex, s->w, s->h, frame};
@@ -301,11 +317,14 @@ struct frame_renderer::impl {
     switch (a) {
       case text_align::top_left:
       case text_align::left:
-      case text_align::bottom_left: return TTF_WRAPPED_ALIGN_LEFT;
+      case text_align::bottom_left:
+        return TTF_WRAPPED_ALIGN_LEFT;
       case text_align::top_right:
       case text_align::right:
-      case text_align::bottom_right: return TTF_WRAPPED_ALIGN_RIGHT;
-      default: return TTF_WRAPPED_ALIGN_CENTER;
+      case text_align::bottom_right:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+      default:
+        return TTF_WRAPPED_ALIGN_CENTER;
     }
   }
   static float horizontal(text_align a) {
@@ -316,15 +335,19 @@ struct frame_renderer::impl {
     switch (a) {
       case text_align::top_left:
       case text_align::top:
-      case text_align::top_right: return 0.0f;
+      case text_align::top_right:
+        return 0.0f;
       case text_align::bottom_left:
       case text_align::bottom:
-      case text_align::bottom_right: return 1.0f;
-      default: return 0.5f;
+      case text_align::bottom_right:
+        return 1.0f;
+      default:
+        return 0.5f;
     }
   }
 
-  void draw_text(const std::string& text, const SDL_FRect& r, float size, bool bold, text_align align, color c) {
+  void draw_text(const std::string& text, const SDL_FRect& r, float size, bool bold,
+                 text_align align, color c) {
     if (text.empty() || r.w < 2 || r.h < 2) return;
     // Shrink until the whole text fits its rectangle: nothing is ever cut off.
     int px = std::max(6, static_cast<int>(std::lround(size * scale)));
@@ -336,8 +359,8 @@ struct frame_renderer::impl {
     }
     if (!t) return;
     SDL_FRect dst{std::round(r.x + (r.w - static_cast<float>(t->w)) * horizontal(align)),
-                  std::round(r.y + (r.h - static_cast<float>(t->h)) * vertical(align)), static_cast<float>(t->w),
-                  static_cast<float>(t->h)};
+                  std::round(r.y + (r.h - static_cast<float>(t->h)) * vertical(align)),
+                  static_cast<float>(t->w), static_cast<float>(t->h)};
     SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
   }
 
@@ -386,10 +409,14 @@ struct frame_renderer::impl {
         float x = r.x + (r.w - w) * horizontal(l.align);
         for (std::size_t i = 0; i < runs.size(); ++i) {
           if (runs[i].sprite >= 0) {
-            if (runs[i].sprite < static_cast<int>(l.sprite_set.size()) && l.sprite_set[runs[i].sprite])
-              draw_sprite(*l.sprite_set[runs[i].sprite], {x, y, line_h, line_h}, color::white(), true);
-          } else if (auto* t = text_texture(runs[i].text, px, l.bold, 100000, TTF_WRAPPED_ALIGN_LEFT, l.color)) {
-            SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
+            if (runs[i].sprite < static_cast<int>(l.sprite_set.size()) &&
+                l.sprite_set[runs[i].sprite])
+              draw_sprite(*l.sprite_set[runs[i].sprite], {x, y, line_h, line_h}, color::white(),
+                          true);
+          } else if (auto* t = text_texture(runs[i].text, px, l.bold, 100000,
+                                            TTF_WRAPPED_ALIGN_LEFT, l.color)) {
+            SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->w),
+                          static_cast<float>(t->h)};
             SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
           }
           x += widths[i];
@@ -423,27 +450,32 @@ struct frame_renderer::impl {
       std::string shown = empty ? field->placeholder : field->text;
       if (field->focused && (frame / 30) % 2 == 0) shown += "|";
       const SDL_FRect inner{r.x + 16 * scale, r.y, r.w - 32 * scale, r.h};
-      draw_text(shown, inner, 40, false, text_align::left, empty ? color{0.5f, 0.5f, 0.55f, 1} : color::black());
+      draw_text(shown, inner, 40, false, text_align::left,
+                empty ? color{0.5f, 0.5f, 0.55f, 1} : color::black());
       target_for_clicks = true;
     }
     if (auto* t = o.get_component<toggle>()) {
       const float side = std::min(r.w, r.h) * 0.8f;
       const SDL_FRect box{r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
       fill(box, {0.2f, 0.25f, 0.35f, 1}, side * 0.2f);
-      if (t->is_on) fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f}, {0.3f, 0.8f, 0.5f, 1}, side * 0.1f);
+      if (t->is_on)
+        fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f},
+             {0.3f, 0.8f, 0.5f, 1}, side * 0.1f);
       target_for_clicks = true;
     }
     if (auto* d = o.get_component<dropdown>()) {
-      const std::string current = d->options.empty() ? "" : d->options[static_cast<std::size_t>(d->value())];
-      draw_text(current + "   ▾", {r.x + 16 * scale, r.y, r.w - 32 * scale, r.h}, 42, true, text_align::center,
-                {0.09f, 0.16f, 0.33f, 1});
+      const std::string current =
+          d->options.empty() ? "" : d->options[static_cast<std::size_t>(d->value())];
+      draw_text(current + "   ▾", {r.x + 16 * scale, r.y, r.w - 32 * scale, r.h}, 42, true,
+                text_align::center, {0.09f, 0.16f, 0.33f, 1});
       if (d->expanded) open_dropdowns.push_back({d, r});
       target_for_clicks = true;
     }
     if (auto* rich = o.get_component<rich_text_label>(); rich && rich->enabled()) {
       draw_rich(*rich, r);
       target_for_clicks = true;
-    } else if (auto* l = o.get_component<text_label>(); l && l->enabled() && !o.get_component<input_field>()) {
+    } else if (auto* l = o.get_component<text_label>();
+               l && l->enabled() && !o.get_component<input_field>()) {
       color c = l->color;
       draw_text(l->text, r, l->font_size, l->bold, l->align, c);
       target_for_clicks = true;
@@ -457,7 +489,8 @@ struct frame_renderer::impl {
       const float row = r.h;
       for (std::size_t i = 0; i < d->options.size(); ++i) {
         SDL_FRect e{r.x, r.y + r.h + static_cast<float>(i) * row, r.w, row};
-        if (e.y + e.h > static_cast<float>(target->h)) e.y = r.y - static_cast<float>(d->options.size() - i) * row;
+        if (e.y + e.h > static_cast<float>(target->h))
+          e.y = r.y - static_cast<float>(d->options.size() - i) * row;
         const bool chosen = static_cast<int>(i) == d->value();
         fill(e, chosen ? color{0.86f, 0.92f, 1, 1} : color::white(), 0);
         SDL_SetRenderDrawColor(renderer, 200, 205, 215, 255);
@@ -468,7 +501,9 @@ struct frame_renderer::impl {
     }
   }
 
-  static void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+  static void mix(std::size_t& h, std::size_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  }
   static std::size_t bits(float f) {
     std::uint32_t u;
     std::memcpy(&u, &f, sizeof u);
@@ -596,7 +631,8 @@ texture frame_renderer::render(int w, int h) {
   texture out(w, h, "screen");
   if (!s) return out;
   for (int y = 0; y < h; ++y) {
-    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    const auto* from =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     auto* to = out.row(y);
     for (int x = 0; x < w; ++x) {
       const std::uint32_t p = from[x];  // ARGB to the texture's RGBA bytes; a screen is opaque
@@ -616,7 +652,9 @@ game_object* frame_renderer::control_at(float x, float y) const {
     // The topmost picture or text takes the click; it goes to the nearest control above it.
     for (game_object* o = it->object; o; o = o->parent()) {
       if (auto* b = o->get_component<button>()) return b->can_click() ? o : nullptr;
-      if (o->get_component<input_field>() || o->get_component<toggle>() || o->get_component<dropdown>()) return o;
+      if (o->get_component<input_field>() || o->get_component<toggle>() ||
+          o->get_component<dropdown>())
+        return o;
     }
     return nullptr;
   }

@@ -20,17 +20,26 @@ namespace {
 
 std::string key_name(SDL_Keycode k) {
   switch (k) {
-    case SDLK_LSHIFT: return "LeftShift";
-    case SDLK_RSHIFT: return "RightShift";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_RETURN: return "Return";
-    case SDLK_BACKSPACE: return "Backspace";
-    case SDLK_SPACE: return "Space";
-    case SDLK_TAB: return "Tab";
-    default: break;
+    case SDLK_LSHIFT:
+      return "LeftShift";
+    case SDLK_RSHIFT:
+      return "RightShift";
+    case SDLK_ESCAPE:
+      return "Escape";
+    case SDLK_RETURN:
+      return "Return";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    case SDLK_SPACE:
+      return "Space";
+    case SDLK_TAB:
+      return "Tab";
+    default:
+      break;
   }
   if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
-  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (k - SDLK_KP_1)));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+    return std::string(1, static_cast<char>('1' + (k - SDLK_KP_1)));
   if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
   return SDL_GetKeyName(k);
 }
@@ -93,17 +102,20 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
   int w = o.window_w, h = o.window_h;
   if (w <= 0 || h <= 0) {
     // A phone's shape (a tablet's for the tablet profiles), as large as the screen allows.
-    const bool tablet_profile = dev.platform != runtime_platform::desktop && dev.width * 10 >= dev.height * 6;
+    const bool tablet_profile =
+        dev.platform != runtime_platform::desktop && dev.width * 10 >= dev.height * 6;
     const float shape_w = tablet_profile ? static_cast<float>(dev.width) : 1080.0f;
     const float shape_h = tablet_profile ? static_cast<float>(dev.height) : 1920.0f;
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const float k = std::min(0.92f * static_cast<float>(usable.h) / shape_h, 0.92f * static_cast<float>(usable.w) / shape_w);
+    const float k = std::min(0.92f * static_cast<float>(usable.h) / shape_h,
+                             0.92f * static_cast<float>(usable.w) / shape_w);
     w = std::max(320, static_cast<int>(shape_w * std::min(k, 1.0f)));
     h = std::max(480, static_cast<int>(shape_h * std::min(k, 1.0f)));
   }
-  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                     SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  SDL_Window* win =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!win) {
     a.log().error(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
@@ -118,7 +130,9 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: running = false; break;
+        case SDL_QUIT:
+          running = false;
+          break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT)
             click(a, renderer, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
@@ -126,7 +140,8 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
         case SDL_FINGERDOWN: {
           int ww, wh;
           SDL_GetWindowSize(win, &ww, &wh);
-          click(a, renderer, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+          click(a, renderer, e.tfinger.x * static_cast<float>(ww),
+                e.tfinger.y * static_cast<float>(wh));
           break;
         }
         case SDL_TEXTINPUT:
@@ -135,13 +150,15 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
         case SDL_KEYDOWN:
           if (auto* f = focused_field(a)) {
             if (e.key.keysym.sym == SDLK_BACKSPACE) f->backspace();
-            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE) f->focused = false;
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE)
+              f->focused = false;
             // Typing keys belong to the field, not to the game's shortcuts.
             if (e.key.keysym.sym != SDLK_LSHIFT && e.key.keysym.sym != SDLK_ESCAPE) break;
           }
           if (!e.key.repeat) a.input().press(key_name(e.key.keysym.sym));
           break;
-        default: break;
+        default:
+          break;
       }
     }
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -160,7 +177,8 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
   return 0;
 }
 
-bool sdl_front_end::screenshot_after(app& a, double seconds, const std::filesystem::path& file, std::string* error) {
+bool sdl_front_end::screenshot_after(app& a, double seconds, const std::filesystem::path& file,
+                                     std::string* error) {
   const int frames = static_cast<int>(seconds * 60 + 0.5);
   for (int i = 0; i < frames; ++i) a.run_frame(1.0 / 60);
   frame_renderer renderer(a);

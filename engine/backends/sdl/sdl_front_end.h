@@ -22,7 +22,8 @@ class sdl_front_end {
   static int run(app& a, sdl_platform& platform, const options& o);
   // Runs `seconds` of frames without a window, then writes the screen as a PNG of the device's
   // pixel size.
-  static bool screenshot_after(app& a, double seconds, const std::filesystem::path& file, std::string* error);
+  static bool screenshot_after(app& a, double seconds, const std::filesystem::path& file,
+                               std::string* error);
   // Whether a display can be opened, and why not when it cannot.
   static bool display_available(std::string* why);
 };

@@ -15,7 +15,8 @@ extern char** environ;
 namespace engine {
 
 sdl_platform::sdl_platform(logger& log) : log_(log) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+      Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log_.info(std::string("no sound device, playing silently: ") + SDL_GetError());
     return;
   }
@@ -40,7 +41,8 @@ void sdl_platform::launch_opener(const std::string& target) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  if (posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0) {
+  if (posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ) ==
+      0) {
     int status;
     waitpid(pid, &status, WNOHANG);
   } else {
@@ -78,12 +80,14 @@ int sdl_platform::channel_of(std::uint64_t source) {
 void* sdl_platform::chunk_of(const audio_clip& clip) {
   if (auto it = chunks_.find(clip.name()); it != chunks_.end()) return it->second;
   Mix_Chunk* c = clip.file().empty() ? nullptr : Mix_LoadWAV(clip.file().c_str());
-  if (!c && !clip.file().empty()) log_.error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
+  if (!c && !clip.file().empty())
+    log_.error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
   chunks_[clip.name()] = c;
   return c;
 }
 
-void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) {
+void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, bool loop,
+                               float volume) {
   if (!audio_ok_) return;
   auto* chunk = static_cast<Mix_Chunk*>(chunk_of(clip));
   if (!chunk) return;
