@@ -32,23 +32,12 @@ scenario::step_result answer(engine::app& a, bool right) {
   scenario::scene_query q(a);
   auto* gc = dynamic_cast<game_controller*>(q.live_component("game_controller", &error));
   if (!gc) return scenario::step_result::fail(error);
-  engine::field_list fields;
-  gc->describe(fields);
-  auto count = fields.take("question_count")->get();
-  const long long n = std::get<long long>(count);
+  const auto count = q.field("game_controller.question_count", &error);
+  const long long n = count ? std::get<long long>(count->ref->get()) : 0;
   if (n < 1) return scenario::step_result::fail("no question is on screen yet");
-  std::string right_opt;
-  {
-    engine::field_list f2;
-    gc->describe(f2);
-    auto list = f2.take("questions");
-    auto entry = list->element(static_cast<std::size_t>(n - 1));
-    if (!entry)
-      return scenario::step_result::fail("question " + std::to_string(n) + " was never drawn");
-    engine::field_list members;
-    entry->members(members);
-    right_opt = std::get<std::string>(members.take("right_opt")->get());
-  }
+  const auto right_field = q.field("game_controller.questions[" + std::to_string(n - 1) + "].right_opt", &error);
+  if (!right_field) return scenario::step_result::fail(error);
+  const std::string right_opt = std::get<std::string>(right_field->ref->get());
   const std::string want = without_spaces(right_opt);
   for (auto* b : gc->opt_btn) {
     if (!b || !scenario::scene_query::shown(&b->object())) continue;
