@@ -1,6 +1,7 @@
 #include "game/game_install.h"
 
 #include "engine/core/app.h"
+#include "game/home/google_translate.h"
 #include "game/home/home_scene.h"
 #include "game/home/home_script.h"
 #include "game/home/localization_script.h"
@@ -17,6 +18,7 @@ void install_game(engine::app& a) {
   question_database::register_class(a);
   game_controller::register_class(a);
   home_script::register_class(a);
+  GoogleTranslate::register_class(a);
   localization_script::register_class(a);
   launch_scene::register_scene(a.world());
   home_scene::register_scenes(a.world());

@@ -14,6 +14,7 @@
 #include "game/game_install.h"
 #include "game/quiz/game_controller.h"
 #include "game/shell/launch_scene.h"
+#include "tools/authoring/authoring_scenes.h"
 
 namespace {
 std::filesystem::path env_or(const char* name, const char* fallback) {
@@ -35,7 +36,8 @@ scenario::step_result answer(engine::app& a, bool right) {
   const auto count = q.field("game_controller.question_count", &error);
   const long long n = count ? std::get<long long>(count->ref->get()) : 0;
   if (n < 1) return scenario::step_result::fail("no question is on screen yet");
-  const auto right_field = q.field("game_controller.questions[" + std::to_string(n - 1) + "].right_opt", &error);
+  const auto right_field =
+      q.field("game_controller.questions[" + std::to_string(n - 1) + "].right_opt", &error);
   if (!right_field) return scenario::step_result::fail(error);
   const std::string right_opt = std::get<std::string>(right_field->ref->get());
   const std::string want = without_spaces(right_opt);
@@ -69,6 +71,7 @@ std::vector<std::filesystem::path> quiz_hooks::asset_dirs() const {
 
 void quiz_hooks::install(engine::app& a) {
   install_game(a);
+  authoring_scenes::install(a);
 }
 
 std::optional<scenario::step_result> quiz_hooks::run_step(

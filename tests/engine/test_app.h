@@ -16,7 +16,8 @@ class test_app {
  public:
   // A new folder, or `reuse` (a second launch on the same device keeps its preferences).
   explicit test_app(std::filesystem::path reuse = {},
-                    std::vector<std::filesystem::path> asset_dirs = {})
+                    std::vector<std::filesystem::path> asset_dirs = {},
+                    engine::settings settings = {})
       : owns_dir_(reuse.empty()) {
     if (owns_dir_) {
       auto pattern = (std::filesystem::temp_directory_path() / "sc-test-XXXXXX").string();
@@ -29,8 +30,10 @@ class test_app {
     engine::app_paths paths;
     paths.data_dir = dir_ / "data";
     paths.cache_dir = dir_ / "cache";
+    paths.raw_assets_dir = dir_ / "raw";
+    std::filesystem::create_directories(paths.raw_assets_dir);
     paths.asset_dirs = std::move(asset_dirs);
-    app_ = std::make_unique<engine::app>(paths, engine::settings{}, std::move(platform));
+    app_ = std::make_unique<engine::app>(paths, std::move(settings), std::move(platform));
     app_->log().set_echo(false);
   }
   ~test_app() {

@@ -1,0 +1,62 @@
+#include "game/home/google_translate.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/app.h"
+#include "engine/net/web_client.h"
+
+void GoogleTranslate::register_class(engine::app& a) {
+  a.classes()
+      .add_plain<GoogleTranslate>("GoogleTranslate")
+      .method("Translate", &GoogleTranslate::Translate)
+      .method("Get", &GoogleTranslate::Get)
+      .static_method("form_encode", &GoogleTranslate::form_encode);
+}
+
+std::string GoogleTranslate::form_encode(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!' ||
+        c == '(' || c == ')' || c == '*' || c == '-' || c == '.' || c == '_') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+std::string GoogleTranslate::Translate(std::string text, std::string from, std::string to) {
+  auto& a = engine::app::current();
+  a.log().info("Translation function is called.");
+  const std::string url = a.settings().get("translate_base_url") +
+                          "/translate_a/single?client=gtx&dt=t&sl=" + from + "&tl=" + to +
+                          "&q=" + form_encode(text);
+  std::string body;
+  try {
+    body = engine::web_client::get_blocking(url).body;
+  } catch (const engine::web_error&) {
+    body.clear();  // a failed request reads as an empty answer, which is not the service's arrays
+  }
+  a.log().info("Get request completed!");
+  a.log().info(body);
+  auto tree = nlohmann::json::parse(body, nullptr, false);
+  if (tree.is_discarded() || !tree.is_array() || tree.empty() || !tree[0].is_array() ||
+      tree[0].empty() || !tree[0][0].is_array() || tree[0][0].empty() || !tree[0][0][0].is_string())
+    throw std::runtime_error("the translation service's answer holds no translated text");
+  const auto result = tree[0][0][0].get<std::string>();
+  a.log().info(result);
+  return result;
+}
+
+std::string GoogleTranslate::Get(std::string uri) {
+  auto body = engine::web_client::get_blocking(uri).body;
+  engine::app::current().log().info(body);
+  return body;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/field_ref.h"
+
+namespace engine {
+class app;
+}
+
+// Translates a text through the machine-translation web service of the settings, and fetches any
+// web address; both wait for their answer. Nothing in the game calls it; it is there for other
+// code.
+class GoogleTranslate {
+ public:
+  std::string q = "我";
+  std::string sl;
+  std::string tl;
+
+  void describe(engine::field_list& f) {
+    f.add("q", q);
+    f.add("sl", sl);
+    f.add("tl", tl);
+  }
+  static void register_class(engine::app& a);
+
+  // The translation of `q` from language `sl` to `tl`; raises std::runtime_error when the answer
+  // is not the service's nested arrays.
+  std::string Translate(std::string q, std::string sl, std::string tl);
+  // The body of the answer for `uri`, decompressed; raises when no HTTP answer can be had.
+  std::string Get(std::string uri);
+
+  // Form URL encoding: letters, digits and ! ( ) * - . _ pass, a space becomes +, the rest %XX.
+  static std::string form_encode(const std::string& text);
+};
