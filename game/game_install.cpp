@@ -1,6 +1,7 @@
 #include "game/game_install.h"
 
 #include "engine/core/app.h"
+#include "game/ads/admob_ads_manager.h"
 #include "game/home/google_translate.h"
 #include "game/home/home_scene.h"
 #include "game/home/home_script.h"
@@ -11,9 +12,12 @@
 #include "game/shell/keyboard_shortcuts.h"
 #include "game/shell/launch_scene.h"
 #include "game/shell/sound_manager.h"
+#include "services/ads/sim_ads_service.h"
 
 void install_game(engine::app& a) {
   sound_manager::register_class(a);
+  admob_ads_manager::register_class(a);
+  services::sim_ads_service::register_class(a);
   keyboard_shortcuts::register_class(a);
   question_database::register_class(a);
   game_controller::register_class(a);

@@ -1,5 +1,6 @@
 #include "app/quiz-scenario/quiz_hooks.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/scenario/scenario_context.h"
@@ -14,6 +15,7 @@
 #include "game/game_install.h"
 #include "game/quiz/game_controller.h"
 #include "game/shell/launch_scene.h"
+#include "services/ads/sim_ads_service.h"
 #include "tools/authoring/authoring_scenes.h"
 
 namespace {
@@ -58,6 +60,54 @@ scenario::step_result answer(engine::app& a, bool right) {
                                                  right_opt + "\""
                                            : "every shown option is right or already red");
 }
+// `ads fill on|off`, `ads reward`, `ads close`: the player and the network, as the ads service sees
+// them.
+scenario::step_result ads_step(const std::vector<scenario::word>& w) {
+  auto& ads = services::sim_ads_service::get();
+  if (w.size() == 3 && w[1].text == "fill" && (w[2].text == "on" || w[2].text == "off")) {
+    ads.set_fill(w[2].text == "on");
+    return scenario::step_result::pass();
+  }
+  if (w.size() == 2 && w[1].text == "reward") {
+    if (ads.counters()["reward_showing"] == 0)
+      return scenario::step_result::fail("no rewarded video is showing");
+    ads.watch_reward_to_end();
+    return scenario::step_result::pass();
+  }
+  if (w.size() == 2 && w[1].text == "close") {
+    if (!ads.showing()) return scenario::step_result::fail("no ad is showing");
+    ads.close_top();
+    return scenario::step_result::pass();
+  }
+  return scenario::step_result::fail("expected: ads fill on|off | ads reward | ads close");
+}
+
+scenario::step_result expect_ads(const std::vector<scenario::word>& w) {
+  auto& ads = services::sim_ads_service::get();
+  if (w[1].text == "ads-id") {
+    static const char* kinds[] = {"app", "banner", "interstitial", "rewarded"};
+    if (w.size() != 4 ||
+        std::find(std::begin(kinds), std::end(kinds), w[2].text) == std::end(kinds))
+      return scenario::step_result::fail(
+          "expected: expect ads-id app|banner|interstitial|rewarded \"ID\"");
+    const auto found = ads.last_id(w[2].text);
+    if (found != w[3].text)
+      return scenario::step_result::fail("expected the " + w[2].text + " identifier \"" +
+                                         w[3].text + "\", found \"" + found + "\"");
+    return scenario::step_result::pass();
+  }
+  const auto counters = ads.counters();
+  auto it = w.size() == 4 ? counters.find(w[2].text) : counters.end();
+  if (it == counters.end())
+    return scenario::step_result::fail(
+        "expected: expect ads COUNTER N, with a counter among banner_live, "
+        "banner_created, interstitial_show_requests, interstitial_shown, "
+        "reward_show_requests, reward_showing");
+  if (std::to_string(it->second) != w[3].text)
+    return scenario::step_result::fail("expected " + w[2].text + " " + w[3].text + ", found " +
+                                       std::to_string(it->second));
+  return scenario::step_result::pass();
+}
 }  // namespace
 
 std::filesystem::path quiz_hooks::settings_file() const {
@@ -89,6 +139,10 @@ std::optional<scenario::step_result> quiz_hooks::run_step(
       return scenario::step_result::fail("expected: answer right|wrong");
     return answer(a, words[1].text == "right");
   }
+  if (step == "ads") return ads_step(words);
+  if (step == "expect" && words.size() >= 2 &&
+      (words[1].text == "ads" || words[1].text == "ads-id"))
+    return expect_ads(words);
   if (step == "screenshot") {
     if (words.size() != 2 || !words[1].quoted || words[1].text.empty())
       return scenario::step_result::fail("expected: screenshot \"FILE.png\"");

@@ -182,6 +182,13 @@ void world::keep_across_loads(game_object& obj) {
   }
 }
 
+void world::bring_to_front(game_object& root) {
+  assert(!root.parent_ && "only a top-level object can be brought to the front");
+  auto& objs = root.scene_->objects_;
+  auto it = std::find_if(objs.begin(), objs.end(), [&](auto& p) { return p.get() == &root; });
+  if (it != objs.end()) std::rotate(it, it + 1, objs.end());
+}
+
 void world::destroy(game_object& obj) {
   if (obj.pending_destroy_) return;
   std::vector<game_object*> stack{&obj};

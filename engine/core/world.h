@@ -56,6 +56,8 @@ class world {
 
   // Marks the object (with everything below its root) to survive scene loads.
   void keep_across_loads(game_object& obj);
+  // Moves a top-level object after all others of its scene, so it is drawn over them.
+  void bring_to_front(game_object& root);
   // Destroys the object and everything below it at the end of the frame.
   void destroy(game_object& obj);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
+#include "game/ads/ads_object.h"
 #include "game/home/home_script.h"
 #include "game/home/localization_script.h"
 #include "game/home/ui_words.h"
@@ -40,6 +41,7 @@ void home_scene::build(engine::scene& s, bool tablet) {
   const metrics& m = tablet ? kTablet : kPhone;
   s.set_reference_resolution({m.width, m.height});
   shell_object::build(s);
+  ads_object::build(s);
   auto& res = s.world().app().resources();
   engine::ui_builder ui(s);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
+#include "game/ads/admob_ads_manager.h"
 #include "game/home/localization_script.h"
 #include "game/shell/device_class.h"
 #include "game/shell/sound_manager.h"
@@ -54,7 +55,7 @@ void home_script::start() {
       l->text = "<sprite=0>\n" + std::to_string(prefs.get_int("coins", 40));
   check_music_btn();
   dropdown->set_value(prefs.get_int("language_index", 0));
-  // [Ads: the banner is asked for here.]
+  admob_ads_manager::Instance->ShowBanner();
   // [Leaderboard: the stored total of right answers is submitted here.]
   for (std::size_t j = 0; j < level_btn.size(); ++j)
     if (auto* caption = level_btn[j]->object().child(0))
@@ -99,7 +100,8 @@ void home_script::show_level_screen() {
 
 void home_script::play_level(int count) {
   sound_manager::Instance->play_sound(0);
-  // [Ads: the reward flags are cleared here.]
+  auto* ads = admob_ads_manager::Instance;
+  ads->xl_level = ads->xll_level = ads->xll_flag = ads->xl_flag = ads->extra_time_flag = false;
   engine::prefs().set_int("playing_level", count);
   device_class::change_scene(device_class::game_scene(true));
 }
@@ -126,13 +128,19 @@ void home_script::info_event() {
 }
 
 void home_script::xl_event() {
-  sound_manager::Instance->play_sound(0);
-  // [Ads: the XL request and its rewarded video.]
+  auto* ads = admob_ads_manager::Instance;
+  ads->extra_time_flag = false;
+  ads->xll_flag = false;
+  ads->xl_flag = true;
+  ads->ShowRewardBasedVideo();
 }
 
 void home_script::xll_event() {
-  sound_manager::Instance->play_sound(0);
-  // [Ads: the XXL request and its rewarded video.]
+  auto* ads = admob_ads_manager::Instance;
+  ads->extra_time_flag = false;
+  ads->xll_flag = true;
+  ads->xl_flag = false;
+  ads->ShowRewardBasedVideo();
 }
 
 void home_script::share_game() {

@@ -11,6 +11,7 @@
 #include "engine/ui/pulse_animation.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
+#include "game/ads/admob_ads_manager.h"
 #include "game/quiz/question_database.h"
 #include "game/quiz/result_texts.h"
 #include "game/shell/device_class.h"
@@ -83,6 +84,7 @@ void game_controller::register_class(engine::app& a) {
       .method("hint_event", &game_controller::hint_event)
       .method("revive_event", &game_controller::revive_event)
       .method("late_event", &game_controller::late_event)
+      .method("revive_ad_event", &game_controller::revive_ad_event)
       .method("reload_event", &game_controller::reload_event)
       .method("goto_home", &game_controller::goto_home)
       .method("show_more_games", &game_controller::show_more_games)
@@ -109,14 +111,20 @@ void game_controller::set_coin_label(int coins) {
 void game_controller::start() {
   auto& prefs = engine::prefs();
   auto& log = app().log();
-  // [Ads: the interstitial counter is reset here, first of all.]
+  admob_ads_manager::Instance->reset_ad_count();
   set_coin_label(prefs.get_int("coins", 40));
   level_index = prefs.get_int("playing_level", 1);
   log.info("this is level " + std::to_string(level_index));
   seconds = 60;
   total_questions = 10;
-  // [Extra levels XL and XXL: other values here, and no notice.]
-  {
+  auto* ads = admob_ads_manager::Instance;
+  if (ads->xll_level) {
+    seconds = 420;
+    total_questions = 50;
+  } else if (ads->xl_level) {
+    seconds = 300;
+    total_questions = 25;
+  } else {
     const int unlocked = prefs.get_int("NP_unlock_level", 1);
     log.info("  NPPP  " + std::to_string(level_index) + "  --  " + std::to_string(unlocked));
     if (level_index == unlocked)
@@ -126,13 +134,13 @@ void game_controller::start() {
   start_routine(countdown());
   if (auto* img = image_of(opt_btn[0])) default_color = img->color;
   invoke("setup", 0.15);
-  // [Ads: the banner is asked for here.]
+  ads->ShowBanner();
   if (level_index == 1 || level_index == 3 || level_index == 8 || level_index == 11) {
     sound_manager::Instance->show_hint_panel();
     app().clock().set_time_scale(0);
   }
   log.info("system");
-  // [Ads: an interstitial from level 2 on.]
+  if (level_index >= 2) ads->ShowInterstitial(true);
 }
 
 void game_controller::setup() {
@@ -186,7 +194,7 @@ void game_controller::show_question() {
   quizImg->sprite = app().resources().load_sprite("img/" + q.img_name);
   ++question_count;
   question_count_txt->text = std::to_string(question_count) + "/" + std::to_string(total_questions);
-  // [Ads: a counted interstitial.]
+  admob_ads_manager::Instance->ShowInterstitial(false);
 }
 
 void game_controller::select_event(engine::button* btn1) {
@@ -275,7 +283,12 @@ void game_controller::won_ending() {
     const long r = std::lrint(p);
     desc_txt->text = t->opening + std::to_string(r) + t->middle + result_texts::rating(language, p);
   }
-  // [Extra levels XL and XXL: no progression, and no replay-or-next button.]
+  auto* ads = admob_ads_manager::Instance;
+  if (ads->xll_level || ads->xl_level) {
+    // An extra level unlocks nothing and has no next level.
+    reload_txt->object().parent()->set_active(false);
+    return;
+  }
   if (level_index == prefs.get_int("NP_unlock_level", 1))
     prefs.set_int("NP_unlock_level", prefs.get_int("NP_unlock_level", 1) + 1);
   if (level_index >= 12) {
@@ -422,6 +435,18 @@ void game_controller::revive_event() {
   revive_panel->set_active(false);
   seconds = 30;
   start_routine(countdown());
+}
+
+void game_controller::revive_ad_event() {
+  auto* ads = admob_ads_manager::Instance;
+  if (!ads->is_reward()) {
+    sound_manager::Instance->show_warning("No Ad", "No Ad Available. Try Again");
+    return;
+  }
+  ads->extra_time_flag = true;
+  ads->xll_flag = false;
+  ads->xl_flag = false;
+  ads->ShowRewardBasedVideo();
 }
 
 void game_controller::late_event() {

@@ -46,6 +46,7 @@ class game_controller : public engine::component {
   void hint_event();
   void revive_event();
   void late_event();
+  void revive_ad_event();
   void reload_event();
   void goto_home();
   void show_more_games();

@@ -8,6 +8,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
+#include "game/ads/ads_object.h"
 #include "game/home/ui_words.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
@@ -28,7 +29,8 @@ struct metrics {
   bool grid;  // options in two columns
 };
 
-constexpr metrics kPhone{1080, 1920, 170, 980, 600, 250, 960, 132, 24, 46, 42, false};
+// The bottom 130 pixels stay free for the banner.
+constexpr metrics kPhone{1080, 1920, 160, 900, 520, 220, 960, 126, 22, 46, 42, false};
 constexpr metrics kTablet{1536, 2048, 180, 1200, 720, 260, 660, 170, 36, 50, 44, true};
 
 }  // namespace
@@ -44,6 +46,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   const metrics& m = tablet ? kTablet : kPhone;
   s.set_reference_resolution({m.width, m.height});
   shell_object::build(s);
+  ads_object::build(s);
   auto& res = s.world().app().resources();
   engine::ui_builder ui(s);
   auto localized_button = [&](const char* name, engine::game_object* parent, layout_rect r,
@@ -153,7 +156,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
       ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "", 46, theme::ink),
       "revive_offer");
   localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
-                   theme::ochre, "watch_video", 48, {});
+                   theme::ochre, "watch_video", 48, engine::binding(gc, "revive_ad_event"));
   localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
                    theme::muted, "no_thanks", 48, engine::binding(gc, "late_event"));
   revive.set_active(false);

@@ -6,6 +6,7 @@
 #include "engine/core/json_mapper.h"
 #include "engine/gfx/resources.h"
 #include "engine/prefs/preference_store.h"
+#include "game/ads/admob_ads_manager.h"
 #include "game/content/bank_file.h"
 #include "game/content/licence_pass.h"
 
@@ -77,11 +78,24 @@ void question_database::load_or_make_permutation() {
 
 std::vector<std::shared_ptr<Question>> question_database::get_question_data(int start, int count,
                                                                             bool all) {
-  (void)all;  // read only by the extra-level draw
   load_or_make_permutation();
   std::vector<std::shared_ptr<Question>> result;
   const int bank = static_cast<int>(all_questions.size());
-  // [The extra levels XL and XXL draw from the whole bank here instead.]
+  if (auto* ads = admob_ads_manager::Instance; ads && (ads->xll_level || ads->xl_level)) {
+    // The extra levels: a fresh selection from the whole bank, which keeps its shuffled order.
+    for (int i = 0; i < bank; ++i) {
+      const int j = engine::rand_range(i, bank);
+      std::swap(all_questions[static_cast<std::size_t>(i)],
+                all_questions[static_cast<std::size_t>(j)]);
+    }
+    // A bank shorter than the play gives what it has rather than reading past its end.
+    for (int p = 0; p < bank && static_cast<int>(result.size()) < count; ++p) {
+      const auto& q = all_questions[static_cast<std::size_t>(p)];
+      if (all || !q->all_question) result.push_back(q);
+    }
+    app().log().info(" qqq" + std::to_string(result.size()));
+    return result;
+  }
   if (bank == 0) return result;  // nothing to draw from (a language without a bank)
   const auto& arr = randomarrayindexclass.arr;
   for (int k = 0; k < count; ++k) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "engine/ui/ui_builder.h"
+#include "game/ads/ads_object.h"
 #include "game/home/localization_script.h"
 #include "game/shell/device_class.h"
 #include "game/shell/shell_object.h"
@@ -21,6 +22,7 @@ class launch_flow : public engine::component {
 void launch_scene::register_scene(engine::world& w) {
   w.register_scene(name, [](engine::scene& s) {
     shell_object::build(s);
+    ads_object::build(s);
     engine::ui_builder ui(s);
     auto& splash = ui.panel("Splash", nullptr, engine::layout_rect::fill(), theme::night);
     // The game's name in the stored language.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class app;
+}
+
+// The persistent ads singleton: it picks the ad identifiers of the platform, starts the ads
+// service, keeps a banner, an interstitial and a rewarded video loaded, decides when an
+// interstitial shows, and turns an earned reward into a revive, an extra level or coins.
+class admob_ads_manager : public engine::component {
+ public:
+  const char* class_name() const override { return "admob_ads_manager"; }
+  void describe(engine::field_list& f) override;
+  static void register_class(engine::app& a);
+
+  static admob_ads_manager* Instance;
+
+  std::string IOS_APP_ID, IOS_BANNER, IOS_INTER, IOS_REWARD;
+  std::string ANDROID_APP_ID, ANDROID_BANNER, ANDROID_INTER, ANDROID_REWARD;
+  bool is_test = false;
+  bool extra_time_flag = false;
+  bool xl_flag = false;
+  bool xll_flag = false;
+  bool xl_level = false;
+  bool xll_level = false;
+
+  void ShowBanner();
+  void hide_banner();
+  void destroy_banner();
+  void reset_ad_count();
+  void ShowInterstitial(bool direct);
+  bool is_reward() const;
+  void ShowRewardBasedVideo();
+  void HandleRewardBasedVideoRewarded();
+  void reset_lock();
+  void load_game();
+  static bool IsTablet();
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+
+ private:
+  void InitializeRequests();
+  void RequestBanner();
+  void RequestInterstitial();
+  void RequestRewardBasedVideo();
+  engine::routine rewardevent_delay();
+
+  int bannerView = 0;  // the service's handles; 0 for none
+  int interstitial = 0;
+  bool rewardBasedVideo = false;  // the service's one rewarded-video object has been taken
+  std::string ad_type;
+  std::string ad_id, banner_id, inter_id, reward_id;
+  int game_count = 0;
+  bool lock_reward = false;
+};
