@@ -6,6 +6,7 @@
 #include "game/home/home_scene.h"
 #include "game/home/home_script.h"
 #include "game/home/localization_script.h"
+#include "game/online/leaderboard_class.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/game_scene.h"
 #include "game/quiz/question_database.h"
@@ -13,10 +14,13 @@
 #include "game/shell/launch_scene.h"
 #include "game/shell/sound_manager.h"
 #include "services/ads/sim_ads_service.h"
+#include "services/scoreboard/scoreboard_client.h"
 
 void install_game(engine::app& a) {
   sound_manager::register_class(a);
   admob_ads_manager::register_class(a);
+  leaderboard_class::register_class(a);
+  services::scoreboard_client::register_class(a);
   services::sim_ads_service::register_class(a);
   keyboard_shortcuts::register_class(a);
   question_database::register_class(a);

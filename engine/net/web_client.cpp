@@ -47,6 +47,7 @@ void common_options(CURL* e, const std::string& url) {
 struct web_client::transfer {
   std::shared_ptr<web_request> request;
   CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
   char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -60,6 +61,17 @@ std::shared_ptr<web_request> web_request::get(std::string url) {
   return std::shared_ptr<web_request>(new web_request(std::move(url)));
 }
 
+std::shared_ptr<web_request> web_request::post(std::string url, std::string body,
+                                               std::string content_type,
+                                               std::vector<std::string> headers) {
+  auto r = std::shared_ptr<web_request>(new web_request(std::move(url)));
+  r->post_ = true;
+  r->request_body_ = std::move(body);
+  r->headers_ = std::move(headers);
+  r->headers_.push_back("Content-Type: " + content_type);
+  return r;
+}
+
 web_client::web_client(logger& log) : log_(log) {
   std::call_once(curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
@@ -69,6 +81,7 @@ web_client::~web_client() {
   for (auto& [easy, t] : transfers_) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
     curl_easy_cleanup(t->easy);
+    curl_slist_free_all(t->headers);
   }
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
@@ -88,6 +101,14 @@ void web_client::start(std::shared_ptr<web_request> r) {
   curl_easy_setopt(t->easy, CURLOPT_HEADERFUNCTION, keep_status_line);
   curl_easy_setopt(t->easy, CURLOPT_HEADERDATA, &t->request->status_line_);
   curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, t->error);
+  if (t->request->post_) {
+    curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, t->request->request_body_.c_str());
+    curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE,
+                     static_cast<long>(t->request->request_body_.size()));
+  }
+  for (auto& h : t->request->headers_) t->headers = curl_slist_append(t->headers, h.c_str());
+  if (t->headers) curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
   curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy);
   transfers_[t->easy] = std::move(t);
 }
@@ -125,6 +146,7 @@ void web_client::poll() {
     }
     curl_multi_remove_handle(m, t->easy);
     curl_easy_cleanup(t->easy);
+    curl_slist_free_all(t->headers);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/routine.h"
 
@@ -23,6 +24,10 @@ enum class web_result {
 class web_request : public std::enable_shared_from_this<web_request> {
  public:
   static std::shared_ptr<web_request> get(std::string url);
+  // A POST of `body` with extra header lines ("Name: value").
+  static std::shared_ptr<web_request> post(std::string url, std::string body,
+                                           std::string content_type,
+                                           std::vector<std::string> headers = {});
 
   // Starts the request on the app's web client; the awaitable resumes once it has completed.
   wait_until send();
@@ -38,6 +43,9 @@ class web_request : public std::enable_shared_from_this<web_request> {
   friend class web_client;
   explicit web_request(std::string url) : url_(std::move(url)) {}
   std::string url_;
+  bool post_ = false;
+  std::string request_body_;
+  std::vector<std::string> headers_;
   web_result result_ = web_result::in_progress;
   long status_ = 0;
   std::string body_;

@@ -11,6 +11,7 @@
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/home/localization_script.h"
+#include "game/online/leaderboard_class.h"
 #include "game/shell/device_class.h"
 #include "game/shell/sound_manager.h"
 
@@ -56,7 +57,7 @@ void home_script::start() {
   check_music_btn();
   dropdown->set_value(prefs.get_int("language_index", 0));
   admob_ads_manager::Instance->ShowBanner();
-  // [Leaderboard: the stored total of right answers is submitted here.]
+  leaderboard_class::of_shell()->add_user_score(prefs.get_int("total_right", 0), 1);
   for (std::size_t j = 0; j < level_btn.size(); ++j)
     if (auto* caption = level_btn[j]->object().child(0))
       if (auto* l = caption->get_component<engine::text_label>())
@@ -124,7 +125,7 @@ void home_script::show_credits_info() {
 
 void home_script::info_event() {
   sound_manager::Instance->play_sound(0);
-  // [Leaderboard: the leaderboard display opens here.]
+  leaderboard_class::of_shell()->show_leaderboard();
 }
 
 void home_script::xl_event() {

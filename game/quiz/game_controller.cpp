@@ -12,6 +12,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
+#include "game/online/leaderboard_class.h"
 #include "game/quiz/question_database.h"
 #include "game/quiz/result_texts.h"
 #include "game/shell/device_class.h"
@@ -250,7 +251,9 @@ engine::routine game_controller::show_end_result(bool lose, bool time_out, bool 
     show_question();
   else
     won_ending();
-  // [Leaderboard: the score is submitted here.]
+  auto& prefs = engine::prefs();
+  if (prefs.get_string("name", "") != "5891")
+    leaderboard_class::of_shell()->add_user_score(prefs.get_int("total_right", 0), 1);
 }
 
 void game_controller::lost_ending(bool time_out) {

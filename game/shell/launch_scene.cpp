@@ -4,20 +4,8 @@
 #include "engine/ui/ui_builder.h"
 #include "game/ads/ads_object.h"
 #include "game/home/localization_script.h"
-#include "game/shell/device_class.h"
 #include "game/shell/shell_object.h"
 #include "game/shell/theme.h"
-
-namespace {
-// Moves on from the launch scene once the shell is up.
-class launch_flow : public engine::component {
- public:
-  const char* class_name() const override { return "launch_flow"; }
-
- protected:
-  void start() override { device_class::change_scene(device_class::home_scene()); }
-};
-}  // namespace
 
 void launch_scene::register_scene(engine::world& w) {
   w.register_scene(name, [](engine::scene& s) {
@@ -31,6 +19,5 @@ void launch_scene::register_scene(engine::world& w) {
                  s.world().app().settings().get("game_name", "Southern Cross"), 84, theme::gold);
     title.bold = true;
     title.object().add_component<localization_script>();
-    s.create_object("LaunchFlow").add_component<launch_flow>();
   });
 }

@@ -4,9 +4,12 @@
 #include "engine/core/app.h"
 #include "engine/gfx/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "game/home/ui_words.h"
+#include "game/online/leaderboard_class.h"
 #include "game/shell/keyboard_shortcuts.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/theme.h"
@@ -93,5 +96,67 @@ sound_manager& shell_object::build(engine::scene& s) {
                           theme::ochre, "", 52, engine::binding(sm, "hide_hint")),
            "lets_go");
   sm.hint_panel->set_active(false);
+
+  // The leaderboard: its credentials until the remote configuration arrives, and its panels.
+  auto& lb = root.add_component<leaderboard_class>();
+  lb.API_KEY = cfg.get("scoreboard_api_key");
+  lb.SCRET_KEY = cfg.get("scoreboard_secret_key");
+  lb.LEADER_game_name = cfg.get("scoreboard_name");
+  a.log().mark_secret(lb.SCRET_KEY);
+
+  auto& agree = modal(ui, "AgreementPanel", &root, lb.input_panel_1, 820);
+  ui.label("AgreementHeading", &agree, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}},
+           "Join the leaderboard", 60, theme::night)
+      .bold = true;
+  ui.label("AgreementText", &agree, {{0, 0}, {1, 1}, {50, 330}, {-50, -170}},
+           "Register with a name and an e-mail address to see your right answers on the online "
+           "leaderboard. "
+           "Your address is only used for your scoreboard account.",
+           42, theme::ink);
+  ui.text_button("AgreeButton", &agree, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+                 theme::ochre, "Agree", 48, engine::binding(lb, "agree_event"));
+  ui.text_button("DeclineButton", &agree, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+                 theme::muted, "Not now", 48, engine::binding(lb, "Orv_set_default"));
+  lb.input_panel_1->set_active(false);
+
+  auto& reg = modal(ui, "RegistrationPanel", &root, lb.input_panel, 900);
+  ui.label("RegistrationHeading", &reg, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}},
+           "Your name and e-mail", 58, theme::night)
+      .bold = true;
+  auto& name_field =
+      ui.input("NameField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -330}, {380, -210}}, "Name");
+  name_field.character_limit = 20;
+  lb.email_field = &ui.input("EmailField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -490}, {380, -370}},
+                             "E-mail address");
+  ui.text_button("ConfirmButton", &reg, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+                 theme::ochre, "Go", 48, engine::binding(lb, "go_event", &name_field.object()));
+  ui.text_button("SkipButton", &reg, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}}, theme::muted,
+                 "Not now", 48, engine::binding(lb, "Orv_set_default"));
+  lb.input_panel->set_active(false);
+
+  auto& board = modal(ui, "LeaderboardPanel", &root, lb.leaderboard_panel, 1500);
+  ui.label("LeaderboardHeading", &board, {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "Leaderboard",
+           62, theme::night)
+      .bold = true;
+  lb.display_txt =
+      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 330}, {-60, -170}}, "", 36,
+                     theme::ink, engine::text_align::top_left);
+  ui.text_button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-330, 190}, {-10, 300}},
+                 theme::eucalypt, "Winners", 44, engine::binding(lb, "show_winners"));
+  ui.text_button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 190}, {330, 300}},
+                 theme::eucalypt, "Website", 44, engine::binding(lb, "openWebsite"));
+  ui.text_button("LeaderboardClose", &board, {{0.5f, 0}, {0.5f, 0}, {-200, 50}, {200, 160}},
+                 theme::ochre, "Close", 48, engine::binding(lb, "hide_leaderboard"));
+  lb.leaderboard_panel->set_active(false);
+
+  auto& winners = modal(ui, "WinnersPanel", &root, lb.specialLeaderboard_panel, 1000);
+  ui.label("WinnersHeading", &winners, {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "Winners", 62,
+           theme::night)
+      .bold = true;
+  lb.winner_txt = &ui.rich_label("WinnersText", &winners, {{0, 0}, {1, 1}, {60, 200}, {-60, -170}},
+                                 "The winners are announced here.", 42, theme::ink);
+  ui.text_button("WinnersClose", &winners, {{0.5f, 0}, {0.5f, 0}, {-200, 50}, {200, 160}},
+                 theme::ochre, "Close", 48, engine::binding(lb, "hide_winners"));
+  lb.specialLeaderboard_panel->set_active(false);
   return sm;
 }

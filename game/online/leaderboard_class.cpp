@@ -1,0 +1,217 @@
+#include "game/online/leaderboard_class.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include "engine/core/app.h"
+#include "engine/core/json_mapper.h"
+#include "engine/net/web_request.h"
+#include "engine/platform/platform_services.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rich_text_label.h"
+#include "game/online/scoreboard_callbacks.h"
+#include "game/online/web_data.h"
+#include "game/shell/device_class.h"
+#include "game/shell/launch_scene.h"
+#include "game/shell/sound_manager.h"
+#include "services/scoreboard/scoreboard_client.h"
+
+const char* const leaderboard_class::MatchEmailPattern =
+    R"(^(([\w-]+\.)+[\w-]+|([a-zA-Z]{1}|[\w-]{2,}))@((([0-1]?[0-9]{1,2}|25[0-5]|2[0-4][0-9])\.([0-1]?[0-9]{1,2}|25[0-5]|2[0-4][0-9])\.([0-1]?[0-9]{1,2}|25[0-5]|2[0-4][0-9])\.([0-1]?[0-9]{1,2}|25[0-5]|2[0-4][0-9])){1}|([a-zA-Z]+[\w-]+\.)+[a-zA-Z]{2,4})$)";
+
+services::scoreboard_client* leaderboard_class::scoreBoardService = nullptr;
+services::scoreboard_client* leaderboard_class::userService = nullptr;
+
+void leaderboard_class::describe(engine::field_list& f) {
+  f.add("max", max);
+  f.add("display_txt", display_txt);
+  f.add("leaderboard_panel", leaderboard_panel);
+  f.add("specialLeaderboard_panel", specialLeaderboard_panel);
+  f.add("winner_txt", winner_txt);
+  f.add("input_panel", input_panel);
+  f.add("input_panel_1", input_panel_1);
+  f.add("email_field", email_field);
+  f.add("API_KEY", API_KEY);
+  f.add("SCRET_KEY", SCRET_KEY);
+  f.add("LEADER_game_name", LEADER_game_name);
+}
+
+void leaderboard_class::register_class(engine::app& a) {
+  a.classes()
+      .add_component<leaderboard_class>("leaderboard_class")
+      .instance([] { return of_shell(); })
+      .method("goto_home", &leaderboard_class::goto_home)
+      .method("agree_event", &leaderboard_class::agree_event)
+      .method("Orv_set_default", &leaderboard_class::Orv_set_default)
+      .method("go_event", &leaderboard_class::go_event)
+      .method("add_user_details", &leaderboard_class::add_user_details)
+      .method("add_user_score", &leaderboard_class::add_user_score)
+      .method("show_leaderboard", &leaderboard_class::show_leaderboard)
+      .method("get_leader_board", &leaderboard_class::get_leader_board)
+      .method("hide_leaderboard", &leaderboard_class::hide_leaderboard)
+      .method("show_winners", &leaderboard_class::show_winners)
+      .method("hide_winners", &leaderboard_class::hide_winners)
+      .method("openWebsite", &leaderboard_class::openWebsite)
+      .method("visit_link", &leaderboard_class::visit_link)
+      .method("exit_app", &leaderboard_class::exit_app)
+      .static_method("validateEmail", &leaderboard_class::validateEmail)
+      .static_method("IsTablet", &leaderboard_class::IsTablet);
+}
+
+leaderboard_class* leaderboard_class::of_shell() {
+  return sound_manager::Instance
+             ? sound_manager::Instance->object().get_component<leaderboard_class>()
+             : nullptr;
+}
+
+bool leaderboard_class::IsTablet() {
+  return device_class::IsTablet();
+}
+
+void leaderboard_class::start() {
+  // The start-up belongs to the launch: a copy of the shell that first wakes in another scene
+  // (a scene opened on its own) neither moves on nor fetches.
+  if (app().world().active_scene_name() != launch_scene::name) return;
+  app().log().mark_secret(SCRET_KEY);
+  auto& prefs = engine::prefs();
+  if (prefs.has_key("name") && prefs.has_key("email"))
+    goto_home();
+  else
+    input_panel_1->set_active(true);
+  start_routine(GetRequest(app().settings().get("remote_config_url")));
+}
+
+engine::routine leaderboard_class::GetRequest(std::string uri) {
+  auto request = engine::web_request::get(uri);
+  co_await request->send();
+  if (request->result() != engine::web_result::success) co_return;
+  // The body carries the scoreboard's credentials: it never goes to the log.
+  WebData data;
+  std::string error;
+  if (!engine::json_mapper::from_json(request->text(), data, &error)) {
+    app().log().error("the remote configuration is unreadable (" + error +
+                      "); keeping the built-in values");
+    co_return;
+  }
+  app().log().mark_secret(data.secret);
+  API_KEY = data.api;
+  SCRET_KEY = data.secret;
+  LEADER_game_name = data.ld_name;
+  winner_txt->text = data.winners;
+  auto& prefs = engine::prefs();
+  if (prefs.get_string("leaderboard_code", "SYYS") != data.leaderboard_code) {
+    prefs.set_string("leaderboard_code", data.leaderboard_code);
+    prefs.set_int("total_right", 0);
+  }
+}
+
+void leaderboard_class::goto_home() {
+  sound_manager::Instance->play_sound(0);
+  device_class::change_scene(device_class::home_scene());
+}
+
+void leaderboard_class::agree_event() {
+  input_panel_1->set_active(false);
+  input_panel->set_active(true);
+}
+
+void leaderboard_class::Orv_set_default() {
+  auto& prefs = engine::prefs();
+  prefs.set_string("name", "5891");
+  prefs.set_string("email", "5891");
+  input_panel_1->set_active(false);
+  input_panel->set_active(false);
+  goto_home();
+}
+
+bool leaderboard_class::validateEmail(const std::string& email) {
+  static pcre2_code* pattern = [] {
+    int code;
+    PCRE2_SIZE offset;
+    return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(MatchEmailPattern), PCRE2_ZERO_TERMINATED,
+                         PCRE2_UTF | PCRE2_UCP, &code, &offset, nullptr);
+  }();
+  if (!pattern) return false;
+  pcre2_match_data* m = pcre2_match_data_create_from_pattern(pattern, nullptr);
+  const int rc = pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(email.data()), email.size(), 0,
+                             0, m, nullptr);
+  pcre2_match_data_free(m);
+  return rc >= 0;  // anchored at both ends by the pattern; text that is not UTF-8 does not match
+}
+
+void leaderboard_class::go_event(engine::input_field* input) {
+  if (!input || input->text.empty() || email_field->text.empty()) return;
+  if (!validateEmail(email_field->text)) {
+    sound_manager::Instance->show_warning("Invalid", "Invalid Email Address. Please try again");
+    return;
+  }
+  std::string name = input->text + "| ";
+  for (int i = 0; i < 3; ++i) name += std::to_string(engine::rand_range(1, 100));
+  auto& prefs = engine::prefs();
+  prefs.set_string("name", name);
+  prefs.set_string("email", email_field->text);
+  input_panel->set_active(false);
+  add_user_details(name, email_field->text);
+  goto_home();
+}
+
+void leaderboard_class::add_user_details(const std::string& name, const std::string& email) {
+  auto& client = services::scoreboard_client::get();
+  client.initialize(API_KEY, SCRET_KEY);
+  userService = &client;
+  const std::string password = app().settings().get("scoreboard_password");
+  app().log().mark_secret(password);
+  userService->create_user(name, password, email, std::make_unique<CreateUserCallBack>());
+}
+
+void leaderboard_class::add_user_score(int score, int level) {
+  (void)level;  // not sent
+  auto& client = services::scoreboard_client::get();
+  client.initialize(API_KEY, SCRET_KEY);
+  scoreBoardService = &client;
+  scoreBoardService->save_user_score(LEADER_game_name, engine::prefs().get_string("name", ""),
+                                     score, std::make_unique<add_user_score_leaderboard>());
+}
+
+void leaderboard_class::show_leaderboard() {
+  leaderboard_panel->set_active(true);
+  get_leader_board();
+}
+
+void leaderboard_class::get_leader_board() {
+  leaderboard_panel->set_active(true);
+  auto& client = services::scoreboard_client::get();
+  client.initialize(API_KEY, SCRET_KEY);
+  scoreBoardService = &client;
+  display_txt->text = "Getting Data\nPlease Wait ...";
+  scoreBoardService->get_top_n_rankers(LEADER_game_name, max,
+                                       std::make_unique<leaderboard_list_class>(display_txt));
+}
+
+void leaderboard_class::hide_leaderboard() {
+  leaderboard_panel->set_active(false);
+}
+
+void leaderboard_class::show_winners() {
+  sound_manager::Instance->play_sound(0);
+  specialLeaderboard_panel->set_active(true);
+}
+
+void leaderboard_class::hide_winners() {
+  sound_manager::Instance->play_sound(0);
+  specialLeaderboard_panel->set_active(false);
+}
+
+void leaderboard_class::openWebsite() {
+  sound_manager::Instance->play_sound(0);
+  app().platform().open_url(app().settings().get("website_url"));
+}
+
+void leaderboard_class::visit_link(std::string link) {
+  app().platform().open_url(link);
+}
+
+void leaderboard_class::exit_app() {
+  app().platform().request_quit();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class app;
+class input_field;
+class rich_text_label;
+}  // namespace engine
+namespace services {
+class scoreboard_client;
+}
+
+// The online leaderboard, on the persistent shell object: the remote configuration fetched at
+// launch, the player's registration or opt-out, score submissions, and the leaderboard and
+// winners panels.
+class leaderboard_class : public engine::component {
+ public:
+  const char* class_name() const override { return "leaderboard_class"; }
+  void describe(engine::field_list& f) override;
+  static void register_class(engine::app& a);
+
+  // The e-mail pattern the whole address must match.
+  static const char* const MatchEmailPattern;
+
+  engine::rich_text_label* display_txt = nullptr;
+  engine::game_object* leaderboard_panel = nullptr;
+  engine::game_object* specialLeaderboard_panel = nullptr;
+  engine::rich_text_label* winner_txt = nullptr;
+  engine::game_object* input_panel = nullptr;
+  engine::game_object* input_panel_1 = nullptr;
+  engine::input_field* email_field = nullptr;
+  std::string API_KEY;
+  std::string SCRET_KEY;
+  std::string LEADER_game_name;
+
+  void goto_home();
+  void agree_event();
+  void Orv_set_default();
+  void go_event(engine::input_field* input);
+  static bool validateEmail(const std::string& email);
+  void add_user_details(const std::string& name, const std::string& email);
+  void add_user_score(int score, int level);
+  void show_leaderboard();
+  void get_leader_board();
+  void hide_leaderboard();
+  void show_winners();
+  void hide_winners();
+  void openWebsite();
+  void visit_link(std::string link);
+  void exit_app();
+  static bool IsTablet();
+
+  // The component on the shell singleton's object.
+  static leaderboard_class* of_shell();
+
+ protected:
+  void start() override;
+
+ private:
+  engine::routine GetRequest(std::string uri);
+
+  static services::scoreboard_client* scoreBoardService;
+  static services::scoreboard_client* userService;
+  int max = 40;
+};

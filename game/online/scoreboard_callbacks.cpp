@@ -1,0 +1,80 @@
+#include "game/online/scoreboard_callbacks.h"
+
+#include <charconv>
+
+#include "engine/core/app.h"
+#include "engine/ui/rich_text_label.h"
+
+namespace {
+engine::logger& log() {
+  return engine::app::current().log();
+}
+
+std::size_t characters(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The first n characters (not bytes) of s.
+std::string first_characters(const std::string& s, std::size_t n) {
+  std::size_t seen = 0, i = 0;
+  for (; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (seen == n) break;
+      ++seen;
+    }
+  }
+  return s.substr(0, i);
+}
+
+// The shortest text that reads back as the same number; whole scores print as plain digits.
+std::string shortest(double v) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+}  // namespace
+
+void CreateUserCallBack::OnSuccess(const services::game_record&) {
+  log().info(" USER ADDED ");
+}
+void CreateUserCallBack::OnException(const std::string& ex) {
+  log().info(ex);
+}
+
+void add_user_score_leaderboard::OnSuccess(const services::game_record&) {
+  log().info("Score Added");
+}
+void add_user_score_leaderboard::OnException(const std::string&) {
+  log().info("Error in adding score");
+}
+
+std::string leaderboard_list_class::display_leader_name(const std::string& name) {
+  return name.substr(0, name.find('|'));
+}
+
+std::string leaderboard_list_class::parse_name(const std::string& temp) {
+  const std::size_t n = characters(temp);
+  const std::string out =
+      n >= 8 ? first_characters(temp, 8) + "." : temp + std::string(11 - n, ' ');
+  log().info(out + "   hiiitt");
+  return out;
+}
+
+void leaderboard_list_class::OnSuccess(const services::game_record& response) {
+  if (!display_txt) return;
+  display_txt->text = "";
+  services::scoreboard_client::get().console_log("gameName is " + response.name);
+  int rank = 0;
+  for (auto& e : response.scores)
+    display_txt->text += std::to_string(++rank) + "- " +
+                         parse_name(display_leader_name(e.user_name)) + std::string(13, ' ') +
+                         shortest(e.value) + "\n";
+  if (response.scores.empty()) display_txt->text = "No One is on the leaderboard.";
+}
+
+void leaderboard_list_class::OnException(const std::string&) {
+  if (display_txt) display_txt->text = "No Response.";
+}

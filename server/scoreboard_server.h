@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+namespace httplib {
+class Server;
+}
+
+// Our scoreboard server: apps (API key and secret), users and scores in SQLite, over HTTP on
+// loopback. Every request must carry the app's key and an HMAC of the request made with its
+// secret; passwords are kept only as salted PBKDF2 hashes.
+class scoreboard_server {
+ public:
+  scoreboard_server();
+  ~scoreboard_server();
+  scoreboard_server(const scoreboard_server&) = delete;
+  scoreboard_server& operator=(const scoreboard_server&) = delete;
+
+  // Opens (or creates) the database and listens on 127.0.0.1:port (0: any free port); false with a
+  // reason when either fails.
+  bool start(const std::filesystem::path& database, int port, std::string* error);
+  void stop();
+  int port() const { return port_; }
+  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  // Also served: a remote configuration document at /config.json, when one is set.
+  void set_config_document(std::string json);
+
+  bool add_app(const std::string& api_key, const std::string& secret_key);
+  bool add_score(const std::string& game, const std::string& user, double value);
+  int user_count();
+  std::optional<double> best(const std::string& game, const std::string& user);
+
+  // What a request's handler answers: status and JSON body.
+  struct reply {
+    int status;
+    std::string body;
+  };
+  // Handles one POST: checks the signature, then /users, /scores or /top.
+  reply handle(const std::string& path, const std::string& body, const std::string& api_key,
+               const std::string& timestamp, const std::string& signature);
+
+ private:
+  bool exec(const char* sql);
+  std::optional<std::string> secret_of(const std::string& api_key);
+
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+  std::string config_;
+};

@@ -1,0 +1,32 @@
+#include "services/scoreboard/request_signature.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+namespace services {
+
+std::string request_signature::sign(const std::string& secret, const std::string& method,
+                                    const std::string& path, const std::string& timestamp,
+                                    const std::string& body) {
+  const std::string message = method + "\n" + path + "\n" + timestamp + "\n" + body;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < length; ++i) {
+    out += hex[digest[i] >> 4];
+    out += hex[digest[i] & 0xF];
+  }
+  return out;
+}
+
+bool request_signature::equal(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+}  // namespace services

@@ -1,0 +1,116 @@
+#include "services/scoreboard/scoreboard_client.h"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/app.h"
+#include "engine/net/web_client.h"
+#include "engine/net/web_request.h"
+#include "services/scoreboard/request_signature.h"
+
+namespace services {
+
+void scoreboard_client::register_class(engine::app& a) {
+  a.classes().add_component<scoreboard_client>("scoreboard_client");
+}
+
+scoreboard_client& scoreboard_client::get() {
+  auto& w = engine::app::current().world();
+  for (auto& o : w.persistent_scene().objects())
+    if (auto* c = o->get_component<scoreboard_client>(); c && !o->pending_destroy()) return *c;
+  return w.persistent_scene().create_object("ScoreboardClient").add_component<scoreboard_client>();
+}
+
+void scoreboard_client::initialize(const std::string& api_key, const std::string& secret_key) {
+  api_key_ = api_key;
+  secret_key_ = secret_key;
+  app().log().mark_secret(secret_key);
+}
+
+void scoreboard_client::refuse(std::string why, std::unique_ptr<scoreboard_callback> callback) {
+  pending_.push_back({nullptr, std::move(callback), std::move(why), app().clock().frame()});
+}
+
+void scoreboard_client::send(const std::string& path, const std::string& body,
+                             std::unique_ptr<scoreboard_callback> callback) {
+  if (api_key_.empty() || secret_key_.empty())
+    return refuse("the client has no credentials", std::move(callback));
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  const std::string stamp = std::to_string(now.count());
+  auto req = engine::web_request::post(
+      app().settings().get("scoreboard_url") + path, body, "application/json",
+      {"X-Api-Key: " + api_key_, "X-Timestamp: " + stamp,
+       "X-Signature: " + request_signature::sign(secret_key_, "POST", path, stamp, body)});
+  app().web().start(req);
+  pending_.push_back({req, std::move(callback), "", app().clock().frame()});
+}
+
+void scoreboard_client::create_user(const std::string& name, const std::string& password,
+                                    const std::string& email,
+                                    std::unique_ptr<scoreboard_callback> callback) {
+  if (name.empty()) return refuse("the user name is empty", std::move(callback));
+  send("/users", nlohmann::json{{"name", name}, {"password", password}, {"email", email}}.dump(),
+       std::move(callback));
+}
+
+void scoreboard_client::save_user_score(const std::string& game, const std::string& user,
+                                        double score,
+                                        std::unique_ptr<scoreboard_callback> callback) {
+  if (game.empty() || user.empty())
+    return refuse("the game or user name is empty", std::move(callback));
+  send("/scores", nlohmann::json{{"game", game}, {"user", user}, {"score", score}}.dump(),
+       std::move(callback));
+}
+
+void scoreboard_client::get_top_n_rankers(const std::string& game, int max,
+                                          std::unique_ptr<scoreboard_callback> callback) {
+  if (game.empty()) return refuse("the game name is empty", std::move(callback));
+  send("/top", nlohmann::json{{"game", game}, {"max", max}}.dump(), std::move(callback));
+}
+
+void scoreboard_client::console_log(const std::string& text) {
+  if (debug_logging) app().log().info(text);
+}
+
+void scoreboard_client::update() {
+  const auto frame = app().clock().frame();
+  // Callbacks may start new requests: take the finished ones out first.
+  std::vector<pending> done;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const bool finished = it->request ? it->request->is_done() : it->frame < frame;
+    if (finished) {
+      done.push_back(std::move(*it));
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& p : done) {
+    if (!p.request) {
+      p.callback->OnException(p.refusal);
+      continue;
+    }
+    auto& r = *p.request;
+    if (r.result() != engine::web_result::success) {
+      p.callback->OnException(r.error() + (r.text().empty() ? "" : ": " + r.text()));
+      continue;
+    }
+    auto tree = nlohmann::json::parse(r.text(), nullptr, false);
+    if (tree.is_discarded() || !tree.is_object()) {
+      p.callback->OnException("the scoreboard's answer is not JSON");
+      continue;
+    }
+    game_record record;
+    if (auto g = tree.find("game"); g != tree.end() && g->is_string())
+      record.name = g->get<std::string>();
+    if (auto s = tree.find("scores"); s != tree.end() && s->is_array())
+      for (auto& e : *s)
+        if (e.is_object() && e.contains("user") && e["user"].is_string() && e.contains("value") &&
+            e["value"].is_number())
+          record.scores.push_back({e["user"].get<std::string>(), e["value"].get<double>()});
+    p.callback->OnSuccess(record);
+  }
+}
+
+}  // namespace services
