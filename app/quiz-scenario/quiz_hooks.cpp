@@ -1,6 +1,7 @@
 #include "app/quiz-scenario/quiz_hooks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/scenario/scenario_context.h"
@@ -15,7 +16,9 @@
 #include "game/game_install.h"
 #include "game/quiz/game_controller.h"
 #include "game/shell/launch_scene.h"
+#include "server/scoreboard_server.h"
 #include "services/ads/sim_ads_service.h"
+#include "services/scoreboard/scoreboard_client.h"
 #include "tools/authoring/authoring_scenes.h"
 
 namespace {
@@ -140,6 +143,9 @@ std::optional<scenario::step_result> quiz_hooks::run_step(
     return answer(a, words[1].text == "right");
   }
   if (step == "ads") return ads_step(words);
+  if (step == "scoreboard") return scoreboard_step(ctx, words);
+  if (step == "expect" && words.size() >= 2 && words[1].text == "scoreboard")
+    return expect_scoreboard(words);
   if (step == "expect" && words.size() >= 2 &&
       (words[1].text == "ads" || words[1].text == "ads-id"))
     return expect_ads(words);
@@ -162,4 +168,78 @@ std::optional<scenario::step_result> quiz_hooks::run_step(
     return scenario::step_result::pass();
   }
   return std::nullopt;
+}
+
+quiz_hooks::quiz_hooks() = default;
+quiz_hooks::~quiz_hooks() = default;
+
+scenario::step_result quiz_hooks::scoreboard_step(scenario::scenario_context& ctx,
+                                                  const std::vector<scenario::word>& w) {
+  if (w.size() == 2 && w[1].text == "start") {
+    scoreboard_ = std::make_unique<scoreboard_server>();
+    std::string error;
+    if (!scoreboard_->start(ctx.temp_dir() / "scoreboard.db", 0, &error)) {
+      scoreboard_.reset();
+      return scenario::step_result::fail(error);
+    }
+    ctx.app().settings().set("scoreboard_url", scoreboard_->base_url());
+    return scenario::step_result::pass();
+  }
+  if (!scoreboard_)
+    return scenario::step_result::fail("the scoreboard server is not started (scoreboard start)");
+  if (w.size() == 4 && w[1].text == "app") {
+    scoreboard_->add_app(w[2].text, w[3].text);
+    return scenario::step_result::pass();
+  }
+  if (w.size() == 5 && w[1].text == "score") {
+    char* end = nullptr;
+    const double v = std::strtod(w[4].text.c_str(), &end);
+    if (w[4].quoted || !end || *end)
+      return scenario::step_result::fail("the score must be a number");
+    scoreboard_->add_score(w[2].text, w[3].text, v);
+    return scenario::step_result::pass();
+  }
+  return scenario::step_result::fail(
+      "expected: scoreboard start | scoreboard app \"API_KEY\" \"SECRET_KEY\" | scoreboard score "
+      "\"GAME\" \"USER\" N");
+}
+
+scenario::step_result quiz_hooks::expect_scoreboard(const std::vector<scenario::word>& w) {
+  if (!scoreboard_)
+    return scenario::step_result::fail("the scoreboard server is not started (scoreboard start)");
+  if (w.size() == 4 && w[2].text == "users") {
+    const int n = scoreboard_->user_count();
+    if (std::to_string(n) != w[3].text)
+      return scenario::step_result::fail("expected " + w[3].text + " users, found " +
+                                         std::to_string(n));
+    return scenario::step_result::pass();
+  }
+  if (w.size() == 6 && w[2].text == "best") {
+    const auto best = scoreboard_->best(w[3].text, w[4].text);
+    if (!best)
+      return scenario::step_result::fail("expected a best score of " + w[5].text +
+                                         ", found no score");
+    if (std::abs(*best - std::strtod(w[5].text.c_str(), nullptr)) > 0.0001)
+      return scenario::step_result::fail("expected a best score of " + w[5].text + ", found " +
+                                         std::to_string(*best));
+    return scenario::step_result::pass();
+  }
+  return scenario::step_result::fail(
+      "expected: expect scoreboard users N | expect scoreboard best \"GAME\" \"USER\" N");
+}
+
+bool quiz_hooks::busy(engine::app& a) {
+  for (auto& o : a.world().persistent_scene().objects())
+    if (auto* c = o->get_component<services::scoreboard_client>()) return c->in_flight() > 0;
+  return false;
+}
+
+std::optional<std::string> quiz_hooks::placeholder(scenario::scenario_context&,
+                                                   const std::string& name) {
+  if (name == "scoreboard" && scoreboard_) return scoreboard_->base_url();
+  return std::nullopt;
+}
+
+void quiz_hooks::finish(scenario::scenario_context&) {
+  scoreboard_.reset();
 }

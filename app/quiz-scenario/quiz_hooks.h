@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "app/scenario/game_hooks.h"
+
+class scoreboard_server;
 
 // The runner's view of the game: its settings, assets, classes and scenes, and the steps that
 // belong to it.
@@ -11,4 +15,17 @@ class quiz_hooks : public scenario::game_hooks {
   void install(engine::app& a) override;
   std::optional<scenario::step_result> run_step(scenario::scenario_context& ctx,
                                                 const std::vector<scenario::word>& words) override;
+  bool busy(engine::app& a) override;
+  std::optional<std::string> placeholder(scenario::scenario_context& ctx,
+                                         const std::string& name) override;
+  void finish(scenario::scenario_context& ctx) override;
+  quiz_hooks();
+  ~quiz_hooks() override;
+
+ private:
+  scenario::step_result scoreboard_step(scenario::scenario_context& ctx,
+                                        const std::vector<scenario::word>& w);
+  scenario::step_result expect_scoreboard(const std::vector<scenario::word>& w);
+  // The scoreboard server of the running file, when it started one.
+  std::unique_ptr<scoreboard_server> scoreboard_;
 };
