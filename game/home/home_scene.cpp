@@ -7,11 +7,10 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
-#include "game/ads/ads_object.h"
 #include "game/home/home_script.h"
 #include "game/home/localization_script.h"
 #include "game/home/ui_words.h"
-#include "game/shell/shell_object.h"
+#include "game/shell/scene_base.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
 
@@ -31,17 +30,13 @@ constexpr metrics kTablet{1536, 2048, 860, 150, 36, 54, 320, 170, 4};
 }  // namespace
 
 void home_scene::register_scenes(engine::world& w) {
-  w.register_scene("TAB_HOME", [](engine::scene& s) { build(s, true); });
-  w.register_scene("IOS_HOME_IPAD", [](engine::scene& s) { build(s, true); });
-  w.register_scene("ANDROID_HOME", [](engine::scene& s) { build(s, false); });
-  w.register_scene("IOS_HOME_PHONE", [](engine::scene& s) { build(s, false); });
+  scene_base::register_variants(w, {"TAB_HOME", "IOS_HOME_IPAD", "ANDROID_HOME", "IOS_HOME_PHONE"},
+                                build);
 }
 
 void home_scene::build(engine::scene& s, bool tablet) {
   const metrics& m = tablet ? kTablet : kPhone;
-  s.set_reference_resolution({m.width, m.height});
-  shell_object::build(s);
-  ads_object::build(s);
+  scene_base::begin(s, {m.width, m.height});
   auto& res = s.world().app().resources();
   engine::ui_builder ui(s);
 

@@ -8,11 +8,10 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
-#include "game/ads/ads_object.h"
 #include "game/home/ui_words.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
-#include "game/shell/shell_object.h"
+#include "game/shell/scene_base.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
 
@@ -36,17 +35,13 @@ constexpr metrics kTablet{1536, 2048, 180, 1200, 720, 260, 660, 170, 36, 50, 44,
 }  // namespace
 
 void game_scene::register_scenes(engine::world& w) {
-  w.register_scene("ANDROID_TABLET", [](engine::scene& s) { build(s, true); });
-  w.register_scene("IOS_IPAD", [](engine::scene& s) { build(s, true); });
-  w.register_scene("ANDROID_PHONE", [](engine::scene& s) { build(s, false); });
-  w.register_scene("IOS_IPHONE", [](engine::scene& s) { build(s, false); });
+  scene_base::register_variants(w, {"ANDROID_TABLET", "IOS_IPAD", "ANDROID_PHONE", "IOS_IPHONE"},
+                                build);
 }
 
 void game_scene::build(engine::scene& s, bool tablet) {
   const metrics& m = tablet ? kTablet : kPhone;
-  s.set_reference_resolution({m.width, m.height});
-  shell_object::build(s);
-  ads_object::build(s);
+  scene_base::begin(s, {m.width, m.height});
   auto& res = s.world().app().resources();
   engine::ui_builder ui(s);
   auto localized_button = [&](const char* name, engine::game_object* parent, layout_rect r,
