@@ -69,7 +69,8 @@ button& ui_builder::text_button(const std::string& name, game_object* parent, la
 
 input_field& ui_builder::input(const std::string& name, game_object* parent, layout_rect r,
                                const std::string& placeholder) {
-  auto& o = panel(name, parent, r, color::white(), 12);
+  // A light well, so that the field shows on a white card too.
+  auto& o = panel(name, parent, r, color{0.91f, 0.93f, 0.97f, 1}, 14);
   auto& f = o.add_component<input_field>();
   f.placeholder = placeholder;
   return f;
