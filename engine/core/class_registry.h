@@ -52,6 +52,9 @@ struct class_info {
 
 namespace detail {
 
+// "engine::input_field" rather than the compiler's mangled name, for messages.
+std::string readable_type(const std::type_info& type);
+
 template <class P>
 P convert_arg(const value& v, std::size_t index) {
   using U = std::remove_cvref_t<P>;
@@ -83,7 +86,7 @@ P convert_arg(const value& v, std::size_t index) {
     if (!o || !*o) throw fail("an object");
     auto* c = dynamic_cast<C*>(
         find_component_matching(*o, [](component* x) { return dynamic_cast<C*>(x) != nullptr; }));
-    if (!c) throw fail((std::string("an object with a ") + typeid(C).name()).c_str());
+    if (!c) throw fail(("an object with a " + readable_type(typeid(C))).c_str());
     return c;
   } else {
     static_assert(sizeof(U) == 0, "unsupported handler argument type");
