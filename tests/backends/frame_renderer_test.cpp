@@ -1,0 +1,117 @@
+#include "engine/backends/sdl/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/backends/sdl/sdl_platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_builder.h"
+#include "tests/engine/test_app.h"
+
+namespace {
+
+// Records clicks that reach it.
+class clicker : public engine::component {
+ public:
+  const char* class_name() const override { return "clicker"; }
+  void hit() { ++hits; }
+  int hits = 0;
+};
+
+class frame_renderer_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& a = t.app();
+    a.classes().add_component<clicker>("clicker").method("hit", &clicker::hit);
+    a.world().register_scene("S", [this](engine::scene& s) {
+      s.set_reference_resolution({100, 200});
+      engine::ui_builder ui(s);
+      auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+      c = &root.add_component<clicker>();
+      // A red button in the top half, a label in the bottom half.
+      button = &ui.text_button("Button", &root, {{0, 0.5f}, {1, 1}, {0, 0}, {0, 0}},
+                               engine::color::red(), "", 0, engine::binding(*c, "hit"));
+      ui.label("Label", &root, {{0, 0}, {1, 0.5f}, {0, 0}, {0, 0}}, "Ğüşı ÇÃÉß", 20,
+               engine::color::black());
+      // A hidden full-screen cover that blocks clicks when shown.
+      cover = &ui.panel("Cover", &root, engine::layout_rect::fill(), {0, 0, 0, 0.5f});
+      cover->set_active(false);
+    });
+    a.world().load_scene("S");
+  }
+  static engine::color at(const engine::texture& t, int x, int y) {
+    const auto p = t.row(y)[x];
+    return {(p & 0xFF) / 255.0f, (p >> 8 & 0xFF) / 255.0f, (p >> 16 & 0xFF) / 255.0f,
+            (p >> 24) / 255.0f};
+  }
+  testing_support::test_app t;
+  clicker* c = nullptr;
+  engine::button* button = nullptr;
+  engine::game_object* cover = nullptr;
+};
+
+TEST_F(frame_renderer_test, draws_from_layout_rectangles_at_any_pixel_size) {
+  engine::frame_renderer r(t.app());
+  for (auto [w, h] : {std::pair{100, 200}, std::pair{300, 600}}) {
+    auto shot = r.render(w, h);
+    ASSERT_EQ(shot.width(), w);
+    EXPECT_TRUE(at(shot, w / 2, h / 4).near(engine::color::red(), 0.02f)) << w;
+    // The label's glyphs put dark pixels in the lower half; its background stays white.
+    int dark = 0;
+    for (int y = h / 2; y < h; ++y)
+      for (int x = 0; x < w; ++x) dark += at(shot, x, y).r < 0.5f;
+    EXPECT_GT(dark, 10) << w;
+    EXPECT_TRUE(at(shot, 1, h - 2).near(engine::color::white(), 0.02f)) << w;
+  }
+}
+
+TEST_F(frame_renderer_test, a_click_reaches_the_topmost_control_and_a_cover_blocks_it) {
+  engine::frame_renderer r(t.app());
+  r.render(100, 200);
+  EXPECT_EQ(r.control_at(50, 50), &button->object());
+  EXPECT_EQ(r.control_at(50, 150), nullptr);  // the label is no control
+  button->interactable = false;
+  r.render(100, 200);
+  EXPECT_EQ(r.control_at(50, 50), nullptr);
+  button->interactable = true;
+  cover->set_active(true);
+  r.render(100, 200);
+  EXPECT_EQ(r.control_at(50, 50), nullptr);
+  auto shot = r.render(100, 200);
+  EXPECT_LT(at(shot, 50, 50).r, 0.6f);  // the red is dimmed by the cover
+}
+
+TEST_F(frame_renderer_test, a_frame_that_changes_nothing_keeps_the_picture) {
+  engine::frame_renderer r(t.app());
+  auto first = r.render(100, 200);
+  auto again = r.render(100, 200);
+  EXPECT_EQ(first.pixels(), again.pixels());
+  button->object().get_component<engine::image>()->color = engine::color::green();
+  auto changed = r.render(100, 200);
+  EXPECT_TRUE(at(changed, 50, 50).near(engine::color::green(), 0.02f));
+}
+
+TEST(sdl_platform, plays_clips_on_their_source_and_refuses_what_is_not_a_web_address) {
+  engine::logger log;
+  log.set_echo(false);
+  engine::sdl_platform p(log);
+  const auto wav = std::filesystem::path(SC_BUILD_DIR) / "assets/sfx/tap.wav";
+  if (p.has_audio() && std::filesystem::exists(wav)) {
+    engine::audio_clip clip("sfx/tap", wav);
+    p.audio_start(1, clip, false, 1.0f);
+    p.audio_stop(1);
+    engine::audio_clip missing("sfx/none", "/nonexistent.wav");
+    p.audio_start(2, missing, false, 1.0f);
+    bool logged = false;
+    for (auto& l : log.lines())
+      logged = logged || l.text.find("/nonexistent.wav") != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
+  p.open_url("file:///etc/passwd");
+  ASSERT_EQ(p.opened_urls.size(), 1u);
+  EXPECT_TRUE(log.lines().back().error);
+}
+
+}  // namespace
