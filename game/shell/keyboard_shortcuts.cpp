@@ -27,7 +27,8 @@ bool keyboard_shortcuts::close_top_panel() {
   if (sm->hint_panel->active_in_hierarchy()) return tap("sound_manager", "hide_hint");
   if (sm->creditPanel->active_in_hierarchy()) return tap("sound_manager", "hide_credit_panel");
   if (sm->warning_panel->active_in_hierarchy()) return tap("sound_manager", "hide_warning");
-  return tap("game_controller", "hide_get_more_panel") ||
+  return tap("leaderboard_class", "hide_winners") || tap("leaderboard_class", "hide_leaderboard") ||
+         tap("game_controller", "hide_get_more_panel") ||
          tap("game_controller", "hide_app_store_link") || tap("home_script", "show_main_panel");
 }
 
