@@ -31,6 +31,7 @@ class text_label : public component {
   text_align align = text_align::center;
   bool bold = false;
   bool wrap = true;
+  bool monospace = false;  // columns of text line up (the leaderboard)
 };
 
 }  // namespace engine

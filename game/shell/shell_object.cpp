@@ -141,6 +141,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   lb.display_txt =
       &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 330}, {-60, -170}}, "", 36,
                      theme::ink, engine::text_align::top_left);
+  lb.display_txt->monospace = true;  // the rows are columns
   ui.text_button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-330, 190}, {-10, 300}},
                  theme::eucalypt, "Winners", 44, engine::binding(lb, "show_winners"));
   ui.text_button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 190}, {330, 300}},

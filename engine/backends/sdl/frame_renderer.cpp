@@ -27,6 +27,7 @@ namespace {
 
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // A rectangle in reference units, y growing upwards.
 struct ref_rect {
@@ -73,13 +74,13 @@ struct frame_renderer::impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* own_surface = nullptr;  // offscreen pictures
   float scale = 1, root_w = 0, root_h = 0;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts;
+  std::map<std::pair<int, int>, TTF_Font*> fonts;
   struct cached_text {
     SDL_Texture* tex;
     int w, h;
     std::int64_t used;
   };
-  std::map<std::tuple<std::string, int, bool, int, int, Uint32>, cached_text> texts;
+  std::map<std::tuple<std::string, int, int, int, int, Uint32>, cached_text> texts;
   std::map<std::tuple<int, int, int, Uint32>, SDL_Texture*> rounded;
   struct cached_sprite {
     SDL_Texture* tex;
@@ -118,11 +119,12 @@ struct frame_renderer::impl {
     if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   }
 
-  TTF_Font* font(bool bold, int px) {
+  // Face 0 regular, 1 bold, 2 monospace.
+  TTF_Font* font(int face, int px) {
     px = std::clamp(px, 6, 400);
-    auto key = std::make_pair(bold, px);
+    auto key = std::make_pair(face, px);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, px);
+    TTF_Font* f = TTF_OpenFont(face == 2 ? kMono : face == 1 ? kBold : kRegular, px);
     if (!f) f = TTF_OpenFont(kRegular, px);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts[key] = f;
@@ -280,14 +282,14 @@ struct frame_renderer::impl {
   }
 
   // The text as a white texture, wrapped to `wrap` pixels and aligned line by line.
-  cached_text* text_texture(const std::string& text, int px, bool bold, int wrap, int align,
+  cached_text* text_texture(const std::string& text, int px, int face, int wrap, int align,
                             color c) {
-    auto key = std::make_tuple(text, px, bold, wrap, align, packed(c));
+    auto key = std::make_tuple(text, px, face, wrap, align, packed(c));
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.used = frame;
       return &it->second;
     }
-    TTF_Font* f = font(bold, px);
+    TTF_Font* f = font(face, px);
     if (!f || text.empty()) return nullptr;
     TTF_SetFontWrappedAlign(f, align);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
@@ -346,14 +348,17 @@ struct frame_renderer::impl {
     }
   }
 
-  void draw_text(const std::string& text, const SDL_FRect& r, float size, bool bold,
+  static int face_of(const text_label& l) { return l.monospace ? 2 : l.bold ? 1 : 0; }
+
+  // `face`: 0 regular, 1 bold, 2 monospace.
+  void draw_text(const std::string& text, const SDL_FRect& r, float size, int face,
                  text_align align, color c) {
     if (text.empty() || r.w < 2 || r.h < 2) return;
     // Shrink until the whole text fits its rectangle: nothing is ever cut off.
     int px = std::max(6, static_cast<int>(std::lround(size * scale)));
     cached_text* t = nullptr;
     for (int tries = 0; tries < 24; ++tries) {
-      t = text_texture(text, px, bold, static_cast<int>(r.w), wrap_align(align), c);
+      t = text_texture(text, px, face, static_cast<int>(r.w), wrap_align(align), c);
       if (!t || (t->h <= r.h && t->w <= r.w + 1) || px <= 8) break;
       px = std::max(8, static_cast<int>(px * 0.9f));
     }
@@ -373,7 +378,7 @@ struct frame_renderer::impl {
     lines.push_back(l.text.substr(start));
     int px = std::max(6, static_cast<int>(std::lround(l.font_size * scale)));
     for (int tries = 0; tries < 24; ++tries) {
-      TTF_Font* f = font(l.bold, px);
+      TTF_Font* f = font(face_of(l), px);
       if (!f) return;
       const float line_h = static_cast<float>(TTF_FontLineSkip(f));
       float widest = 0;
@@ -413,7 +418,7 @@ struct frame_renderer::impl {
                 l.sprite_set[runs[i].sprite])
               draw_sprite(*l.sprite_set[runs[i].sprite], {x, y, line_h, line_h}, color::white(),
                           true);
-          } else if (auto* t = text_texture(runs[i].text, px, l.bold, 100000,
+          } else if (auto* t = text_texture(runs[i].text, px, face_of(l), 100000,
                                             TTF_WRAPPED_ALIGN_LEFT, l.color)) {
             SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->w),
                           static_cast<float>(t->h)};
@@ -477,7 +482,7 @@ struct frame_renderer::impl {
     } else if (auto* l = o.get_component<text_label>();
                l && l->enabled() && !o.get_component<input_field>()) {
       color c = l->color;
-      draw_text(l->text, r, l->font_size, l->bold, l->align, c);
+      draw_text(l->text, r, l->font_size, face_of(*l), l->align, c);
       target_for_clicks = true;
     }
     if (target_for_clicks) hits.push_back({r, &o});
