@@ -92,6 +92,37 @@ const std::map<std::string, ui_words::six>& table() {
        {"Extra levels: watch a video to play", "Niveles extra: mira un vídeo para jugar",
         "Extra-Level: Video ansehen und spielen", "Niveaux bonus : regarde une vidéo pour jouer",
         "Níveis extra: vê um vídeo para jogar", "Ekstra seviyeler: oynamak için video izle"}},
+      {"join_leaderboard",
+       {"Join the leaderboard", "Únete a la clasificación", "Mach mit in der Bestenliste",
+        "Rejoins le classement", "Junta-te à classificação", "Lider tablosuna katıl"}},
+      {"agreement_text",
+       {"Register with a name and an e-mail address to see your right answers on the online "
+        "leaderboard. "
+        "Your address is only used for your scoreboard account.",
+        "Regístrate con un nombre y un correo electrónico para ver tus aciertos en la "
+        "clasificación en línea. "
+        "Tu dirección solo se usa para tu cuenta del marcador.",
+        "Registriere dich mit Namen und E-Mail-Adresse, um deine richtigen Antworten in der "
+        "Online-Bestenliste zu "
+        "sehen. Deine Adresse dient nur deinem Konto für die Bestenliste.",
+        "Inscris-toi avec un nom et une adresse e-mail pour voir tes bonnes réponses dans le "
+        "classement en ligne. "
+        "Ton adresse ne sert qu’à ton compte de classement.",
+        "Regista-te com um nome e um e-mail para veres as tuas respostas certas na classificação "
+        "online. "
+        "O teu endereço só é usado para a tua conta da classificação.",
+        "Çevrim içi lider tablosunda doğru cevaplarını görmek için bir ad ve e-posta adresiyle "
+        "kaydol. "
+        "Adresin yalnızca skor hesabın için kullanılır."}},
+      {"agree", {"Agree", "Acepto", "Einverstanden", "J’accepte", "Aceito", "Kabul et"}},
+      {"not_now",
+       {"Not now", "Ahora no", "Jetzt nicht", "Pas maintenant", "Agora não", "Şimdi değil"}},
+      {"name_and_email",
+       {"Your name and e-mail", "Tu nombre y correo", "Dein Name und deine E-Mail",
+        "Ton nom et ton e-mail", "O teu nome e e-mail", "Adın ve e-postan"}},
+      {"go", {"Go", "Listo", "Los", "Valider", "Continuar", "Tamam"}},
+      {"winners", {"Winners", "Ganadores", "Gewinner", "Gagnants", "Vencedores", "Kazananlar"}},
+      {"website", {"Website", "Web", "Website", "Site web", "Site", "Web sitesi"}},
       {"quiz",
        {"The Australia Quiz", "El quiz de Australia", "Das Australien-Quiz",
         "Le quiz de l’Australie", "O quiz da Austrália", "Avustralya Bilgi Yarışması"}},

@@ -103,61 +103,61 @@ sound_manager& shell_object::build(engine::scene& s) {
   lb.SCRET_KEY = cfg.get("scoreboard_secret_key");
   lb.LEADER_game_name = cfg.get("scoreboard_name");
   a.log().mark_secret(lb.SCRET_KEY);
+  auto heading = [&](const char* name, engine::game_object* card, const char* key, float top) {
+    auto& l = ui.label(name, card, {{0, 1}, {1, 1}, {40, -top}, {-40, -40}}, "", 58, theme::night);
+    l.bold = true;
+    ui_words::localize(l, key);
+  };
+  auto button = [&](const char* name, engine::game_object* card, engine::layout_rect r,
+                    engine::color c, const char* key, engine::binding b) {
+    words_of(ui.text_button(name, card, r, c, "", 46, std::move(b)), key);
+  };
+  const engine::layout_rect upper{{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}};
+  const engine::layout_rect lower{{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}};
 
   auto& agree = modal(ui, "AgreementPanel", &root, lb.input_panel_1, 820);
-  ui.label("AgreementHeading", &agree, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}},
-           "Join the leaderboard", 60, theme::night)
-      .bold = true;
-  ui.label("AgreementText", &agree, {{0, 0}, {1, 1}, {50, 330}, {-50, -170}},
-           "Register with a name and an e-mail address to see your right answers on the online "
-           "leaderboard. "
-           "Your address is only used for your scoreboard account.",
-           42, theme::ink);
-  ui.text_button("AgreeButton", &agree, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
-                 theme::ochre, "Agree", 48, engine::binding(lb, "agree_event"));
-  ui.text_button("DeclineButton", &agree, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
-                 theme::muted, "Not now", 48, engine::binding(lb, "Orv_set_default"));
+  heading("AgreementHeading", &agree, "join_leaderboard", 160);
+  ui_words::localize(ui.label("AgreementText", &agree, {{0, 0}, {1, 1}, {50, 330}, {-50, -170}}, "",
+                              42, theme::ink),
+                     "agreement_text");
+  button("AgreeButton", &agree, upper, theme::ochre, "agree", engine::binding(lb, "agree_event"));
+  button("DeclineButton", &agree, lower, theme::muted, "not_now",
+         engine::binding(lb, "Orv_set_default"));
   lb.input_panel_1->set_active(false);
 
   auto& reg = modal(ui, "RegistrationPanel", &root, lb.input_panel, 900);
-  ui.label("RegistrationHeading", &reg, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}},
-           "Your name and e-mail", 58, theme::night)
-      .bold = true;
+  heading("RegistrationHeading", &reg, "name_and_email", 160);
   auto& name_field =
       ui.input("NameField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -330}, {380, -210}}, "Name");
   name_field.character_limit = 20;
-  lb.email_field = &ui.input("EmailField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -490}, {380, -370}},
-                             "E-mail address");
-  ui.text_button("ConfirmButton", &reg, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
-                 theme::ochre, "Go", 48, engine::binding(lb, "go_event", &name_field.object()));
-  ui.text_button("SkipButton", &reg, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}}, theme::muted,
-                 "Not now", 48, engine::binding(lb, "Orv_set_default"));
+  lb.email_field =
+      &ui.input("EmailField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -490}, {380, -370}}, "E-mail");
+  button("ConfirmButton", &reg, upper, theme::ochre, "go",
+         engine::binding(lb, "go_event", &name_field.object()));
+  button("SkipButton", &reg, lower, theme::muted, "not_now",
+         engine::binding(lb, "Orv_set_default"));
   lb.input_panel->set_active(false);
 
   auto& board = modal(ui, "LeaderboardPanel", &root, lb.leaderboard_panel, 1500);
-  ui.label("LeaderboardHeading", &board, {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "Leaderboard",
-           62, theme::night)
-      .bold = true;
+  heading("LeaderboardHeading", &board, "leaderboard", 150);
   lb.display_txt =
       &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 330}, {-60, -170}}, "", 36,
                      theme::ink, engine::text_align::top_left);
   lb.display_txt->monospace = true;  // the rows are columns
-  ui.text_button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-330, 190}, {-10, 300}},
-                 theme::eucalypt, "Winners", 44, engine::binding(lb, "show_winners"));
-  ui.text_button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 190}, {330, 300}},
-                 theme::eucalypt, "Website", 44, engine::binding(lb, "openWebsite"));
-  ui.text_button("LeaderboardClose", &board, {{0.5f, 0}, {0.5f, 0}, {-200, 50}, {200, 160}},
-                 theme::ochre, "Close", 48, engine::binding(lb, "hide_leaderboard"));
+  button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-330, 190}, {-10, 300}}, theme::eucalypt,
+         "winners", engine::binding(lb, "show_winners"));
+  button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 190}, {330, 300}}, theme::eucalypt,
+         "website", engine::binding(lb, "openWebsite"));
+  button("LeaderboardClose", &board, lower, theme::ochre, "close",
+         engine::binding(lb, "hide_leaderboard"));
   lb.leaderboard_panel->set_active(false);
 
   auto& winners = modal(ui, "WinnersPanel", &root, lb.specialLeaderboard_panel, 1000);
-  ui.label("WinnersHeading", &winners, {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "Winners", 62,
-           theme::night)
-      .bold = true;
+  heading("WinnersHeading", &winners, "winners", 150);
   lb.winner_txt = &ui.rich_label("WinnersText", &winners, {{0, 0}, {1, 1}, {60, 200}, {-60, -170}},
                                  "The winners are announced here.", 42, theme::ink);
-  ui.text_button("WinnersClose", &winners, {{0.5f, 0}, {0.5f, 0}, {-200, 50}, {200, 160}},
-                 theme::ochre, "Close", 48, engine::binding(lb, "hide_winners"));
+  button("WinnersClose", &winners, lower, theme::ochre, "close",
+         engine::binding(lb, "hide_winners"));
   lb.specialLeaderboard_panel->set_active(false);
   return sm;
 }
