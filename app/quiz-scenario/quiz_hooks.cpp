@@ -8,6 +8,7 @@
 #include "app/scenario/scene_query.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/core/app.h"
+#include "engine/core/text_util.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
@@ -27,11 +28,6 @@ std::filesystem::path env_or(const char* name, const char* fallback) {
   return v && *v ? v : fallback;
 }
 
-std::string without_spaces(std::string s) {
-  std::erase(s, ' ');
-  return s;
-}
-
 // `answer right` / `answer wrong`: taps an option of the question on screen as a player would.
 scenario::step_result answer(engine::app& a, bool right) {
   std::string error;
@@ -45,11 +41,12 @@ scenario::step_result answer(engine::app& a, bool right) {
       q.field("game_controller.questions[" + std::to_string(n - 1) + "].right_opt", &error);
   if (!right_field) return scenario::step_result::fail(error);
   const std::string right_opt = std::get<std::string>(right_field->ref->get());
-  const std::string want = without_spaces(right_opt);
+  const std::string want = engine::text_util::without_spaces(right_opt);
   for (auto* b : gc->opt_btn) {
     if (!b || !scenario::scene_query::shown(&b->object())) continue;
     auto* label = b->object().get_component_in_children<engine::text_label>();
-    const bool is_right = label && without_spaces(label->text).find(want) != std::string::npos;
+    const bool is_right =
+        label && engine::text_util::without_spaces(label->text).find(want) != std::string::npos;
     auto* img = b->object().get_component<engine::image>();
     const bool red = img && img->color.near(engine::color::red(), 0.0001f);
     if (right ? is_right : (!is_right && !red)) {
@@ -229,9 +226,8 @@ scenario::step_result quiz_hooks::expect_scoreboard(const std::vector<scenario::
 }
 
 bool quiz_hooks::busy(engine::app& a) {
-  for (auto& o : a.world().persistent_scene().objects())
-    if (auto* c = o->get_component<services::scoreboard_client>()) return c->in_flight() > 0;
-  return false;
+  auto* c = a.world().find_kept<services::scoreboard_client>();
+  return c && c->in_flight() > 0;
 }
 
 std::optional<std::string> quiz_hooks::placeholder(scenario::scenario_context&,

@@ -66,6 +66,21 @@ class world {
   game_object* find_with_tag(const std::string& tag, bool include_inactive = false) const;
   template <class T>
   T* find_component(bool include_inactive = false) const;
+  // A component T among the kept objects; `kept_service` makes one on an object of its own when
+  // there is none (local services that live as long as the app).
+  template <class T>
+  T* find_kept() const {
+    for (auto& o : persistent_->objects())
+      if (auto* c = o->get_component<T>(); c && !o->pending_destroy()) return c;
+    return nullptr;
+  }
+  template <class T>
+  T& kept_service(const std::string& object_name, bool& made) {
+    made = false;
+    if (auto* c = find_kept<T>()) return *c;
+    made = true;
+    return persistent_->create_object(object_name).add_component<T>();
+  }
   template <class T>
   std::vector<T*> find_components(bool include_inactive = false) const;
   // Every live object in search order.

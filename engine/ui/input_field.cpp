@@ -1,15 +1,8 @@
 #include "engine/ui/input_field.h"
 
-namespace engine {
+#include "engine/core/text_util.h"
 
-namespace {
-std::size_t utf8_length(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-}  // namespace
+namespace engine {
 
 void input_field::describe(field_list& f) {
   f.add("text", text);
@@ -27,7 +20,8 @@ void input_field::type(const std::string& utf8) {
       len = 3;
     else if (c >= 0xC0)
       len = 2;
-    if (character_limit > 0 && utf8_length(text) >= static_cast<std::size_t>(character_limit))
+    if (character_limit > 0 &&
+        text_util::utf8_length(text) >= static_cast<std::size_t>(character_limit))
       return;
     text += utf8.substr(i, len);
     i += len;

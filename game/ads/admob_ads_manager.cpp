@@ -3,8 +3,8 @@
 #include "engine/core/app.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/ui/rich_text_label.h"
 #include "game/quiz/game_controller.h"
+#include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
 #include "game/shell/sound_manager.h"
 #include "services/ads/sim_ads_service.h"
@@ -188,9 +188,7 @@ engine::routine admob_ads_manager::rewardevent_delay() {
     auto& prefs = engine::prefs();
     prefs.set_int("coins", prefs.get_int("coins", 0) + 20);
     sound_manager::Instance->show_warning("Congratulations", "You Earned 20 Coins.");
-    if (auto* o = app().world().find_with_tag("coin_txt"))
-      if (auto* l = o->get_component<engine::rich_text_label>())
-        l->text = "<sprite=0>\n" + std::to_string(prefs.get_int("coins", 0));
+    coin_label::show(app().world(), prefs.get_int("coins", 0));
   }
   lock_reward = true;
   invoke("reset_lock", 3);

@@ -7,11 +7,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/home/localization_script.h"
 #include "game/online/leaderboard_class.h"
+#include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
 #include "game/shell/sound_manager.h"
 
@@ -51,9 +51,7 @@ bool home_script::IsTablet() {
 
 void home_script::start() {
   auto& prefs = engine::prefs();
-  if (auto* o = app().world().find_with_tag("coin_txt"))
-    if (auto* l = o->get_component<engine::rich_text_label>())
-      l->text = "<sprite=0>\n" + std::to_string(prefs.get_int("coins", 40));
+  coin_label::show(app().world(), prefs.get_int("coins", 40));
   check_music_btn();
   dropdown->set_value(prefs.get_int("language_index", 0));
   admob_ads_manager::Instance->ShowBanner();

@@ -3,18 +3,12 @@
 #include <charconv>
 
 #include "engine/core/app.h"
+#include "engine/core/text_util.h"
 #include "engine/ui/rich_text_label.h"
 
 namespace {
 engine::logger& log() {
   return engine::app::current().log();
-}
-
-std::size_t characters(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 // The first n characters (not bytes) of s.
@@ -56,7 +50,7 @@ std::string leaderboard_list_class::display_leader_name(const std::string& name)
 }
 
 std::string leaderboard_list_class::parse_name(const std::string& temp) {
-  const std::size_t n = characters(temp);
+  const std::size_t n = engine::text_util::utf8_length(temp);
   const std::string out =
       n >= 8 ? first_characters(temp, 8) + "." : temp + std::string(11 - n, ' ');
   log().info(out + "   hiiitt");

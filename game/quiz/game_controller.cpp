@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/app.h"
+#include "engine/core/text_util.h"
 #include "engine/gfx/resources.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
@@ -15,6 +16,7 @@
 #include "game/online/leaderboard_class.h"
 #include "game/quiz/question_database.h"
 #include "game/quiz/result_texts.h"
+#include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
 #include "game/shell/sound_manager.h"
 
@@ -34,11 +36,6 @@ const char* level_notice(int language) {
     default:
       return "Você precisa de 8 respostas corretas para ir para o próximo nível";
   }
-}
-
-std::string without_spaces(std::string s) {
-  std::erase(s, ' ');
-  return s;
 }
 
 engine::image* image_of(engine::button* b) {
@@ -103,17 +100,11 @@ bool game_controller::IsTablet() {
   return device_class::IsTablet();
 }
 
-void game_controller::set_coin_label(int coins) {
-  if (auto* o = app().world().find_with_tag("coin_txt"))
-    if (auto* l = o->get_component<engine::rich_text_label>())
-      l->text = "<sprite=0>\n" + std::to_string(coins);
-}
-
 void game_controller::start() {
   auto& prefs = engine::prefs();
   auto& log = app().log();
   admob_ads_manager::Instance->reset_ad_count();
-  set_coin_label(prefs.get_int("coins", 40));
+  coin_label::show(app().world(), prefs.get_int("coins", 40));
   level_index = prefs.get_int("playing_level", 1);
   log.info("this is level " + std::to_string(level_index));
   seconds = 60;
@@ -207,8 +198,8 @@ void game_controller::select_event(engine::button* btn1) {
   auto& log = app().log();
   log.info(std::to_string(question_count));
   auto* label = label_under(btn1);
-  const std::string picked = without_spaces(label ? label->text : "");
-  const std::string right = without_spaces(q->right_opt);
+  const std::string picked = engine::text_util::without_spaces(label ? label->text : "");
+  const std::string right = engine::text_util::without_spaces(q->right_opt);
   log.info("WE click");
   if (picked.find(right) != std::string::npos) {
     lock_btn = true;
@@ -413,7 +404,7 @@ void game_controller::hint_event() {
   auto* q = question_on_screen();
   if (!q) return;  // nothing to hint at before the first question
   prefs.set_int("coins", prefs.get_int("coins", 0) - 20);
-  set_coin_label(prefs.get_int("coins", 40));
+  coin_label::show(app().world(), prefs.get_int("coins", 40));
   hint_flag = true;
   sound_manager::Instance->play_sound(3);
   auto hideable = [&](int a) {

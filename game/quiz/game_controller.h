@@ -71,7 +71,6 @@ class game_controller : public engine::component {
   void end_early(bool time_out);
   void lost_ending(bool time_out);
   void won_ending();
-  void set_coin_label(int coins);
   Question* question_on_screen() const;
   static std::string clock_text(int seconds);
 

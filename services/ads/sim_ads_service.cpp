@@ -28,12 +28,9 @@ void sim_ads_service::register_class(engine::app& a) {
 }
 
 sim_ads_service& sim_ads_service::get() {
-  auto& w = engine::app::current().world();
-  for (auto& o : w.persistent_scene().objects())
-    if (auto* s = o->get_component<sim_ads_service>(); s && !o->pending_destroy()) return *s;
-  auto& root = w.persistent_scene().create_object("AdsService");
-  auto& s = root.add_component<sim_ads_service>();
-  s.build_overlay();
+  bool made = false;
+  auto& s = engine::app::current().world().kept_service<sim_ads_service>("AdsService", made);
+  if (made) s.build_overlay();
   return s;
 }
 

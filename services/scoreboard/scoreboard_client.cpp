@@ -15,10 +15,8 @@ void scoreboard_client::register_class(engine::app& a) {
 }
 
 scoreboard_client& scoreboard_client::get() {
-  auto& w = engine::app::current().world();
-  for (auto& o : w.persistent_scene().objects())
-    if (auto* c = o->get_component<scoreboard_client>(); c && !o->pending_destroy()) return *c;
-  return w.persistent_scene().create_object("ScoreboardClient").add_component<scoreboard_client>();
+  bool made = false;
+  return engine::app::current().world().kept_service<scoreboard_client>("ScoreboardClient", made);
 }
 
 void scoreboard_client::initialize(const std::string& api_key, const std::string& secret_key) {

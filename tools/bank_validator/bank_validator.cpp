@@ -1,5 +1,7 @@
 #include "tools/bank_validator/bank_validator.h"
 
+#include "engine/core/text_util.h"
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,18 +22,6 @@ const language_rule kRules[] = {
     {"French", 97, {21, 62, 63, 72, 73, 84, 85}},
     {"Portuguese", 97, {18, 21, 62, 72, 73, 84, 85}},
 };
-
-std::size_t characters(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-std::string no_spaces(std::string s) {
-  std::erase(s, ' ');
-  return s;
-}
 
 bool one_line(const std::string& s) {
   return s.find('\n') == std::string::npos && s.find('\r') == std::string::npos;
@@ -86,13 +76,14 @@ void bank_validator::check_bank(int language, std::vector<std::string>& out) con
     present.insert(n);
     if (rule.missing.count(n))
       out.push_back(at(e) + "this number must be missing from the " + rule.name + " bank");
-    if (e.question.empty() || !one_line(e.question) || characters(e.question) > 190)
+    if (e.question.empty() || !one_line(e.question) ||
+        engine::text_util::utf8_length(e.question) > 190)
       out.push_back(at(e) + "the question must be one line of 1 to 190 characters");
     if (!questions.insert(e.question).second)
       out.push_back(at(e) + "the same question stands twice");
     std::set<std::string> distinct;
     for (auto& o : e.opt) {
-      if (o.empty() || !one_line(o) || characters(o) > 49)
+      if (o.empty() || !one_line(o) || engine::text_util::utf8_length(o) > 49)
         out.push_back(at(e) + "option \"" + o + "\" must be one line of 1 to 49 characters");
       distinct.insert(o);
     }
@@ -102,7 +93,8 @@ void bank_validator::check_bank(int language, std::vector<std::string>& out) con
     // The game takes an option as right when it contains the right answer, spaces aside.
     for (auto& o : e.opt)
       if (o != e.right && !e.right.empty() &&
-          no_spaces(o).find(no_spaces(e.right)) != std::string::npos)
+          engine::text_util::without_spaces(o).find(engine::text_util::without_spaces(e.right)) !=
+              std::string::npos)
         out.push_back(at(e) + "the wrong option \"" + o + "\" would count as right");
     if (e.link.rfind("https://en.wikipedia.org/wiki/", 0) != 0 || e.link.size() > 206 ||
         e.link.find(' ') != std::string::npos)
@@ -155,7 +147,8 @@ void bank_validator::check_across(std::vector<std::string>& out) const {
       out.push_back(it->second.where + ": image " + f.img +
                     " must have its fixed options and right answer " + f.right);
   }
-  if (const auto* q81 = find(english, "81"); q81 && characters(q81->question) != 43)
+  if (const auto* q81 = find(english, "81");
+      q81 && engine::text_util::utf8_length(q81->question) != 43)
     out.push_back(en->second.where + ": image 81's question must have 43 characters");
 
   std::set<std::string> described(described_.begin(), described_.end());
