@@ -11,6 +11,9 @@ namespace {
 const std::map<std::string, ui_words::six>& table() {
   static const std::map<std::string, ui_words::six> words = {
       {"ok", {"OK", "Aceptar", "OK", "OK", "OK", "Tamam"}},
+      // The button that plays a rewarded video for coins (home menu and beside the hint).
+      {"coin_video",
+       {"+20 coins", "+20 monedas", "+20 Münzen", "+20 pièces", "+20 moedas", "+20 altın"}},
       {"close", {"Close", "Cerrar", "Schließen", "Fermer", "Fechar", "Kapat"}},
       {"picture_credit",
        {"Picture credit", "Crédito de la imagen", "Bildnachweis", "Crédit photo",
