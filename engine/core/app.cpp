@@ -56,6 +56,12 @@ bool app::quit_requested() const {
   return platform_->quit_requested();
 }
 
+vec2 app::view_size() const {
+  if (view_w_ > 0 && view_h_ > 0) return {static_cast<float>(view_w_), static_cast<float>(view_h_)};
+  const auto& d = platform_->device();
+  return {static_cast<float>(d.width), static_cast<float>(d.height)};
+}
+
 preference_store& prefs() {
   return app::current().prefs();
 }

@@ -62,6 +62,14 @@ class app {
   void run_frame(double real_dt);
   bool quit_requested() const;
 
+  // The size in pixels of the screen the game is drawn on: the window's, once a front end says so,
+  // else the device's. Keys test what a tap would reach on it.
+  void set_view_size(int w, int h) {
+    view_w_ = w;
+    view_h_ = h;
+  }
+  vec2 view_size() const;
+
  private:
   app_paths paths_;
   engine::settings settings_;
@@ -76,6 +84,7 @@ class app {
   std::unique_ptr<engine::resources> resources_;
   std::unique_ptr<input_state> input_;
   std::unique_ptr<fade_loader> fader_;
+  int view_w_ = 0, view_h_ = 0;
   std::unique_ptr<engine::world> world_;  // last: its components use everything above
 };
 

@@ -22,7 +22,14 @@ bool game_object::active_in_hierarchy() const {
   return true;
 }
 
+void game_object::set_layer(stacking l) {
+  layer_ = l;
+  raised_at_ = world().next_raise();
+}
+
 void game_object::set_active(bool on) {
+  // Showing a raised panel again, even one already shown, puts it on top of its layer.
+  if (on && layer_ != stacking::normal) raised_at_ = world().next_raise();
   if (active_ == on) return;
   const bool was = active_in_hierarchy();
   active_ = on;

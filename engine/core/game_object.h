@@ -39,6 +39,15 @@ class game_object {
   // Moves the object under `p` (or to the top when null), as the last child.
   void set_parent(game_object* p);
 
+  // How the object stacks over the others. Objects on a raised layer are drawn, and take clicks,
+  // above every object of a lower layer; within a layer the one shown last lies on top, whatever
+  // the order in which the objects were made. Objects below a raised one stack with it.
+  enum class stacking { normal, panel, system };
+  stacking layer() const { return layer_; }
+  void set_layer(stacking l);
+  // When the object was last shown or raised, on the world's running count; orders a layer.
+  std::uint64_t raised_at() const { return raised_at_; }
+
   layout_rect& layout() { return layout_; }
   const layout_rect& layout() const { return layout_; }
   vec3& scale() { return scale_; }
@@ -86,6 +95,8 @@ class game_object {
   std::string tag_;
   bool active_ = true;
   bool pending_destroy_ = false;
+  stacking layer_ = stacking::normal;
+  std::uint64_t raised_at_ = 0;
   game_object* parent_ = nullptr;
   std::vector<game_object*> children_;
   layout_rect layout_ = layout_rect::fill();

@@ -187,6 +187,7 @@ void world::bring_to_front(game_object& root) {
   auto& objs = root.scene_->objects_;
   auto it = std::find_if(objs.begin(), objs.end(), [&](auto& p) { return p.get() == &root; });
   if (it != objs.end()) std::rotate(it, it + 1, objs.end());
+  if (root.layer_ != game_object::stacking::normal) root.raised_at_ = next_raise();
 }
 
 void world::destroy(game_object& obj) {

@@ -56,8 +56,11 @@ class world {
 
   // Marks the object (with everything below its root) to survive scene loads.
   void keep_across_loads(game_object& obj);
-  // Moves a top-level object after all others of its scene, so it is drawn over them.
+  // Moves a top-level object after all others of its scene, so it is drawn over them; a raised
+  // object also goes on top of its layer.
   void bring_to_front(game_object& root);
+  // The next mark of the running count that orders raised objects.
+  std::uint64_t next_raise() { return ++raise_count_; }
   // Destroys the object and everything below it at the end of the frame.
   void destroy(game_object& obj);
 
@@ -130,6 +133,7 @@ class world {
   std::map<std::string, scene_builder> builders_;
   std::unordered_map<std::uint64_t, component*> live_;
   std::vector<std::uint64_t> pending_starts_;
+  std::uint64_t raise_count_ = 0;
   std::vector<game_object*> pending_destroy_;
   std::string pending_load_;
   struct invoke_entry {

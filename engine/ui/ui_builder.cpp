@@ -26,6 +26,12 @@ game_object& ui_builder::panel(const std::string& name, game_object* parent, lay
   return o;
 }
 
+game_object& ui_builder::overlay(const std::string& name, game_object* parent, color backdrop) {
+  auto& o = panel(name, parent, layout_rect::fill(), backdrop);
+  o.set_layer(game_object::stacking::panel);
+  return o;
+}
+
 image& ui_builder::picture(const std::string& name, game_object* parent, layout_rect r, color c) {
   auto& img = object(name, parent, r).add_component<image>();
   img.color = c;

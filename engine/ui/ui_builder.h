@@ -27,6 +27,9 @@ class ui_builder {
   // A panel: an image filling its rectangle (a tint, optionally rounded).
   game_object& panel(const std::string& name, game_object* parent, layout_rect r, color c,
                      float corner = 0);
+  // A full-screen backdrop that opens over the screen: shown, it lies above every panel shown
+  // before it and takes the input, whatever the order in which they were made.
+  game_object& overlay(const std::string& name, game_object* parent, color backdrop);
   image& picture(const std::string& name, game_object* parent, layout_rect r,
                  color c = color::white());
   text_label& label(const std::string& name, game_object* parent, layout_rect r,

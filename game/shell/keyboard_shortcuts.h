@@ -4,10 +4,13 @@
 
 namespace engine {
 class app;
-}
+class button;
+}  // namespace engine
 
 // Keyboard play as a courtesy on the desktop: 1 to 4 pick an option, P pauses, H buys a hint and
-// Escape closes the panel on top. Keys act exactly as the taps they stand for.
+// Escape closes the panel on top (or, during a play, asks whether to leave the level). A key acts
+// exactly as a tap on the control it stands for, and only when that tap would reach the control:
+// shown, pressable and not covered by a panel, a message or an ad.
 class keyboard_shortcuts : public engine::component {
  public:
   const char* class_name() const override { return "keyboard_shortcuts"; }
@@ -18,7 +21,9 @@ class keyboard_shortcuts : public engine::component {
   bool wants_update() const override { return true; }
 
  private:
-  // Clicks the shown control bound to class.handler; false when there is none to click.
+  // Whether a tap on the button's middle would reach it on the screen as it stands.
+  bool reachable(const engine::button& b) const;
+  // Taps the reachable control bound to class.handler; false when there is none.
   bool tap(const char* cls, const char* handler);
   bool close_top_panel();
 };

@@ -20,7 +20,7 @@ using engine::layout_rect;
 // A dimmed full-screen panel holding a centred card; returns the card.
 engine::game_object& modal(engine::ui_builder& ui, const char* name, engine::game_object* parent,
                            engine::game_object*& panel_out, float height) {
-  auto& panel = ui.panel(name, parent, layout_rect::fill(), theme::shade);
+  auto& panel = ui.overlay(name, parent, theme::shade);
   panel_out = &panel;
   return ui.panel(std::string(name) + "Card", &panel,
                   {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -height / 2}, {0, height / 2}}, theme::paper,

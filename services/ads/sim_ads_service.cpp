@@ -37,6 +37,8 @@ sim_ads_service& sim_ads_service::get() {
 void sim_ads_service::build_overlay() {
   engine::ui_builder ui(object().owner_scene());
   auto* root = &object();
+  // The ads service's views lie over anything the game shows, its panels included.
+  root->set_layer(engine::game_object::stacking::system);
   auto& banner = ui.panel("AdBanner", root, {{0, 0}, {1, 0}, {0, 0}, {0, 130}}, kAdBlue);
   banner_text_ =
       &ui.label("AdBannerText", &banner, engine::layout_rect::fill(10), "", 34, kAdPaper);

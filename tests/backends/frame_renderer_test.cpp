@@ -83,6 +83,29 @@ TEST_F(frame_renderer_test, a_click_reaches_the_topmost_control_and_a_cover_bloc
   EXPECT_LT(at(shot, 50, 50).r, 0.6f);  // the red is dimmed by the cover
 }
 
+TEST_F(frame_renderer_test, a_panel_shown_later_is_drawn_and_clicked_above_one_made_later) {
+  auto& s = *t.app().world().active_scene();
+  engine::ui_builder ui(s);
+  auto* root = s.objects().front().get();
+  // Made in this order, shown in the other: the older panel must come out on top.
+  auto& older = ui.overlay("Older", root, engine::color::green());
+  auto& older_ok = ui.text_button("OlderOk", &older, engine::layout_rect::centered(0, 0, 40, 40),
+                                  engine::color::green(), "", 0, engine::binding(*c, "hit"));
+  auto& newer = ui.overlay("Newer", root, engine::color::red());
+  older.set_active(false);
+  newer.set_active(false);
+  newer.set_active(true);
+  older.set_active(true);
+  engine::frame_renderer r(t.app());
+  auto shot = r.render(100, 200);
+  EXPECT_TRUE(at(shot, 5, 100).near(engine::color::green(), 0.02f));
+  EXPECT_EQ(r.control_at(50, 100), &older_ok.object());
+  newer.set_active(true);  // shown again: on top once more
+  shot = r.render(100, 200);
+  EXPECT_TRUE(at(shot, 5, 100).near(engine::color::red(), 0.02f));
+  EXPECT_EQ(r.control_at(50, 100), nullptr);
+}
+
 TEST_F(frame_renderer_test, a_frame_that_changes_nothing_keeps_the_picture) {
   engine::frame_renderer r(t.app());
   auto first = r.render(100, 200);

@@ -20,6 +20,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_layout.h"
 
 namespace engine {
 
@@ -29,12 +30,7 @@ constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-// A rectangle in reference units, y growing upwards.
-struct ref_rect {
-  float x0, y0, x1, y1;
-  float w() const { return x1 - x0; }
-  float h() const { return y1 - y0; }
-};
+using ref_rect = ui_rect;
 
 Uint8 channel(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -49,11 +45,6 @@ struct ttf_guard {
   ttf_guard() {
     if (TTF_WasInit() == 0) TTF_Init();
   }
-};
-
-struct hit_entry {
-  SDL_FRect rect;
-  game_object* object;
 };
 
 struct dropdown_entry {
@@ -91,7 +82,8 @@ struct frame_renderer::impl {
   std::map<std::tuple<const texture*, int, int, int, int, int, int, Uint32>, cached_sprite> sprites;
   std::size_t last_signature = 0;
   bool have_signature = false;
-  std::vector<hit_entry> hits;
+  // What the last drawn frame showed, back to front: the clicks' targets.
+  std::vector<placed_object> shown;
   std::vector<dropdown_entry> dropdown_entries;
   std::vector<std::pair<dropdown*, SDL_FRect>> open_dropdowns;
   std::int64_t frame = 0;
@@ -160,21 +152,6 @@ struct frame_renderer::impl {
 
   SDL_FRect to_pixels(const ref_rect& r) const {
     return {r.x0 * scale, (root_h - r.y1) * scale, r.w() * scale, r.h() * scale};
-  }
-
-  static ref_rect child_rect(const ref_rect& p, const game_object& o) {
-    const auto& l = o.layout();
-    ref_rect r{p.x0 + p.w() * l.anchor_min.x + l.offset_min.x,
-               p.y0 + p.h() * l.anchor_min.y + l.offset_min.y,
-               p.x0 + p.w() * l.anchor_max.x + l.offset_max.x,
-               p.y0 + p.h() * l.anchor_max.y + l.offset_max.y};
-    const auto& s = o.scale();
-    if (s.x != 1 || s.y != 1) {
-      const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
-      r = {cx - (cx - r.x0) * s.x, cy - (cy - r.y0) * s.y, cx + (r.x1 - cx) * s.x,
-           cy + (r.y1 - cy) * s.y};
-    }
-    return r;
   }
 
   void fill(const SDL_FRect& r, color c, float radius_px) {
@@ -432,11 +409,9 @@ struct frame_renderer::impl {
     }
   }
 
-  void draw_object(game_object& o, const ref_rect& parent) {
-    if (!o.active_self() || o.pending_destroy()) return;
-    const ref_rect rr = child_rect(parent, o);
-    const SDL_FRect r = to_pixels(rr);
-    bool target_for_clicks = false;
+  void draw_object(const placed_object& p) {
+    game_object& o = *p.object;
+    const SDL_FRect r = to_pixels(p.rect);
     const auto* btn = o.get_component<button>();
     const float dim = btn && !btn->interactable ? 0.55f : 1.0f;
     if (auto* img = o.get_component<image>(); img && img->enabled()) {
@@ -448,7 +423,6 @@ struct frame_renderer::impl {
         draw_sprite(*img->sprite, r, c, img->preserve_aspect);
       else
         fill(r, c, img->corner_radius * scale);
-      target_for_clicks = true;
     }
     if (auto* field = o.get_component<input_field>()) {
       const bool empty = field->text.empty();
@@ -457,7 +431,6 @@ struct frame_renderer::impl {
       const SDL_FRect inner{r.x + 16 * scale, r.y, r.w - 32 * scale, r.h};
       draw_text(shown, inner, 40, false, text_align::left,
                 empty ? color{0.5f, 0.5f, 0.55f, 1} : color::black());
-      target_for_clicks = true;
     }
     if (auto* t = o.get_component<toggle>()) {
       const float side = std::min(r.w, r.h) * 0.8f;
@@ -466,7 +439,6 @@ struct frame_renderer::impl {
       if (t->is_on)
         fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f},
              {0.3f, 0.8f, 0.5f, 1}, side * 0.1f);
-      target_for_clicks = true;
     }
     if (auto* d = o.get_component<dropdown>()) {
       const std::string current =
@@ -474,19 +446,14 @@ struct frame_renderer::impl {
       draw_text(current + "   ▾", {r.x + 16 * scale, r.y, r.w - 32 * scale, r.h}, 42, true,
                 text_align::center, {0.09f, 0.16f, 0.33f, 1});
       if (d->expanded) open_dropdowns.push_back({d, r});
-      target_for_clicks = true;
     }
     if (auto* rich = o.get_component<rich_text_label>(); rich && rich->enabled()) {
       draw_rich(*rich, r);
-      target_for_clicks = true;
     } else if (auto* l = o.get_component<text_label>();
                l && l->enabled() && !o.get_component<input_field>()) {
       color c = l->color;
       draw_text(l->text, r, l->font_size, face_of(*l), l->align, c);
-      target_for_clicks = true;
     }
-    if (target_for_clicks) hits.push_back({r, &o});
-    for (auto* c : o.children()) draw_object(*c, rr);
   }
 
   void draw_open_dropdowns() {
@@ -520,9 +487,9 @@ struct frame_renderer::impl {
 
   // Everything that decides how the screen looks. When it has not changed since the last frame,
   // the picture on the target still stands and nothing is drawn.
-  void sign(std::size_t& h, const game_object& o, const ref_rect& parent) const {
-    if (!o.active_self() || o.pending_destroy()) return;
-    const ref_rect r = child_rect(parent, o);
+  void sign(std::size_t& h, const placed_object& p) const {
+    const game_object& o = *p.object;
+    const ref_rect& r = p.rect;
     mix(h, o.id());
     for (float f : {r.x0, r.y0, r.x1, r.y1}) mix(h, bits(f));
     if (auto* img = o.get_component<image>()) {
@@ -546,20 +513,14 @@ struct frame_renderer::impl {
       mix(h, static_cast<std::size_t>(d->value()));
       mix(h, d->expanded);
     }
-    for (auto* c : o.children()) sign(h, *c, r);
   }
 
-  std::size_t signature(const ref_rect& root, float sw, float sh) const {
+  std::size_t signature(const std::vector<placed_object>& list, float sw, float sh) const {
     std::size_t h = 0;
     mix(h, bits(sw));
     mix(h, bits(sh));
-    auto& w = app.world();
-    for (scene* sc : {w.active_scene(), &w.persistent_scene()}) {
-      if (!sc) continue;
-      mix(h, reinterpret_cast<std::uintptr_t>(sc));
-      for (auto& o : sc->objects())
-        if (!o->parent()) sign(h, *o, root);
-    }
+    mix(h, reinterpret_cast<std::uintptr_t>(app.world().active_scene()));
+    for (auto& p : list) sign(h, p);
     auto& fader = app.fader();
     mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
     return h;
@@ -567,35 +528,23 @@ struct frame_renderer::impl {
 
   void draw_all() {
     ++frame;
-    {
-      auto& w = app.world();
-      vec2 ref{1080, 1920};
-      if (auto* sc = w.active_scene()) ref = sc->reference_resolution();
-      const float sw = static_cast<float>(target->w), sh = static_cast<float>(target->h);
-      const float k = std::min(sw / ref.x, sh / ref.y);
-      const std::size_t now = signature({0, 0, sw / k, sh / k}, sw, sh);
-      if (have_signature && now == last_signature) return;
-      last_signature = now;
-      have_signature = true;
-    }
-    hits.clear();
+    auto& w = app.world();
+    const float sw = static_cast<float>(target->w), sh = static_cast<float>(target->h);
+    const vec2 root = ui_layout::root_size(w, sw, sh);
+    auto list = ui_layout::draw_list(w, root);
+    const std::size_t now = signature(list, sw, sh);
+    shown = std::move(list);
+    if (have_signature && now == last_signature) return;
+    last_signature = now;
+    have_signature = true;
     dropdown_entries.clear();
     open_dropdowns.clear();
     SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
     SDL_RenderClear(renderer);
-    auto& w = app.world();
-    vec2 ref{1080, 1920};
-    if (auto* s = w.active_scene()) ref = s->reference_resolution();
-    const float sw = static_cast<float>(target->w), sh = static_cast<float>(target->h);
-    scale = std::min(sw / ref.x, sh / ref.y);
-    root_w = sw / scale;
-    root_h = sh / scale;
-    const ref_rect root{0, 0, root_w, root_h};
-    for (scene* s : {w.active_scene(), &w.persistent_scene()}) {
-      if (!s) continue;
-      for (auto& o : s->objects())
-        if (!o->parent()) draw_object(*o, root);
-    }
+    root_w = root.x;
+    root_h = root.y;
+    scale = sw / root_w;
+    for (auto& p : shown) draw_object(p);
     draw_open_dropdowns();
     auto& fader = app.fader();
     if (fader.running()) {
@@ -652,18 +601,9 @@ bool frame_renderer::save_png(int w, int h, const std::filesystem::path& file, s
 }
 
 game_object* frame_renderer::control_at(float x, float y) const {
-  for (auto it = impl_->hits.rbegin(); it != impl_->hits.rend(); ++it) {
-    if (!contains(it->rect, x, y)) continue;
-    // The topmost picture or text takes the click; it goes to the nearest control above it.
-    for (game_object* o = it->object; o; o = o->parent()) {
-      if (auto* b = o->get_component<button>()) return b->can_click() ? o : nullptr;
-      if (o->get_component<input_field>() || o->get_component<toggle>() ||
-          o->get_component<dropdown>())
-        return o;
-    }
-    return nullptr;
-  }
-  return nullptr;
+  const auto& m = *impl_;
+  if (!(m.scale > 0)) return nullptr;
+  return ui_layout::control_at(m.shown, x / m.scale, m.root_h - y / m.scale);
 }
 
 game_object* frame_renderer::dropdown_entry_at(float x, float y, int& entry) const {

@@ -164,6 +164,9 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = std::min(0.1, static_cast<double>(now - last) / freq);
     last = now;
+    int view_w = 0, view_h = 0;
+    SDL_GetWindowSize(win, &view_w, &view_h);
+    a.set_view_size(view_w, view_h);
     a.run_frame(dt);
     if (SDL_Surface* surface = SDL_GetWindowSurface(win)) {
       renderer.render_into(surface);

@@ -1,0 +1,116 @@
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
+
+namespace engine {
+
+namespace {
+
+bool stops_clicks(const game_object& o) {
+  if (auto* img = o.get_component<image>(); img && img->enabled()) return true;
+  if (o.get_component<input_field>() || o.get_component<toggle>() || o.get_component<dropdown>())
+    return true;
+  if (auto* rich = o.get_component<rich_text_label>(); rich && rich->enabled()) return true;
+  if (auto* l = o.get_component<text_label>(); l && l->enabled()) return true;
+  return false;
+}
+
+struct walker {
+  std::vector<placed_object>& out;
+  struct waiting {
+    game_object* object;
+    ui_rect parent;
+  };
+  std::vector<waiting> raised;
+
+  void visit(game_object& o, const ui_rect& parent, bool inside_raised) {
+    if (!o.active_self() || o.pending_destroy()) return;
+    if (!inside_raised && o.layer() != game_object::stacking::normal) {
+      raised.push_back({&o, parent});
+      return;
+    }
+    const ui_rect r = ui_layout::place(parent, o);
+    out.push_back({&o, r, stops_clicks(o)});
+    for (auto* c : o.children()) visit(*c, r, inside_raised);
+  }
+};
+
+}  // namespace
+
+vec2 ui_layout::root_size(const world& w, float screen_w, float screen_h) {
+  vec2 ref{1080, 1920};
+  if (auto* s = w.active_scene()) ref = s->reference_resolution();
+  const float k = std::min(screen_w / ref.x, screen_h / ref.y);
+  if (!(k > 0)) return ref;
+  return {screen_w / k, screen_h / k};
+}
+
+ui_rect ui_layout::place(const ui_rect& p, const game_object& o) {
+  const auto& l = o.layout();
+  ui_rect r{p.x0 + p.w() * l.anchor_min.x + l.offset_min.x,
+            p.y0 + p.h() * l.anchor_min.y + l.offset_min.y,
+            p.x0 + p.w() * l.anchor_max.x + l.offset_max.x,
+            p.y0 + p.h() * l.anchor_max.y + l.offset_max.y};
+  const auto& s = o.scale();
+  if (s.x != 1 || s.y != 1) {
+    const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+    r = {cx - (cx - r.x0) * s.x, cy - (cy - r.y0) * s.y, cx + (r.x1 - cx) * s.x,
+         cy + (r.y1 - cy) * s.y};
+  }
+  return r;
+}
+
+std::vector<placed_object> ui_layout::draw_list(const world& w, vec2 root) {
+  std::vector<placed_object> out;
+  walker walk{out, {}};
+  const ui_rect whole{0, 0, root.x, root.y};
+  for (scene* s : {w.active_scene(), &w.persistent_scene()}) {
+    if (!s) continue;
+    for (auto& o : s->objects())
+      if (!o->parent()) walk.visit(*o, whole, false);
+  }
+  std::stable_sort(walk.raised.begin(), walk.raised.end(), [](const auto& a, const auto& b) {
+    if (a.object->layer() != b.object->layer()) return a.object->layer() < b.object->layer();
+    return a.object->raised_at() < b.object->raised_at();
+  });
+  for (auto& r : walk.raised) walk.visit(*r.object, r.parent, true);
+  return out;
+}
+
+game_object* ui_layout::control_at(const std::vector<placed_object>& list, float x, float y) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (!it->stops_clicks || !it->rect.contains(x, y)) continue;
+    // The topmost picture or text takes the click; it goes to the nearest control above it.
+    for (game_object* o = it->object; o; o = o->parent()) {
+      if (auto* b = o->get_component<button>()) return b->can_click() ? o : nullptr;
+      if (o->get_component<input_field>() || o->get_component<toggle>() ||
+          o->get_component<dropdown>())
+        return o;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool ui_layout::reachable(const world& w, const game_object& control, float screen_w,
+                          float screen_h) {
+  const auto list = draw_list(w, root_size(w, screen_w, screen_h));
+  for (auto& p : list)
+    if (p.object == &control) {
+      const float cx = (p.rect.x0 + p.rect.x1) / 2, cy = (p.rect.y0 + p.rect.y1) / 2;
+      return control_at(list, cx, cy) == &control;
+    }
+  return false;
+}
+
+}  // namespace engine
