@@ -10,9 +10,49 @@
 namespace services {
 
 namespace {
+// The service's own words, in the languages its ads can speak.
+struct ad_words {
+  const char* code;
+  const char* ad;
+  const char* interstitial;
+  const char* rewarded;
+  const char* watch;
+  const char* close;
+};
+constexpr ad_words kWords[] = {
+    {"en", "Ad", "Advertisement\n\nA test interstitial of the ads service",
+     "Rewarded video\n\nA test video of the ads service.\nWatch it to the end to earn the reward.",
+     "Watch to the end", "Close"},
+    {"es", "Anuncio", "Publicidad\n\nUn anuncio intersticial de prueba del servicio de anuncios",
+     "Vídeo con recompensa\n\nUn vídeo de prueba del servicio de anuncios.\nMíralo hasta el "
+     "final para ganar la recompensa.",
+     "Ver hasta el final", "Cerrar"},
+    {"de", "Anzeige", "Werbung\n\nEine Test-Vollbildanzeige des Werbedienstes",
+     "Video mit Belohnung\n\nEin Testvideo des Werbedienstes.\nSieh es bis zum Ende an, um die "
+     "Belohnung zu erhalten.",
+     "Bis zum Ende ansehen", "Schließen"},
+    {"fr", "Annonce", "Publicité\n\nUne publicité interstitielle de test du service publicitaire",
+     "Vidéo récompensée\n\nUne vidéo de test du service publicitaire.\nRegarde-la jusqu’au bout "
+     "pour gagner la récompense.",
+     "Regarder jusqu’au bout", "Fermer"},
+    {"pt", "Anúncio", "Publicidade\n\nUm anúncio intersticial de teste do serviço de anúncios",
+     "Vídeo com recompensa\n\nUm vídeo de teste do serviço de anúncios.\nVê-o até ao fim para "
+     "ganhar a recompensa.",
+     "Ver até ao fim", "Fechar"},
+    {"tr", "Reklam", "Reklam\n\nReklam hizmetinin deneme geçiş reklamı",
+     "Ödüllü video\n\nReklam hizmetinin deneme videosu.\nÖdülü kazanmak için sonuna kadar izle.",
+     "Sonuna kadar izle", "Kapat"},
+};
+
+const ad_words& words_in(const std::string& language) {
+  for (const auto& w : kWords)
+    if (language == w.code) return w;
+  return kWords[0];
+}
+
 const engine::color kAdBlue{0.15f, 0.22f, 0.30f, 1}, kAdPaper{0.97f, 0.97f, 0.95f, 1},
     kAdInk{0.1f, 0.1f, 0.1f, 1}, kAdGreen{0.18f, 0.6f, 0.3f, 1}, kAdGrey{0.45f, 0.45f, 0.5f, 1};
-}
+}  // namespace
 
 void sim_ads_service::describe(engine::field_list& f) {
   f.add("fill", fill_);
@@ -46,22 +86,25 @@ void sim_ads_service::build_overlay() {
   banner.set_active(false);
 
   auto& inter = ui.panel("AdInterstitial", root, engine::layout_rect::fill(), kAdPaper);
-  ui.label("AdInterstitialText", &inter, engine::layout_rect::centered(0, 80, 900, 500),
-           "Advertisement\n\nA test interstitial of the ads service", 56, kAdInk);
+  interstitial_text_ = &ui.label("AdInterstitialText", &inter,
+                                 engine::layout_rect::centered(0, 80, 900, 500), "", 56, kAdInk);
   ui.text_button("AdInterstitialClose", &inter, {{1, 1}, {1, 1}, {-170, -170}, {-40, -40}}, kAdGrey,
                  "X", 60, engine::binding(*this, "close_top"));
   interstitial_view_ = &inter;
   inter.set_active(false);
 
   auto& reward = ui.panel("AdRewardedVideo", root, engine::layout_rect::fill(), kAdBlue);
-  ui.label(
-      "AdRewardedText", &reward, engine::layout_rect::centered(0, 200, 900, 500),
-      "Rewarded video\n\nA test video of the ads service.\nWatch it to the end to earn the reward.",
-      50, kAdPaper);
-  ui.text_button("AdRewardedWatch", &reward, engine::layout_rect::centered(0, -260, 640, 140),
-                 kAdGreen, "Watch to the end", 50, engine::binding(*this, "watch_reward_to_end"));
-  ui.text_button("AdRewardedClose", &reward, engine::layout_rect::centered(0, -440, 640, 120),
-                 kAdGrey, "Close", 46, engine::binding(*this, "close_top"));
+  reward_text_ = &ui.label("AdRewardedText", &reward,
+                           engine::layout_rect::centered(0, 200, 900, 500), "", 50, kAdPaper);
+  const auto caption = [](engine::button& b) {
+    return b.object().get_component_in_children<engine::text_label>();
+  };
+  reward_watch_ = caption(ui.text_button("AdRewardedWatch", &reward,
+                                         engine::layout_rect::centered(0, -260, 640, 140), kAdGreen,
+                                         " ", 50, engine::binding(*this, "watch_reward_to_end")));
+  reward_close_ = caption(ui.text_button("AdRewardedClose", &reward,
+                                         engine::layout_rect::centered(0, -440, 640, 120), kAdGrey,
+                                         " ", 46, engine::binding(*this, "close_top")));
   reward_view_ = &reward;
   reward.set_active(false);
 }
@@ -71,9 +114,15 @@ void sim_ads_service::refresh_overlay() {
   for (auto& [h, b] : banners_)
     if (b.loaded && !b.hidden) shown = &b;
   banner_view_->set_active(shown != nullptr);
-  if (shown) banner_text_->text = "Ad · " + shown->unit;
+  if (shown) banner_text_->text = std::string(words_in(shown->language).ad) + " · " + shown->unit;
   interstitial_view_->set_active(!showing_interstitials_.empty());
+  if (!showing_languages_.empty())
+    interstitial_text_->text = words_in(showing_languages_.back()).interstitial;
   reward_view_->set_active(reward_showing_);
+  const auto& reward_words = words_in(reward_language_);
+  reward_text_->text = reward_words.rewarded;
+  reward_watch_->text = reward_words.watch;
+  reward_close_->text = reward_words.close;
   // Ads lie over everything the game shows.
   if (shown || reward_showing_ || !showing_interstitials_.empty())
     object().world().bring_to_front(object());
@@ -85,15 +134,16 @@ void sim_ads_service::start(const std::string& app_id) {
 
 int sim_ads_service::create_banner(const std::string& unit, banner_size, banner_position) {
   const int h = next_handle_++;
-  banners_[h] = {unit};
+  banners_[h] = {unit, {}};
   ++banner_created_;
   last_ids_["banner"] = unit;
   return h;
 }
 
-void sim_ads_service::load_banner(int h, const ad_request&) {
+void sim_ads_service::load_banner(int h, const ad_request& request) {
   auto it = banners_.find(h);
   if (it == banners_.end()) return;
+  it->second.language = request.language;
   last_ids_["banner"] = it->second.unit;
   if (fill_) it->second.load_frame = app().clock().frame();
 }
@@ -110,14 +160,15 @@ void sim_ads_service::destroy_banner(int h) {
 
 int sim_ads_service::create_interstitial(const std::string& unit) {
   const int h = next_handle_++;
-  interstitials_[h] = {unit};
+  interstitials_[h] = {unit, {}};
   last_ids_["interstitial"] = unit;
   return h;
 }
 
-void sim_ads_service::load_interstitial(int h, const ad_request&) {
+void sim_ads_service::load_interstitial(int h, const ad_request& request) {
   auto it = interstitials_.find(h);
   if (it == interstitials_.end()) return;
+  it->second.language = request.language;
   last_ids_["interstitial"] = it->second.unit;
   if (fill_) it->second.load_frame = app().clock().frame();
 }
@@ -129,6 +180,7 @@ void sim_ads_service::show_interstitial(int h) {
   ++interstitial_shown_;
   it->second.loaded = false;
   showing_interstitials_.push_back(h);
+  showing_languages_.push_back(it->second.language);
   refresh_overlay();
 }
 
@@ -136,8 +188,9 @@ void sim_ads_service::destroy_interstitial(int h) {
   interstitials_.erase(h);
 }
 
-void sim_ads_service::load_rewarded(const ad_request&, const std::string& unit) {
+void sim_ads_service::load_rewarded(const ad_request& request, const std::string& unit) {
   reward_unit_ = unit;
+  reward_language_ = request.language;
   last_ids_["rewarded"] = unit;
   reward_loaded_ = false;
   reward_load_frame_ = fill_ ? app().clock().frame() : -1;
@@ -165,6 +218,7 @@ void sim_ads_service::close_top() {
     reward_showing_ = false;
   } else if (!showing_interstitials_.empty()) {
     showing_interstitials_.pop_back();
+    showing_languages_.pop_back();
   }
   refresh_overlay();
 }

@@ -75,11 +75,13 @@ class sim_ads_service : public engine::component {
  private:
   struct banner {
     std::string unit;
+    std::string language;
     bool loaded = false, hidden = false;
     std::int64_t load_frame = -1;
   };
   struct interstitial {
     std::string unit;
+    std::string language;
     bool loaded = false;
     std::int64_t load_frame = -1;
   };
@@ -92,6 +94,8 @@ class sim_ads_service : public engine::component {
   int next_handle_ = 1;
   std::vector<reward_handler> reward_handlers_;
   std::string reward_unit_;
+  std::string reward_language_;
+  std::vector<std::string> showing_languages_;  // of the shown interstitials, in showing order
   bool reward_loaded_ = false;
   std::int64_t reward_load_frame_ = -1;
   bool reward_showing_ = false;
@@ -103,6 +107,8 @@ class sim_ads_service : public engine::component {
   engine::text_label* banner_text_ = nullptr;
   engine::game_object* interstitial_view_ = nullptr;
   engine::game_object* reward_view_ = nullptr;
+  engine::text_label *interstitial_text_ = nullptr, *reward_text_ = nullptr,
+                     *reward_watch_ = nullptr, *reward_close_ = nullptr;
 };
 
 }  // namespace services
