@@ -189,6 +189,8 @@ engine::routine admob_ads_manager::rewardevent_delay() {
     prefs.set_int("coins", prefs.get_int("coins", 0) + 20);
     sound_manager::Instance->show_warning("Congratulations", "You Earned 20 Coins.");
     coin_label::show(app().world(), prefs.get_int("coins", 0));
+    // In a play, the hint may be affordable now.
+    if (auto* gc = app().world().find_component<game_controller>()) gc->refresh_hint_button();
   }
   lock_reward = true;
   invoke("reset_lock", 3);

@@ -129,6 +129,19 @@ const std::map<std::string, ui_words::six>& table() {
       {"quiz",
        {"The Australia Quiz", "El quiz de Australia", "Das Australien-Quiz",
         "Le quiz de l’Australie", "O quiz da Austrália", "Avustralya Bilgi Yarışması"}},
+      // The panel that asks before a level is left.
+      {"quit_title",
+       {"Leave this level?", "¿Salir de este nivel?", "Dieses Level verlassen?",
+        "Quitter ce niveau ?", "Sair deste nível?", "Bu seviyeden çıkılsın mı?"}},
+      {"quit_text",
+       {"The play ends here and the level is not cleared.",
+        "La partida termina aquí y el nivel no se supera.",
+        "Das Spiel endet hier und das Level gilt nicht als geschafft.",
+        "La partie s’arrête ici et le niveau n’est pas validé.",
+        "O jogo termina aqui e o nível não fica concluído.",
+        "Oyun burada biter ve seviye geçilmiş sayılmaz."}},
+      {"quit_home", {"Home", "Inicio", "Startseite", "Accueil", "Início", "Ana sayfa"}},
+      {"quit_stay", {"Stay", "Quedarme", "Bleiben", "Rester", "Ficar", "Kal"}},
   };
   return words;
 }

@@ -7,6 +7,7 @@
 #include "engine/gfx/resources.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pulse_animation.h"
@@ -19,6 +20,7 @@
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
 #include "game/shell/sound_manager.h"
+#include "game/shell/theme.h"
 
 namespace {
 
@@ -71,6 +73,9 @@ void game_controller::describe(engine::field_list& f) {
   f.add("lives", lives);
   f.add("revive_panel", revive_panel);
   f.add("home_btn_txt", home_btn_txt);
+  f.add("opt_mark", opt_mark);
+  f.add("hint_btn", hint_btn);
+  f.add("quit_panel", quit_panel);
 }
 
 void game_controller::register_class(engine::app& a) {
@@ -91,6 +96,10 @@ void game_controller::register_class(engine::app& a) {
       .method("hide_get_more_panel", &game_controller::hide_get_more_panel)
       .method("hide_app_store_link", &game_controller::hide_app_store_link)
       .method("show_credits", &game_controller::show_credits)
+      .method("coin_video_event", &game_controller::coin_video_event)
+      .method("quit_level_event", &game_controller::quit_level_event)
+      .method("quit_home_event", &game_controller::quit_home_event)
+      .method("quit_stay_event", &game_controller::quit_stay_event)
       .method("end_scene", &game_controller::end_scene)
       .static_method("display_leader_name", &game_controller::display_leader_name)
       .static_method("IsTablet", &game_controller::IsTablet);
@@ -105,6 +114,11 @@ void game_controller::start() {
   auto& log = app().log();
   admob_ads_manager::Instance->reset_ad_count();
   coin_label::show(app().world(), prefs.get_int("coins", 40));
+  refresh_hint_button();
+  scene_heading = heading_txt->text;
+  scene_desc = desc_txt->text;
+  scene_reload = reload_txt->text;
+  scene_home = home_btn_txt->text;
   level_index = prefs.get_int("playing_level", 1);
   log.info("this is level " + std::to_string(level_index));
   seconds = 60;
@@ -125,6 +139,7 @@ void game_controller::start() {
   }
   start_routine(countdown());
   if (auto* img = image_of(opt_btn[0])) default_color = img->color;
+  if (auto* l = label_under(opt_btn[0])) caption_color = l->color;
   invoke("setup", 0.15);
   ads->ShowBanner();
   if (level_index == 1 || level_index == 3 || level_index == 8 || level_index == 11) {
@@ -133,6 +148,11 @@ void game_controller::start() {
   }
   log.info("system");
   if (level_index >= 2) ads->ShowInterstitial(true);
+}
+
+void game_controller::on_destroy() {
+  // The next scene must not inherit a clock that the leave panel stopped.
+  if (time_held) app().clock().set_time_scale(time_scale_before_leave);
 }
 
 void game_controller::setup() {
@@ -159,6 +179,7 @@ void game_controller::setup() {
         turkish ? "Bu dilde henüz soru yok. Lütfen ana menüden başka bir dil seçin."
                 : "There are no questions in this language yet. Please pick another language on "
                   "the home menu.");
+    start_routine(home_after_message());
     return;
   }
   show_question();
@@ -177,6 +198,7 @@ void game_controller::show_question() {
     const int a = engine::rand_range(0, 4);
     std::swap(q.opt[static_cast<std::size_t>(j)], q.opt[static_cast<std::size_t>(a)]);
   }
+  clear_marks();
   for (std::size_t i = 0; i < 4; ++i) {
     if (auto* l = label_under(opt_btn[i])) l->text = q.opt[i];
     if (auto* img = image_of(opt_btn[i])) img->color = default_color;
@@ -203,13 +225,13 @@ void game_controller::select_event(engine::button* btn1) {
   log.info("WE click");
   if (picked.find(right) != std::string::npos) {
     lock_btn = true;
-    if (img) img->color = engine::color::green();
+    mark_option(btn1, true);
     start_routine(show_end_result(false, false, false));
     sound_manager::Instance->play_sound(1);
     auto& prefs = engine::prefs();
     prefs.set_int("total_right", prefs.get_int("total_right", 0) + 1);
   } else {
-    if (img) img->color = engine::color::red();
+    mark_option(btn1, false);
     --lives;
     if (lives >= 0)
       if (auto* icon = lives_panel->child(static_cast<std::size_t>(lives)))
@@ -256,12 +278,19 @@ void game_controller::lost_ending(bool time_out) {
     reload_txt->text = t->replay;
     heading_txt->text = time_out ? t->time_out : t->game_over;
   }
+  // The home button speaks the player's language after a loss too.
+  if (const auto* w = result_texts::won(language)) home_btn_txt->text = w->home;
   lock_btn = false;
   desc_txt->text = heading_txt->text + "\n" + desc_txt->text;
 }
 
 void game_controller::won_ending() {
   stop_all_routines();
+  // A time-out before a revive wrote its own words on the panel; a win starts from the scene's.
+  heading_txt->text = scene_heading;
+  desc_txt->text = scene_desc;
+  reload_txt->text = scene_reload;
+  home_btn_txt->text = scene_home;
   game_over_panel->set_active(true);
   if (level_index == 1 || level_index == 3 || level_index == 6) show_more_games();
   auto& prefs = engine::prefs();
@@ -379,6 +408,7 @@ engine::routine game_controller::countdown() {
 }
 
 void game_controller::pause_game(engine::button* btn) {
+  if (leave_panel_up()) return;
   sound_manager::Instance->play_sound(0);
   if (!btn) return;
   auto* img = image_of(btn);
@@ -398,13 +428,14 @@ void game_controller::pause_game(engine::button* btn) {
 }
 
 void game_controller::hint_event() {
-  if (hint_flag) return;
+  if (hint_flag || leave_panel_up()) return;
   auto& prefs = engine::prefs();
   if (prefs.get_int("coins", 0) - 20 < 0) return;
   auto* q = question_on_screen();
   if (!q) return;  // nothing to hint at before the first question
   prefs.set_int("coins", prefs.get_int("coins", 0) - 20);
   coin_label::show(app().world(), prefs.get_int("coins", 40));
+  refresh_hint_button();
   hint_flag = true;
   sound_manager::Instance->play_sound(3);
   auto hideable = [&](int a) {
@@ -446,4 +477,96 @@ void game_controller::revive_ad_event() {
 void game_controller::late_event() {
   revive_panel->set_active(false);
   game_over_panel->set_active(true);
+}
+
+void game_controller::refresh_hint_button() {
+  if (auto* img = image_of(hint_btn))
+    img->color = engine::prefs().get_int("coins", 0) < 20 ? theme::muted : theme::eucalypt;
+}
+
+void game_controller::mark_option(engine::button* btn, bool right) {
+  if (auto* img = image_of(btn)) img->color = right ? engine::color::green() : engine::color::red();
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (opt_btn[i] != btn) continue;
+    // White on the bright green is hard to read: dark ink there, white on red.
+    const engine::color ink = right ? theme::ink : caption_color;
+    if (auto* l = label_under(btn)) l->color = ink;
+    if (auto* m = opt_mark[i]) {
+      m->text = right ? "✓" : "✗";
+      m->color = ink;
+      m->object().set_active(true);
+    }
+  }
+}
+
+void game_controller::clear_marks() {
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (auto* l = label_under(opt_btn[i])) l->color = caption_color;
+    if (auto* m = opt_mark[i]) m->object().set_active(false);
+  }
+}
+
+void game_controller::coin_video_event() {
+  if (leave_panel_up()) return;
+  // This button always means coins: a flag left over from a video that was never watched
+  // (a revive, an extra level) must not turn this reward into something else.
+  auto* ads = admob_ads_manager::Instance;
+  ads->extra_time_flag = false;
+  ads->xll_flag = false;
+  ads->xl_flag = false;
+  ads->ShowRewardBasedVideo();
+}
+
+bool game_controller::leave_panel_up() const {
+  return quit_panel && quit_panel->active_self();
+}
+
+void game_controller::quit_level_event() {
+  if (!quit_panel || leave_panel_up() || leaving) return;
+  // Once the play has ended its own panels lead on.
+  if (game_over_panel->active_self() || revive_panel->active_self()) return;
+  sound_manager::Instance->play_sound(0);
+  // The whole play stands still behind the panel: the clock, a pending answer result, the setup.
+  auto& clock = app().clock();
+  time_scale_before_leave = clock.time_scale();
+  clock.set_time_scale(0);
+  time_held = true;
+  lock_before_leave = lock_btn;
+  lock_btn = true;
+  quit_panel->set_active(true);
+}
+
+void game_controller::quit_stay_event() {
+  if (!leave_panel_up() || leaving) return;
+  sound_manager::Instance->play_sound(0);
+  quit_panel->set_active(false);
+  lock_btn = lock_before_leave;
+  app().clock().set_time_scale(time_scale_before_leave);
+  time_held = false;
+}
+
+void game_controller::quit_home_event() {
+  if (!leave_panel_up() || leaving) return;
+  leaving = true;
+  sound_manager::Instance->play_sound(0);
+  // Nothing of the abandoned play may finish during the fade: no result, no score, no unlock.
+  stop_all_routines();
+  app().clock().set_time_scale(1);
+  time_held = false;
+  start_routine(home_when_fade_done());
+}
+
+engine::routine game_controller::home_when_fade_done() {
+  auto& fader = app().fader();
+  co_await engine::wait_until{[&fader] { return !fader.running(); }};
+  device_class::change_scene(device_class::home_scene());
+}
+
+engine::routine game_controller::home_after_message() {
+  engine::handle<sound_manager> shell(sound_manager::Instance);
+  co_await engine::wait_until{
+      [shell] { return !shell || !shell->warning_panel->active_in_hierarchy(); }};
+  auto& fader = app().fader();
+  co_await engine::wait_until{[&fader] { return !fader.running(); }};
+  device_class::change_scene(device_class::home_scene());
 }

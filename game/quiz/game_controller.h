@@ -39,6 +39,11 @@ class game_controller : public engine::component {
   engine::game_object* lives_panel = nullptr;
   engine::game_object* revive_panel = nullptr;
   engine::text_label* home_btn_txt = nullptr;
+  // The ✓ or ✗ beside a picked option's text, so that right and wrong do not rest on colour alone.
+  std::array<engine::text_label*, 4> opt_mark{};
+  engine::button* hint_btn = nullptr;
+  // The leave panel: Home or Stay, while the play stands still behind it.
+  engine::game_object* quit_panel = nullptr;
 
   void setup();
   void select_event(engine::button* btn1);
@@ -55,12 +60,19 @@ class game_controller : public engine::component {
   void hide_get_more_panel();
   void hide_app_store_link();
   void show_credits();
+  void coin_video_event();
+  void quit_level_event();
+  void quit_home_event();
+  void quit_stay_event();
+  // The hint button looks disabled while the coins cannot pay for a hint.
+  void refresh_hint_button();
   void end_scene();
   static std::string display_leader_name(const std::string& name);
   static bool IsTablet();
 
  protected:
   void start() override;
+  void on_destroy() override;
 
  private:
   void show_question();
@@ -72,16 +84,33 @@ class game_controller : public engine::component {
   void lost_ending(bool time_out);
   void won_ending();
   Question* question_on_screen() const;
+  // The option's right or wrong look: colour, a mark beside the text, and a readable caption.
+  void mark_option(engine::button* btn, bool right);
+  void clear_marks();
+  bool leave_panel_up() const;
+  // Goes home once no fade is running (a fade ignores requests made while it runs).
+  engine::routine home_when_fade_done();
+  // A play without questions: home as soon as the message that says so is closed.
+  engine::routine home_after_message();
   static std::string clock_text(int seconds);
 
   int total_questions = 0;
   int question_count = 0;
   std::vector<std::shared_ptr<Question>> questions;
   engine::color default_color;
+  engine::color caption_color = engine::color::white();  // the options' text, unmarked
   bool lock_btn = false;
   bool hint_flag = false;
   int level_index = 0;
   int seconds = 0;
   float correct_ans = 0;
   int lives = 7;
+  // The result panel's texts as the scene has them, so that a won ending after a revive does not
+  // keep the time-out's words.
+  std::string scene_heading, scene_desc, scene_reload, scene_home;
+  // What the leave panel holds while it is up, given back by Stay.
+  bool lock_before_leave = false;
+  float time_scale_before_leave = 1;
+  bool time_held = false;  // the leave panel stopped the game clock
+  bool leaving = false;
 };

@@ -57,12 +57,14 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   auto& canvas = ui.panel("Canvas", nullptr, layout_rect::fill(), theme::sky);
 
-  // Top bar: pause, clock, coins.
+  // Top bar: pause and leave, clock, coins.
   auto& bar = ui.panel("TopBar", &canvas, {{0, 1}, {1, 1}, {0, -m.bar}, {0, 0}}, theme::night);
   auto& pause = ui.text_button("PauseButton", &bar, {{0, 0.5f}, {0, 0.5f}, {24, -60}, {144, 60}},
                                theme::ochre, "II", 48, {});
   pause.on_click = engine::binding(gc, "pause_game", &pause.object());
   pause.object().add_component<engine::pulse_animation>().set_enabled(false);
+  ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
+                 theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"));
   gc.time_txt = &ui.rich_label("TimeText", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
                                "<sprite=1>\n01:00", 44, theme::paper);
   gc.time_txt->sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
@@ -112,12 +114,25 @@ void game_scene::build(engine::scene& s, bool tablet) {
                        theme::option, "", m.option_text, {});
     opt.on_click = engine::binding(gc, "select_event", &opt.object());
     gc.opt_btn[static_cast<std::size_t>(i)] = &opt;
+    // The caption leaves room on both sides, so that it stays centred beside the ✓ or ✗ mark.
+    opt.object().child(0)->layout() = {{0, 0}, {1, 1}, {76, 8}, {-76, -8}};
+    auto& mark = ui.label("Option" + std::to_string(i) + "Mark", &opt.object(),
+                          {{1, 0}, {1, 1}, {-76, 8}, {-12, -8}}, "", m.option_text * 1.2f,
+                          engine::color::white());
+    mark.bold = true;
+    mark.object().set_active(false);
+    gc.opt_mark[static_cast<std::size_t>(i)] = &mark;
   }
   const float below_options = y + (m.grid ? 2 : 4) * (m.option_h + m.option_gap);
 
-  // The hint button.
-  localized_button("HintButton", &canvas, from_top(0, below_options + 4, 480, 110), theme::eucalypt,
-                   "hint_button", 40, engine::binding(gc, "hint_event"));
+  // The hint button, and beside it a rewarded video that pays for the next hints.
+  gc.hint_btn =
+      localized_button("HintButton", &canvas, from_top(-250, below_options + 4, 480, 110),
+                       theme::eucalypt, "hint_button", 40, engine::binding(gc, "hint_event"));
+  auto* coin_video =
+      localized_button("coin_video_btn", &canvas, from_top(250, below_options + 4, 480, 110),
+                       theme::gold, "coin_video", 40, engine::binding(gc, "coin_video_event"));
+  coin_video->object().get_component_in_children<engine::text_label>()->color = theme::ink;
 
   // The result panel.
   auto& result = ui.panel("GameOverPanel", &canvas, layout_rect::fill(), theme::shade);
@@ -174,4 +189,22 @@ void game_scene::build(engine::scene& s, bool tablet) {
   }
   more.set_active(false);
   gc.get_more_panel = &more;
+
+  // The way out of a level: a question first, over everything else of the scene.
+  auto& quit = ui.panel("quit_panel", &canvas, layout_rect::fill(), theme::shade);
+  auto& qcard = ui.panel("QuitCard", &quit, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -380}, {0, 380}},
+                         theme::paper, 36);
+  auto& qhead = ui.label("QuitHeading", &qcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 66,
+                         theme::night);
+  qhead.bold = true;
+  ui_words::localize(qhead, "quit_title");
+  ui_words::localize(
+      ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "", 46, theme::ink),
+      "quit_text");
+  localized_button("quit_stay_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+                   theme::ochre, "quit_stay", 48, engine::binding(gc, "quit_stay_event"));
+  localized_button("quit_home_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+                   theme::eucalypt, "quit_home", 48, engine::binding(gc, "quit_home_event"));
+  quit.set_active(false);
+  gc.quit_panel = &quit;
 }
