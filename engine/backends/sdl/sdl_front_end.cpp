@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/backends/sdl/frame_renderer.h"
+#include "engine/backends/sdl/quiet_stderr.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/core/app.h"
 #include "engine/platform/input_state.h"
@@ -80,13 +81,22 @@ void click(app& a, frame_renderer& r, float x, float y) {
 }  // namespace
 
 bool sdl_front_end::display_available(std::string* why) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int status;
+  {
+    quiet_stderr quiet;  // the Wayland and X11 probes that find nothing say so on stderr
+    status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (status != 0) {
     if (why) *why = SDL_GetError();
     return false;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string(driver) == "dummy") {
-    if (why) *why = "only the dummy video driver is available";
+  // Finding no screen, SDL falls back to drivers that draw into memory: a window there would
+  // run for ever without anyone seeing it.
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current ? current : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    if (why) *why = "only SDL's " + driver + " video driver started";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   return true;
@@ -96,7 +106,7 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
   std::string why;
   if (!display_available(&why)) {
     a.log().error("no display to open a window on (" + why + ")");
-    return 1;
+    return 2;
   }
   const auto& dev = a.platform().device();
   int w = o.window_w, h = o.window_h;
@@ -110,8 +120,8 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     SDL_GetDisplayUsableBounds(0, &usable);
     const float k = std::min(0.92f * static_cast<float>(usable.h) / shape_h,
                              0.92f * static_cast<float>(usable.w) / shape_w);
-    w = std::max(320, static_cast<int>(shape_w * std::min(k, 1.0f)));
-    h = std::max(480, static_cast<int>(shape_h * std::min(k, 1.0f)));
+    w = std::max(min_window_w, static_cast<int>(shape_w * std::min(k, 1.0f)));
+    h = std::max(min_window_h, static_cast<int>(shape_h * std::min(k, 1.0f)));
   }
   SDL_Window* win =
       SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -120,6 +130,10 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     a.log().error(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
+  // The first call for the window's surface may build the window again, forgetting its size
+  // hints, so the minimum is set once the surface exists.
+  SDL_GetWindowSurface(win);
+  SDL_SetWindowMinimumSize(win, min_window_w, min_window_h);
   platform.set_windowed(true);
   frame_renderer renderer(a);
   SDL_StopTextInput();

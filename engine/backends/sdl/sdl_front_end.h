@@ -17,6 +17,8 @@ class sdl_front_end {
     int window_w = 0, window_h = 0;  // 0: a window of the device's shape fitted to the screen
     std::string title = "Southern Cross";
   };
+  // The smallest window the phone layouts stay readable in; the window cannot be made smaller.
+  static constexpr int min_window_w = 320, min_window_h = 480;
 
   // Until the player closes the window or the app asks to quit; the process exit status.
   static int run(app& a, sdl_platform& platform, const options& o);
@@ -24,7 +26,8 @@ class sdl_front_end {
   // pixel size.
   static bool screenshot_after(app& a, double seconds, const std::filesystem::path& file,
                                std::string* error);
-  // Whether a display can be opened, and why not when it cannot.
+  // Whether a window on it would be seen, and why not when it would not: SDL's offscreen and
+  // dummy video drivers start without any screen.
   static bool display_available(std::string* why);
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/backends/sdl/quiet_stderr.h"
 #include "engine/core/logger.h"
 
 extern char** environ;
@@ -15,13 +16,25 @@ extern char** environ;
 namespace engine {
 
 sdl_platform::sdl_platform(logger& log) : log_(log) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log_.info(std::string("no sound device, playing silently: ") + SDL_GetError());
+  std::string why;
+  {
+    // Without a sound card ALSA prints a screenful about each device SDL tries; the one line
+    // below says all the player needs.
+    quiet_stderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      why = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      audio_ok_ = true;
+    }
+  }
+  if (!audio_ok_) {
+    log_.info("no sound device, playing silently: " + why);
     return;
   }
   Mix_AllocateChannels(8);
-  audio_ok_ = true;
 }
 
 sdl_platform::~sdl_platform() {

@@ -1,0 +1,97 @@
+// The game's executable as a player starts it from a terminal: without a display, with --help, with
+// a bad option and without a sound device.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct program_run {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string read_all(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int line_count(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+class southern_cross_cli_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("sc-cli-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // Runs the game with no display in reach; `env` adds variables, `args` follow the program. A
+  // game that does not stop by itself is ended after a while and reported as status 124.
+  program_run run(const std::string& env, const std::string& args) {
+    const auto out = dir / "out.txt", err = dir / "err.txt";
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CACHE_HOME='" + (dir / "cache").string() + "' " +
+        env + " timeout 30 '" SC_BUILD_DIR "/bin/southern-cross' --data-dir '" +
+        (dir / "data").string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    program_run r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_all(out);
+    r.err = read_all(err);
+    return r;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(southern_cross_cli_test, without_a_display_says_so_in_one_line_and_exits_2) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    auto r = run(std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=") + driver, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(southern_cross_cli_test, help_goes_to_standard_output_and_exits_0) {
+  auto r = run("", "--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* word : {"--device", "android-tablet", "--window", "--screenshot", "--after",
+                           "--data-dir", "--set", "--help"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(southern_cross_cli_test, a_bad_option_is_refused_with_its_reason_and_exit_2) {
+  auto r = run("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy", "--after 3");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--after"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
+}
+
+// On a machine without a sound card ALSA explains itself at length while SDL probes it; the game
+// says in one log line that it plays silently, and nothing more.
+TEST_F(southern_cross_cli_test, the_sound_probe_stays_quiet_when_the_game_plays_silently) {
+  auto r = run("SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=/dev/null",
+               "--screenshot '" + (dir / "shot.png").string() + "' --after 0");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+}
+
+}  // namespace
