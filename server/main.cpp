@@ -1,6 +1,7 @@
-// scoreboard-server --db FILE [--port N] [--app KEY:SECRET]... [--config FILE]: our scoreboard on
-// loopback, for playing the game with its leaderboard on one machine.
+// scoreboard-server: our scoreboard on loopback, for playing the game with its leaderboard on one
+// machine. `--help` lists the options.
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "server/scoreboard_server.h"
+#include "server/server_options.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -17,36 +19,35 @@ void on_signal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string db = "scoreboard.db", config;
-  int port = 8766;
-  std::vector<std::pair<std::string, std::string>> apps;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--db" && i + 1 < argc) {
-      db = argv[++i];
-    } else if (a == "--port" && i + 1 < argc) {
-      port = std::atoi(argv[++i]);
-    } else if (a == "--app" && i + 1 < argc) {
-      std::string kv = argv[++i];
-      auto colon = kv.find(':');
-      if (colon == std::string::npos) return std::cerr << "--app needs KEY:SECRET\n", 2;
-      apps.emplace_back(kv.substr(0, colon), kv.substr(colon + 1));
-    } else if (a == "--config" && i + 1 < argc) {
-      std::ifstream in(argv[++i]);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      config = ss.str();
-    } else {
-      std::cerr << "usage: scoreboard-server --db FILE [--port N] [--app KEY:SECRET]... [--config "
-                   "FILE]\n";
+  const std::string program =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "scoreboard-server";
+  const auto options = server_options::parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (options.help) {
+    std::cout << server_options::help_text(program);
+    return 0;
+  }
+  if (!options.error.empty()) {
+    std::cerr << program << ": " << options.error << "\n"
+              << "Run " << program << " --help for every option.\n";
+    return 2;
+  }
+  std::string config;
+  if (!options.config.empty()) {
+    std::ifstream in(options.config);
+    if (!in) {
+      std::cerr << program << ": cannot read the configuration document " << options.config.string()
+                << "\n";
       return 2;
     }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    config = ss.str();
   }
   scoreboard_server server;
   std::string error;
-  if (!server.start(db, port, &error))
-    return std::cerr << "scoreboard-server: " << error << "\n", 1;
-  for (auto& [k, s] : apps) server.add_app(k, s);
+  if (!server.start(options.db, options.port, &error))
+    return std::cerr << program << ": " << error << "\n", 1;
+  for (auto& [k, s] : options.apps) server.add_app(k, s);
   if (!config.empty()) server.set_config_document(config);
   std::cout << "scoreboard at " << server.base_url() << "\n" << std::flush;
   std::signal(SIGINT, on_signal);

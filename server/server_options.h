@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The scoreboard server's command line: the database, the port, the apps allowed to call and the
+// configuration document to serve, or the reason the line cannot be used.
+class server_options {
+ public:
+  std::filesystem::path db = "scoreboard.db";
+  int port = 8766;
+  std::vector<std::pair<std::string, std::string>> apps;  // API key, secret key
+  std::filesystem::path config;                           // empty: no /config.json
+  bool help = false;
+  std::string error;  // empty when the line is good
+
+  // The arguments after the program's name.
+  static server_options parse(const std::vector<std::string>& args);
+  // Every option, and the settings that point the game at the server.
+  static std::string help_text(const std::string& program);
+};

@@ -1,0 +1,73 @@
+#include "server/server_options.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+TEST(server_options_test, good_lines_give_their_values) {
+  auto o = server_options::parse(
+      words("--db /tmp/b.db --port 9000 --app k1:s1 --app k2:s:2 --config c.json"));
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.db, "/tmp/b.db");
+  EXPECT_EQ(o.port, 9000);
+  using kv = std::pair<std::string, std::string>;
+  EXPECT_EQ(o.apps, (std::vector<kv>{{"k1", "s1"}, {"k2", "s:2"}}));
+  EXPECT_EQ(o.config, "c.json");
+  EXPECT_EQ(server_options::parse({}).port, 8766);
+  EXPECT_EQ(server_options::parse(words("--port 0")).port, 0);
+  EXPECT_TRUE(server_options::parse(words("--port x --help")).help);
+}
+
+TEST(server_options_test, bad_lines_are_refused_with_a_reason) {
+  const struct {
+    const char* line;
+    const char* reason;
+  } cases[] = {
+      {"--port http", "--port needs a number from 1 to 65535"},
+      {"--port 70000", "--port needs a number"},
+      {"--port", "--port needs a number"},
+      {"--app key", "--app needs KEY:SECRET"},
+      {"--app :secret", "--app needs KEY:SECRET"},
+      {"--db", "--db needs the FILE"},
+      {"--db --port 1", "--db needs the FILE"},
+      {"--config", "--config needs the FILE"},
+      {"--verbose", "unknown option --verbose"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_NE(server_options::parse(words(c.line)).error.find(c.reason), std::string::npos)
+        << server_options::parse(words(c.line)).error;
+  }
+}
+
+// What an engineer sees first: the built server's --help on standard output, every option and the
+// two settings that point the game at it.
+TEST(server_options_test, the_server_lists_its_options_on_help) {
+  FILE* p = ::popen("'" SC_BUILD_DIR "/bin/scoreboard-server' --help 2>&1", "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 512> buf;
+  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;)
+    out.append(buf.data(), n);
+  const int status = ::pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  for (const char* word : {"--db FILE", "--port N", "--app KEY:SECRET", "--config FILE", "--help",
+                           "--set scoreboard_url=http://127.0.0.1:N",
+                           "--set remote_config_url=http://127.0.0.1:N/config.json"})
+    EXPECT_NE(out.find(word), std::string::npos) << word << "\n" << out;
+}
+
+}  // namespace
