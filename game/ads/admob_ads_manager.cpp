@@ -15,6 +15,13 @@ namespace {
 services::sim_ads_service& ads() {
   return services::sim_ads_service::get();
 }
+
+// A request for an ad in the player's interface language.
+services::ad_request request() {
+  static const char* codes[] = {"en", "es", "de", "fr", "pt", "tr"};
+  const int i = engine::prefs().get_int("language_index", 0);
+  return {i >= 0 && i < 6 ? codes[i] : "en"};
+}
 }  // namespace
 
 void admob_ads_manager::describe(engine::field_list& f) {
@@ -100,14 +107,14 @@ void admob_ads_manager::RequestBanner() {
   if (bannerView) ads().destroy_banner(bannerView);
   bannerView = ads().create_banner(unit, services::sim_ads_service::banner_size::smart,
                                    services::sim_ads_service::banner_position::bottom);
-  ads().load_banner(bannerView, services::ad_request{});
+  ads().load_banner(bannerView, request());
 }
 
 void admob_ads_manager::RequestInterstitial() {
   const std::string unit = is_test ? services::sim_ads_service::test_interstitial : inter_id;
   if (interstitial) ads().destroy_interstitial(interstitial);
   interstitial = ads().create_interstitial(unit);
-  ads().load_interstitial(interstitial, services::ad_request{});
+  ads().load_interstitial(interstitial, request());
 }
 
 void admob_ads_manager::RequestRewardBasedVideo() {
@@ -119,7 +126,7 @@ void admob_ads_manager::RequestRewardBasedVideo() {
   ads().register_reward_handler([self] {
     if (auto* m = self.get()) m->HandleRewardBasedVideoRewarded();
   });
-  ads().load_rewarded(services::ad_request{}, unit);
+  ads().load_rewarded(request(), unit);
 }
 
 void admob_ads_manager::ShowBanner() {

@@ -135,7 +135,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   coin_video->object().get_component_in_children<engine::text_label>()->color = theme::ink;
 
   // The result panel.
-  auto& result = ui.panel("GameOverPanel", &canvas, layout_rect::fill(), theme::shade);
+  auto& result = ui.overlay("GameOverPanel", &canvas, theme::shade);
   auto& card = ui.panel("ResultCard", &result, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -520}, {0, 520}},
                         theme::paper, 36);
   gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -180}, {-40, -40}},
@@ -155,7 +155,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.game_over_panel = &result;
 
   // The revive offer after a time-out.
-  auto& revive = ui.panel("RevivePanel", &canvas, layout_rect::fill(), theme::shade);
+  auto& revive = ui.overlay("RevivePanel", &canvas, theme::shade);
   auto& rcard = ui.panel("ReviveCard", &revive, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -420}, {0, 420}},
                          theme::paper, 36);
   auto& rhead = ui.label("ReviveHeading", &rcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 66,
@@ -173,7 +173,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.revive_panel = &revive;
 
   // The more-games panel with its two offers.
-  auto& more = ui.panel("GetMorePanel", &canvas, layout_rect::fill(), theme::shade);
+  auto& more = ui.overlay("GetMorePanel", &canvas, theme::shade);
   for (int i = 0; i < 2; ++i) {
     auto& offer = ui.panel(i == 0 ? "MoreGamesStore" : "MoreGamesWebsite", &more,
                            {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -360}, {0, 360}}, theme::paper, 36);
@@ -191,7 +191,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.get_more_panel = &more;
 
   // The way out of a level: a question first, over everything else of the scene.
-  auto& quit = ui.panel("quit_panel", &canvas, layout_rect::fill(), theme::shade);
+  auto& quit = ui.overlay("quit_panel", &canvas, theme::shade);
   auto& qcard = ui.panel("QuitCard", &quit, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -380}, {0, 380}},
                          theme::paper, 36);
   auto& qhead = ui.label("QuitHeading", &qcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 66,
