@@ -7,6 +7,7 @@ namespace engine {
 void rich_text_label::describe(field_list& f) {
   text_label::describe(f);
   f.add("sprite_set", sprite_set);
+  f.add("highlight_line", highlight_line);
 }
 
 std::vector<rich_text_label::run> rich_text_label::runs(const std::string& text) {

@@ -17,6 +17,10 @@ class rich_text_label : public text_label {
   void describe(field_list& f) override;
 
   std::vector<std::shared_ptr<sprite>> sprite_set;
+  // One line, counted from 0, drawn over a band of `highlight_color` (a list's own entry); -1 for
+  // none. The text itself stays as it is.
+  int highlight_line = -1;
+  engine::color highlight_color{1, 0.85f, 0.3f, 0.5f};
 
   // The text split into runs of plain text and sprite tags, for the renderer.
   struct run {

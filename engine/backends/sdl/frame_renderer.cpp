@@ -378,8 +378,10 @@ struct frame_renderer::impl {
         continue;
       }
       float y = r.y + (r.h - total) * vertical(l.align);
-      for (auto& line : lines) {
-        auto runs = rich_text_label::runs(line);
+      for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (static_cast<int>(n) == l.highlight_line)
+          fill({r.x, y, r.w, line_h}, l.highlight_color, line_h * 0.2f);
+        auto runs = rich_text_label::runs(lines[n]);
         float w = 0;
         std::vector<float> widths;
         for (auto& run : runs) {
@@ -502,6 +504,10 @@ struct frame_renderer::impl {
       mix(h, std::hash<std::string>{}(l->text));
       mix_color(h, l->color);
       mix(h, bits(l->font_size));
+    }
+    if (auto* rich = o.get_component<rich_text_label>()) {
+      mix(h, static_cast<std::size_t>(rich->highlight_line + 1));
+      mix_color(h, rich->highlight_color);
     }
     if (auto* b = o.get_component<button>()) mix(h, b->interactable);
     if (auto* f = o.get_component<input_field>()) {
