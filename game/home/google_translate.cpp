@@ -40,7 +40,7 @@ std::string GoogleTranslate::Translate(std::string text, std::string from, std::
                           "&q=" + form_encode(text);
   std::string body;
   try {
-    body = engine::web_client::get_blocking(url).body;
+    body = answered_body(url);
   } catch (const engine::web_error&) {
     body.clear();  // a failed request reads as an empty answer, which is not the service's arrays
   }
@@ -56,7 +56,16 @@ std::string GoogleTranslate::Translate(std::string text, std::string from, std::
 }
 
 std::string GoogleTranslate::Get(std::string uri) {
-  auto body = engine::web_client::get_blocking(uri).body;
+  auto body = answered_body(uri);
   engine::app::current().log().info(body);
   return body;
+}
+
+std::string GoogleTranslate::answered_body(const std::string& uri) {
+  auto answer = engine::web_client::get_blocking(uri);
+  // An error status is a failed request, however readable the server's page about it.
+  if (answer.status >= 400)
+    throw engine::web_error("GET " + uri + " failed with HTTP status " +
+                            std::to_string(answer.status));
+  return std::move(answer.body);
 }

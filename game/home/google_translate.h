@@ -27,9 +27,14 @@ class GoogleTranslate {
   // The translation of `q` from language `sl` to `tl`; raises std::runtime_error when the answer
   // is not the service's nested arrays.
   std::string Translate(std::string q, std::string sl, std::string tl);
-  // The body of the answer for `uri`, decompressed; raises when no HTTP answer can be had.
+  // The body of the answer for `uri`, decompressed; raises engine::web_error when no HTTP answer
+  // can be had or the answer has an error status.
   std::string Get(std::string uri);
 
   // Form URL encoding: letters, digits and ! ( ) * - . _ pass, a space becomes +, the rest %XX.
   static std::string form_encode(const std::string& text);
+
+ private:
+  // The body of a successful answer; raises engine::web_error for a failed request.
+  static std::string answered_body(const std::string& uri);
 };
