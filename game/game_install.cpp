@@ -6,6 +6,8 @@
 #include "game/home/home_scene.h"
 #include "game/home/home_script.h"
 #include "game/home/localization_script.h"
+#include "game/home/notice_toast.h"
+#include "game/home/stand_in_text.h"
 #include "game/online/leaderboard_class.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/game_scene.h"
@@ -28,6 +30,8 @@ void install_game(engine::app& a) {
   home_script::register_class(a);
   GoogleTranslate::register_class(a);
   localization_script::register_class(a);
+  stand_in_text::register_class(a);
+  notice_toast::register_class(a);
   launch_scene::register_scene(a.world());
   home_scene::register_scenes(a.world());
   game_scene::register_scenes(a.world());

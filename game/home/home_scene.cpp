@@ -65,6 +65,12 @@ void home_scene::build(engine::scene& s, bool tablet) {
                               "<sprite=0>\n40", 46, theme::gold);
   coins.object().set_tag("coin_txt");
   coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
+  // Beside the balance, the way to earn more.
+  auto& coin_video =
+      ui.text_button("coin_video_btn", &header, {{1, 1}, {1, 1}, {-600, -125}, {-280, -40}},
+                     theme::gold, "", 38, engine::binding(home, "coin_video_event"), theme::ink);
+  ui_words::localize(*coin_video.object().get_component_in_children<engine::text_label>(),
+                     "coin_video");
 
   // Main panel.
   auto& selection = ui.object("SelectionPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
@@ -114,6 +120,11 @@ void home_scene::build(engine::scene& s, bool tablet) {
   ui_words::localize(*exit.object().get_component_in_children<engine::text_label>(), "exit");
   y += m.button_h * 0.8f;
   main.layout() = layout_rect::centered(0, 0, m.width, y);
+  // The game's emblem fills the band between the header and the buttons, however tall the
+  // screen makes it.
+  auto& emblem =
+      ui.picture("Emblem", &selection, {{0.5f, 0.5f}, {0.5f, 1}, {-180, y / 2 + 30}, {180, -30}});
+  emblem.sprite = home.sprite;
 
   // Level screen: twelve levels, each with its caption and its lock mark.
   auto& level_screen = ui.object("LevelPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
@@ -132,9 +143,13 @@ void home_scene::build(engine::scene& s, bool tablet) {
                               from_top(x, top, m.level_w, m.level_h), theme::option,
                               "Level " + std::to_string(j + 1), m.text * 0.85f,
                               engine::binding(home, "play_level", static_cast<long long>(j + 1)));
-    auto& lock = ui.picture("Lock", &lb.object(), {{1, 1}, {1, 1}, {-70, -70}, {-6, -6}});
-    lock.sprite = ui_art::get(res, "lock");
-    lock.object().set_active(false);
+    // The lock mark greys the whole button and takes its taps, which say what opens it.
+    auto& lock = ui.panel("Lock", &lb.object(), layout_rect::fill(), theme::locked_veil, 24);
+    lock.add_component<engine::button>().on_click =
+        engine::binding(home, "locked_level_event", static_cast<long long>(j + 1));
+    ui.picture("LockIcon", &lock, {{1, 1}, {1, 1}, {-62, -62}, {14, 14}}).sprite =
+        ui_art::get(res, "lock");
+    lock.set_active(false);
     home.level_btn.push_back(&lb);
   }
   const float below = 190 + static_cast<float>((12 + cols - 1) / cols) * (m.level_h + m.gap) + 20;

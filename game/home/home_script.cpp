@@ -1,5 +1,7 @@
 #include "game/home/home_script.h"
 
+#include <algorithm>
+
 #include "engine/core/app.h"
 #include "engine/gfx/png_codec.h"
 #include "engine/platform/platform_services.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/home/localization_script.h"
+#include "game/home/notice_toast.h"
+#include "game/home/ui_words.h"
 #include "game/online/leaderboard_class.h"
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
@@ -34,12 +38,14 @@ void home_script::register_class(engine::app& a) {
       .method("select_level", &home_script::select_level)
       .method("show_level_screen", &home_script::show_level_screen)
       .method("play_level", &home_script::play_level)
+      .method("locked_level_event", &home_script::locked_level_event)
       .method("show_main_panel", &home_script::show_main_panel)
       .method("exit_game", &home_script::exit_game)
       .method("show_credits_info", &home_script::show_credits_info)
       .method("info_event", &home_script::info_event)
       .method("xl_event", &home_script::xl_event)
       .method("xll_event", &home_script::xll_event)
+      .method("coin_video_event", &home_script::coin_video_event)
       .method("share_game", &home_script::share_game)
       .method("change_language", &home_script::change_language)
       .static_method("IsTablet", &home_script::IsTablet);
@@ -105,6 +111,20 @@ void home_script::play_level(int count) {
   device_class::change_scene(device_class::game_scene(true));
 }
 
+void home_script::locked_level_event(int level) {
+  // The highest unlocked level is the one to finish: each win there opens the next lock.
+  const int open = std::max(1, engine::prefs().get_int("NP_unlock_level", 1));
+  // A lock still shown over a level opened meanwhile passes its tap on to the level.
+  if (level <= open) {
+    play_level(level);
+    return;
+  }
+  std::string notice = ui_words::in_language("finish_level_first");
+  if (auto at = notice.find("{n}"); at != std::string::npos)
+    notice.replace(at, 3, std::to_string(open));
+  notice_toast::show_in(app().world(), notice);
+}
+
 void home_script::show_main_panel() {
   sound_manager::Instance->play_sound(0);
   level_panel->set_active(false);
@@ -118,7 +138,8 @@ void home_script::exit_game() {
 
 void home_script::show_credits_info() {
   sound_manager::Instance->play_sound(0);
-  sound_manager::Instance->show_warning("Music Credit", sound_manager::Instance->music_credit);
+  sound_manager::Instance->show_warning("Music Credit",
+                                        sound_manager::Instance->music_credit_line());
 }
 
 void home_script::info_event() {
@@ -138,6 +159,16 @@ void home_script::xll_event() {
   auto* ads = admob_ads_manager::Instance;
   ads->extra_time_flag = false;
   ads->xll_flag = true;
+  ads->xl_flag = false;
+  ads->ShowRewardBasedVideo();
+}
+
+void home_script::coin_video_event() {
+  // This button always means coins: a request left standing by a video that never loaded (an
+  // extra level) must not turn this reward into something else.
+  auto* ads = admob_ads_manager::Instance;
+  ads->extra_time_flag = false;
+  ads->xll_flag = false;
   ads->xl_flag = false;
   ads->ShowRewardBasedVideo();
 }
@@ -169,8 +200,12 @@ void home_script::share_game() {
   auto& cfg = app().settings();
   const std::string text = sound_manager::Instance->isAndroid() ? cfg.get("android_store_url")
                                                                 : cfg.get("ios_store_url");
-  app().platform().share(
-      {file, "Download " + sound_manager::Instance->GameNAME + " Quiz Game", text});
+  auto& platform = app().platform();
+  platform.share({file, "Download " + sound_manager::Instance->GameNAME + " Quiz Game", text});
+  // A phone opens its share sheet; a desktop has none and puts the message on the clipboard,
+  // which the player would not see happen.
+  if (platform.device().platform == engine::runtime_platform::desktop)
+    notice_toast::show_in(app().world(), ui_words::in_language("copied_to_clipboard"));
 }
 
 void home_script::change_language() {

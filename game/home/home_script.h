@@ -34,12 +34,16 @@ class home_script : public engine::component {
   void select_level(int index);
   void show_level_screen();
   void play_level(int count);
+  // A tap on a locked level's lock: says which level opens the way, and changes nothing.
+  void locked_level_event(int level);
   void show_main_panel();
   void exit_game();
   void show_credits_info();
   void info_event();
   void xl_event();
   void xll_event();
+  // The "+20 coins" button: a rewarded video whose reward is always the coins.
+  void coin_video_event();
   void share_game();
   void change_language();
   static bool IsTablet();

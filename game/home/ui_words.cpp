@@ -3,7 +3,9 @@
 #include <cassert>
 #include <map>
 
+#include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
 #include "game/home/localization_script.h"
 
@@ -14,6 +16,23 @@ const std::map<std::string, ui_words::six>& table() {
       // The button that plays a rewarded video for coins (home menu and beside the hint).
       {"coin_video",
        {"+20 coins", "+20 monedas", "+20 Münzen", "+20 pièces", "+20 moedas", "+20 altın"}},
+      // Home notices; {n} stands for the level that must be finished.
+      {"finish_level_first",
+       {"Finish level {n} first", "Termina primero el nivel {n}", "Schließe zuerst Level {n} ab",
+        "Termine d’abord le niveau {n}", "Termina primeiro o nível {n}",
+        "Önce {n}. seviyeyi bitir"}},
+      {"copied_to_clipboard",
+       {"Copied to the clipboard", "Copiado al portapapeles", "In die Zwischenablage kopiert",
+        "Copié dans le presse-papiers", "Copiado para a área de transferência",
+        "Panoya kopyalandı"}},
+      {"opening_website",
+       {"Opening the website", "Abriendo la web", "Website wird geöffnet", "Ouverture du site web",
+        "A abrir o site", "Web sitesi açılıyor"}},
+      // What the winners panel says until the remote configuration brings the winners.
+      {"winners_placeholder",
+       {"The winners are announced here.", "Aquí se anuncian los ganadores.",
+        "Hier werden die Gewinner bekanntgegeben.", "Les gagnants sont annoncés ici.",
+        "Os vencedores são anunciados aqui.", "Kazananlar burada açıklanır."}},
       {"close", {"Close", "Cerrar", "Schließen", "Fermer", "Fechar", "Kapat"}},
       {"picture_credit",
        {"Picture credit", "Crédito de la imagen", "Bildnachweis", "Crédit photo",
@@ -151,6 +170,17 @@ const ui_words::six& ui_words::of(const std::string& key) {
   auto it = table().find(key);
   assert(it != table().end() && "add the words of this label to ui_words");
   return it->second;
+}
+
+std::string ui_words::in_language(const std::string& key) {
+  const int language = engine::prefs().get_int("language_index", 0);
+  const auto& words = of(key);
+  if (language < 0 || language >= static_cast<int>(words.size())) {
+    engine::app::current().log().error("there is no language " + std::to_string(language) +
+                                       " for the words of " + key + "; English it is");
+    return words[0];
+  }
+  return words[static_cast<std::size_t>(language)];
 }
 
 void ui_words::localize(engine::text_label& label, const std::string& key) {

@@ -14,6 +14,8 @@ class ui_words {
   using six = std::array<const char*, 6>;
   // The words of `key`; asserts on a key that is not in the table.
   static const six& of(const std::string& key);
+  // The word of `key` in the stored language, for texts that code composes.
+  static std::string in_language(const std::string& key);
   // Puts a localization_script with the words of `key` on the label's object; the label shows the
   // English word until it is first translated.
   static void localize(engine::text_label& label, const std::string& key);

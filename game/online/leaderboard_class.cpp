@@ -10,6 +10,8 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text_label.h"
+#include "game/home/notice_toast.h"
+#include "game/home/ui_words.h"
 #include "game/online/scoreboard_callbacks.h"
 #include "game/online/web_data.h"
 #include "game/shell/device_class.h"
@@ -125,19 +127,49 @@ void leaderboard_class::Orv_set_default() {
   goto_home();
 }
 
+namespace {
+// The pattern with each \w spelled out as the rule's word characters: letters, decimal digits and
+// connecting punctuation, in the Unicode sense. PCRE2's own \w would take every kind of number
+// (², ½, Ⅻ) and, of the connecting punctuation, only the underscore.
+std::string with_unicode_word_characters(const std::string& pattern) {
+  std::string out;
+  bool in_class = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\' && i + 1 < pattern.size()) {
+      if (pattern[i + 1] == 'w')
+        out += in_class ? R"(\p{L}\p{Nd}\p{Pc})" : R"([\p{L}\p{Nd}\p{Pc}])";
+      else
+        out += pattern.substr(i, 2);
+      ++i;
+      continue;
+    }
+    if (c == '[') in_class = true;
+    if (c == ']') in_class = false;
+    out += c;
+  }
+  return out;
+}
+}  // namespace
+
 bool leaderboard_class::validateEmail(const std::string& email) {
   static pcre2_code* pattern = [] {
+    const std::string spelled = with_unicode_word_characters(MatchEmailPattern);
     int code;
     PCRE2_SIZE offset;
-    return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(MatchEmailPattern), PCRE2_ZERO_TERMINATED,
-                         PCRE2_UTF | PCRE2_UCP, &code, &offset, nullptr);
+    // `$` is the end of the text only, not also the place before a final line break.
+    auto* p = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(spelled.c_str()), spelled.size(),
+                            PCRE2_UTF | PCRE2_DOLLAR_ENDONLY, &code, &offset, nullptr);
+    if (!p) engine::app::current().log().error("the e-mail pattern does not compile");
+    return p;
   }();
   if (!pattern) return false;
   pcre2_match_data* m = pcre2_match_data_create_from_pattern(pattern, nullptr);
+  // The whole text must match; text that is not UTF-8 does not.
   const int rc = pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(email.data()), email.size(), 0,
-                             0, m, nullptr);
+                             PCRE2_ANCHORED | PCRE2_ENDANCHORED, m, nullptr);
   pcre2_match_data_free(m);
-  return rc >= 0;  // anchored at both ends by the pattern; text that is not UTF-8 does not match
+  return rc >= 0;
 }
 
 void leaderboard_class::go_event(engine::input_field* input) {
@@ -185,6 +217,7 @@ void leaderboard_class::get_leader_board() {
   client.initialize(API_KEY, SCRET_KEY);
   scoreBoardService = &client;
   display_txt->text = "Getting Data\nPlease Wait ...";
+  display_txt->highlight_line = -1;
   scoreBoardService->get_top_n_rankers(LEADER_game_name, max,
                                        std::make_unique<leaderboard_list_class>(display_txt));
 }
@@ -206,6 +239,7 @@ void leaderboard_class::hide_winners() {
 void leaderboard_class::openWebsite() {
   sound_manager::Instance->play_sound(0);
   app().platform().open_url(app().settings().get("website_url"));
+  notice_toast::show_in(app().world(), ui_words::in_language("opening_website"));
 }
 
 void leaderboard_class::visit_link(std::string link) {

@@ -1,9 +1,11 @@
 #include "game/online/scoreboard_callbacks.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/app.h"
 #include "engine/core/text_util.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/rich_text_label.h"
 
 namespace {
@@ -23,10 +25,13 @@ std::string first_characters(const std::string& s, std::size_t n) {
   return s.substr(0, i);
 }
 
-// The shortest text that reads back as the same number; whole scores print as plain digits.
+// A whole score as plain digits, whatever its size; any other in the shortest text that reads
+// back as the same number.
 std::string shortest(double v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  char buf[400];  // room for the digits of the largest double
+  const bool whole = std::isfinite(v) && v == std::trunc(v);
+  auto [end, ec] = whole ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                         : std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 }  // namespace
@@ -60,15 +65,24 @@ std::string leaderboard_list_class::parse_name(const std::string& temp) {
 void leaderboard_list_class::OnSuccess(const services::game_record& response) {
   if (!display_txt) return;
   display_txt->text = "";
+  display_txt->highlight_line = -1;
   services::scoreboard_client::get().console_log("gameName is " + response.name);
+  // The player's own row stands out. The opt-out marker is everyone's who declined, so it is
+  // nobody's own.
+  const std::string own = engine::prefs().get_string("name", "");
   int rank = 0;
-  for (auto& e : response.scores)
+  for (auto& e : response.scores) {
+    if (e.user_name == own && !own.empty() && own != "5891" && display_txt->highlight_line < 0)
+      display_txt->highlight_line = rank;
     display_txt->text += std::to_string(++rank) + "- " +
                          parse_name(display_leader_name(e.user_name)) + std::string(13, ' ') +
                          shortest(e.value) + "\n";
+  }
   if (response.scores.empty()) display_txt->text = "No One is on the leaderboard.";
 }
 
 void leaderboard_list_class::OnException(const std::string&) {
-  if (display_txt) display_txt->text = "No Response.";
+  if (!display_txt) return;
+  display_txt->text = "No Response.";
+  display_txt->highlight_line = -1;
 }

@@ -8,6 +8,8 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
+#include "game/home/notice_toast.h"
+#include "game/home/stand_in_text.h"
 #include "game/home/ui_words.h"
 #include "game/online/leaderboard_class.h"
 #include "game/shell/keyboard_shortcuts.h"
@@ -49,6 +51,8 @@ sound_manager& shell_object::build(engine::scene& s) {
   for (int i = 0; i < 6; ++i)
     sm.game_name_translations.push_back(cfg.get("game_name_" + std::to_string(i), sm.GameNAME));
   sm.music_credit = cfg.get("music_credit");
+  for (int i = 0; i < 6; ++i)
+    sm.music_credit_translations.push_back(cfg.get("music_credit_" + std::to_string(i), ""));
 
   // Message panel: heading, text, OK.
   auto& msg = modal(ui, "MessagePanel", &root, sm.warning_panel, 760);
@@ -141,9 +145,11 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto& board = modal(ui, "LeaderboardPanel", &root, lb.leaderboard_panel, 1500);
   heading("LeaderboardHeading", &board, "leaderboard", 150);
   lb.display_txt =
-      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 330}, {-60, -170}}, "", 36,
+      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 330}, {-60, -170}}, "", 80,
                      theme::ink, engine::text_align::top_left);
-  lb.display_txt->monospace = true;  // the rows are columns
+  // The rows are columns; drawn as large as the card's width (or its height) allows.
+  lb.display_txt->monospace = true;
+  lb.display_txt->highlight_color = theme::own_row;
   button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-330, 190}, {-10, 300}}, theme::eucalypt,
          "winners", engine::binding(lb, "show_winners"));
   button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 190}, {330, 300}}, theme::eucalypt,
@@ -155,9 +161,12 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto& winners = modal(ui, "WinnersPanel", &root, lb.specialLeaderboard_panel, 1000);
   heading("WinnersHeading", &winners, "winners", 150);
   lb.winner_txt = &ui.rich_label("WinnersText", &winners, {{0, 0}, {1, 1}, {60, 200}, {-60, -170}},
-                                 "The winners are announced here.", 42, theme::ink);
+                                 "", 42, theme::ink);
+  stand_in_text::attach(*lb.winner_txt, "winners_placeholder");
   button("WinnersClose", &winners, lower, theme::ochre, "close",
          engine::binding(lb, "hide_winners"));
   lb.specialLeaderboard_panel->set_active(false);
+
+  notice_toast::build(ui, &root);
   return sm;
 }

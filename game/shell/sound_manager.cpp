@@ -22,6 +22,7 @@ void sound_manager::describe(engine::field_list& f) {
   f.add("GameNAME", GameNAME);
   f.add("hint_panel", hint_panel);
   f.add("music_credit", music_credit);
+  f.add("music_credit_translations", music_credit_translations);
 }
 
 void sound_manager::register_class(engine::app& a) {
@@ -156,5 +157,13 @@ std::string sound_manager::get_name_translation(int index) const {
 
 void sound_manager::show_info() {
   play_sound(0);
-  show_warning("Music Credit", music_credit);
+  show_warning("Music Credit", music_credit_line());
+}
+
+std::string sound_manager::music_credit_line() const {
+  const int language = engine::prefs().get_int("language_index", 0);
+  if (language >= 0 && language < static_cast<int>(music_credit_translations.size()) &&
+      !music_credit_translations[static_cast<std::size_t>(language)].empty())
+    return music_credit_translations[static_cast<std::size_t>(language)];
+  return music_credit;
 }

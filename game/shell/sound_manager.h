@@ -38,6 +38,8 @@ class sound_manager : public engine::component {
   engine::game_object* hint_panel = nullptr;
   // The music credit line: names the background track and says it is free to use.
   std::string music_credit;
+  // The same line in each UI language, by language index; a missing one falls back to the above.
+  std::vector<std::string> music_credit_translations;
 
   void play_sound(int index);
   void check_music();
@@ -52,6 +54,8 @@ class sound_manager : public engine::component {
   bool isAndroid() const;
   std::string get_name_translation(int index) const;
   void show_info();
+  // The music credit line in the stored language.
+  std::string music_credit_line() const;
 
  protected:
   void awake() override;

@@ -15,4 +15,9 @@ struct theme {
   static constexpr engine::color gold{0.98f, 0.78f, 0.18f, 1};      // coins, stars
   static constexpr engine::color life{0.86f, 0.16f, 0.22f, 1};      // life icons
   static constexpr engine::color muted{0.55f, 0.58f, 0.66f, 1};     // locked, disabled
+
+  // The grey laid over a locked level's button.
+  static constexpr engine::color locked_veil{0.58f, 0.61f, 0.68f, 0.8f};
+  // The band under the player's own row of the leaderboard.
+  static constexpr engine::color own_row{0.98f, 0.78f, 0.18f, 0.45f};
 };

@@ -13,6 +13,15 @@ namespace {
 constexpr int kCell = 256;
 const char* kNames[] = {"coin", "clock", "life", "lock", "music_on", "music_off", "share"};
 
+// Signed distance from (x, y) to a rounded rectangle: negative all through the inside, so that its
+// middle is as solid as its rim.
+float rect_distance(float x, float y, float x0, float y0, float x1, float y1, float radius) {
+  const float qx = std::fabs(x - (x0 + x1) / 2) - ((x1 - x0) / 2 - radius),
+              qy = std::fabs(y - (y0 + y1) / 2) - ((y1 - y0) / 2 - radius);
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+         radius;
+}
+
 // A small anti-aliased painter over one cell of the atlas.
 class cell_painter {
  public:
@@ -46,11 +55,7 @@ class cell_painter {
     shape(c, [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - w / 2; });
   }
   void rect(float x0, float y0, float x1, float y1, float radius, engine::color c) {
-    shape(c, [=](float x, float y) {
-      const float cx = std::clamp(x, x0 + radius, x1 - radius),
-                  cy = std::clamp(y, y0 + radius, y1 - radius);
-      return std::hypot(x - cx, y - cy) - radius;
-    });
+    shape(c, [=](float x, float y) { return rect_distance(x, y, x0, y0, x1, y1, radius); });
   }
   void line(float x0, float y0, float x1, float y1, float w, engine::color c) {
     shape(c, [=](float x, float y) {
@@ -114,7 +119,7 @@ std::shared_ptr<engine::texture> draw_atlas() {
   }
   {  // lock
     cell_painter p(*t, 3);
-    p.ring(128, 100, 56, 26, grey);
+    p.ring(128, 100, 56, 26, navy);
     p.rect(50, 110, 206, 236, 22, navy);
     p.circle(128, 162, 18, gold);
     p.rect(120, 165, 136, 206, 4, gold);
@@ -136,7 +141,10 @@ std::shared_ptr<engine::texture> draw_atlas() {
     p.star(66, 118, 22, white);
     p.star(182, 104, 20, white);
     p.star(156, 150, 10, white);
-    p.rect(0, 230, 256, 256, 0, gold);
+    // A gold band along the bottom, inside the card's rounded corners.
+    p.shape(gold, [](float x, float y) {
+      return std::max(rect_distance(x, y, 0, 0, 256, 256, 36), 228 - y);
+    });
   }
   return t;
 }

@@ -1,0 +1,50 @@
+#include "game/home/notice_toast.h"
+
+#include "engine/core/app.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_builder.h"
+#include "game/shell/theme.h"
+
+void notice_toast::describe(engine::field_list& f) {
+  f.add("label", label);
+  f.add("seconds", seconds);
+}
+
+void notice_toast::register_class(engine::app& a) {
+  a.classes().add_component<notice_toast>("notice_toast").method("show", &notice_toast::show);
+}
+
+notice_toast& notice_toast::build(engine::ui_builder& ui, engine::game_object* parent) {
+  // Near the top, over the game's name, where it covers no control (it would take their taps);
+  // over the panels and the ads' views alike.
+  // A light card with a gold rim, so that it stands out on the dark header and on a white panel.
+  auto& pill = ui.panel("NoticeToast", parent, {{0.08f, 1}, {0.92f, 1}, {0, -290}, {0, -160}},
+                        theme::gold, 65);
+  pill.set_layer(engine::game_object::stacking::system);
+  auto& toast = pill.add_component<notice_toast>();
+  auto& card = ui.panel("NoticeCard", &pill, engine::layout_rect::fill(6), theme::paper, 59);
+  toast.label = &ui.label("NoticeText", &card, engine::layout_rect::fill(18), "", 44, theme::ink);
+  pill.set_active(false);
+  return toast;
+}
+
+void notice_toast::show_in(engine::world& w, std::string text) {
+  if (auto* toast = w.find_component<notice_toast>(true)) {
+    toast->show(std::move(text));
+    return;
+  }
+  w.app().log().info("notice (this scene has no toast): " + text);
+}
+
+void notice_toast::show(std::string text) {
+  label->text = std::move(text);
+  object().set_active(true);
+  stop_all_routines();
+  start_routine(hide_after(app().clock().real_time() + seconds));
+}
+
+engine::routine notice_toast::hide_after(double deadline) {
+  const auto& clock = app().clock();
+  co_await engine::wait_until{[&clock, deadline] { return clock.real_time() >= deadline - 1e-6; }};
+  object().set_active(false);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class app;
+class text_label;
+class ui_builder;
+class world;
+}  // namespace engine
+
+// A short notice that goes away by itself: one line on a dark pill near the bottom of the screen,
+// above every panel, for two seconds. A new notice replaces the one showing and has its own two
+// seconds. The shell carries one, so every scene can tell the player what just happened.
+class notice_toast : public engine::component {
+ public:
+  const char* class_name() const override { return "notice_toast"; }
+  void describe(engine::field_list& f) override;
+  static void register_class(engine::app& a);
+
+  engine::text_label* label = nullptr;
+  // How long a notice stays, in real seconds (a held game clock must not keep it up).
+  double seconds = 2;
+
+  void show(std::string text);
+
+  // The toast object, hidden, under `parent`.
+  static notice_toast& build(engine::ui_builder& ui, engine::game_object* parent);
+  // Shows `text` on the toast of the loaded scenes; without one the notice is only logged.
+  static void show_in(engine::world& w, std::string text);
+
+ private:
+  engine::routine hide_after(double deadline);
+};
