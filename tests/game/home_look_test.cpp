@@ -151,7 +151,8 @@ TEST_F(home_look, the_leaderboard_fills_the_panels_width_and_shows_the_players_r
       .OnSuccess({"QuizBoard", {{"Christopher| 1", 88}, {"Bo| 3", 70}, {"Ada| 12", 41}}});
   engine::frame_renderer r(t.app());
   const auto shot = r.render(1536, 2048);
-  const auto* text = layout_of(t.app(), 1536, 2048).of("LeaderboardText");
+  const auto shown = layout_of(t.app(), 1536, 2048);
+  const auto* text = shown.of("LeaderboardText");
   ASSERT_NE(text, nullptr);
   const int x0 = static_cast<int>(text->x0), x1 = static_cast<int>(text->x1);
   const int top = static_cast<int>(2048 - text->y1), bottom = static_cast<int>(2048 - text->y0);
