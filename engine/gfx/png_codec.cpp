@@ -8,7 +8,50 @@
 
 namespace engine {
 
-std::vector<std::uint8_t> png_codec::encode(const texture& t) {
+namespace {
+
+void append(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+void no_flush(png_structp) {}
+
+// A middling zlib level and the two cheapest row filters. libpng reports errors by jumping back
+// to the setjmp; nothing in this frame needs destroying beyond the write struct.
+bool encode_quick(const texture& t, std::vector<std::uint8_t>& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(t.height()));
+  for (int y = 0; y < t.height(); ++y)
+    rows[static_cast<std::size_t>(y)] =
+        reinterpret_cast<png_bytep>(const_cast<std::uint32_t*>(t.row(y)));
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &out, append, no_flush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(t.width()), static_cast<png_uint_32>(t.height()),
+               8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 4);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> png_codec::encode(const texture& t, effort e) {
+  if (e == effort::quick) {
+    std::vector<std::uint8_t> out;
+    if (t.width() <= 0 || t.height() <= 0 || !encode_quick(t, out)) return {};
+    return out;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

@@ -13,7 +13,11 @@ namespace engine {
 // PNG reading and writing for textures.
 class png_codec {
  public:
-  static std::vector<std::uint8_t> encode(const texture& t);
+  // How hard the encoder works. `quick` takes about a fifth of the time of `smallest` for files a
+  // few percent larger, which suits pictures made in bulk at build time.
+  enum class effort { smallest, quick };
+
+  static std::vector<std::uint8_t> encode(const texture& t, effort e = effort::smallest);
   static std::optional<texture> decode(const std::vector<std::uint8_t>& bytes,
                                        std::string* error = nullptr);
   static std::optional<texture> read_file(const std::filesystem::path& p,

@@ -6,15 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl/picture_painter.h"
+#include "engine/gfx/png_codec.h"
+#include "tools/picture_maker/backgrounds.h"
+#include "tools/picture_maker/contact_sheet.h"
+#include "tools/picture_maker/picture_painter.h"
+#include "tools/picture_maker/pictures_file.h"
+#include "tools/picture_maker/png_file.h"
+#include "tools/picture_maker/raster.h"
 
 namespace {
 
-using engine::picture_painter;
+using pictures::contact_sheet;
+using pictures::picture_painter;
 
 bool fonts_installed() {
-  const picture_painter::font_paths fonts;
-  return std::filesystem::exists(fonts.emoji) && std::filesystem::exists(fonts.label);
+  return std::filesystem::exists(pictures::emoji_glyphs::default_font) &&
+         std::filesystem::exists(contact_sheet::default_font);
 }
 
 bool has_line(const std::vector<std::string>& lines, const std::string& start,
@@ -24,17 +31,19 @@ bool has_line(const std::vector<std::string>& lines, const std::string& start,
   });
 }
 
-std::size_t distinct_colours(const picture_painter::image& img) {
+std::size_t distinct_colours(const engine::texture& img) {
   std::set<std::uint32_t> colours;
-  for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-    colours.insert(static_cast<std::uint32_t>(img.rgba[i]) << 16 |
-                   static_cast<std::uint32_t>(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
-  }
+  for (const std::uint32_t p : img.pixels()) colours.insert(p & 0xFFFFFFu);
   return colours.size();
 }
 
-picture_painter::description koala(const std::string& background) {
-  picture_painter::description d;
+// One colour channel of a pixel, 0..255.
+int channel(const engine::texture& img, int x, int y, int k) {
+  return static_cast<int>(img.row(y)[x] >> (8 * k) & 0xFFu);
+}
+
+pictures::description koala(const std::string& background) {
+  pictures::description d;
   d.img = "14";
   d.background = background;
   d.emoji = {"\xF0\x9F\x90\xA8"};  // koala
@@ -51,7 +60,7 @@ TEST(picture_maker, reads_good_entries_and_skips_bad_ones_naming_where_they_are)
 {"img": "9", "background": "reef", "emoji": ["🐠"], "shapes": [{"kind": "blob", "color": "#123456"}]}
 ])";
   std::vector<std::string> problems;
-  const auto file = picture_painter::parse(text, "pictures.json", problems);
+  const auto file = pictures::pictures_file::parse(text, "pictures.json", problems);
   ASSERT_TRUE(file.has_value());
   ASSERT_EQ(file->pictures.size(), 2u);
   EXPECT_EQ(file->skipped, 2);
@@ -78,7 +87,7 @@ TEST(picture_maker, reads_good_entries_and_skips_bad_ones_naming_where_they_are)
   EXPECT_TRUE(has_line(problems, "pictures.json:6: img 9:", "shape 1"));
 
   problems.clear();
-  EXPECT_FALSE(picture_painter::parse("[{\"img\": \"1\",\n", "broken.json", problems));
+  EXPECT_FALSE(pictures::pictures_file::parse("[{\"img\": \"1\",\n", "broken.json", problems));
   EXPECT_TRUE(has_line(problems, "broken.json:", "not valid JSON"));
 }
 
@@ -86,14 +95,14 @@ TEST(picture_maker, every_background_paints_a_full_picture_with_its_emoji) {
   if (!fonts_installed()) GTEST_SKIP() << "the emoji and label fonts are not installed";
   picture_painter painter;
   ASSERT_EQ(painter.open_error(), "");
-  ASSERT_EQ(picture_painter::backgrounds().size(), 20u);
-  for (const std::string& background : picture_painter::backgrounds()) {
+  ASSERT_EQ(pictures::backgrounds::names().size(), 20u);
+  for (const std::string& background : pictures::backgrounds::names()) {
     std::vector<std::string> problems;
     const auto with_emoji = painter.paint(koala(background), problems);
     EXPECT_TRUE(problems.empty()) << background << ": " << problems.front();
-    ASSERT_EQ(with_emoji.width, picture_painter::picture_width);
-    ASSERT_EQ(with_emoji.height, picture_painter::picture_height);
-    ASSERT_EQ(with_emoji.rgba.size(), 640u * 400u * 4u);
+    ASSERT_EQ(with_emoji.width(), pictures::picture_width);
+    ASSERT_EQ(with_emoji.height(), pictures::picture_height);
+    ASSERT_EQ(with_emoji.pixels().size(), 640u * 400u);
     EXPECT_GT(distinct_colours(with_emoji), 300u) << background << " looks blank";
 
     // The emoji sits in the middle: the centre differs from the bare background there.
@@ -103,10 +112,9 @@ TEST(picture_maker, every_background_paints_a_full_picture_with_its_emoji) {
     int changed = 0;
     for (int y = 160; y < 240; ++y) {
       for (int x = 280; x < 360; ++x) {
-        const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 4;
-        const int diff = std::abs(with_emoji.rgba[i] - bare.rgba[i]) +
-                         std::abs(with_emoji.rgba[i + 1] - bare.rgba[i + 1]) +
-                         std::abs(with_emoji.rgba[i + 2] - bare.rgba[i + 2]);
+        int diff = 0;
+        for (int k = 0; k < 3; ++k)
+          diff += std::abs(channel(with_emoji, x, y, k) - channel(bare, x, y, k));
         if (diff > 30) ++changed;
       }
     }
@@ -124,8 +132,8 @@ TEST(picture_maker, an_emoji_the_font_lacks_is_left_out_with_the_image_number) {
   const auto picture = painter.paint(d, problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_TRUE(has_line(problems, "test.json:1: img 42:", "U+E000"));
-  EXPECT_EQ(picture.width, picture_painter::picture_width);
-  EXPECT_EQ(picture.height, picture_painter::picture_height);
+  EXPECT_EQ(picture.width(), pictures::picture_width);
+  EXPECT_EQ(picture.height(), pictures::picture_height);
 }
 
 TEST(picture_maker, pictures_survive_a_png_round_trip_and_fill_a_contact_sheet) {
@@ -137,28 +145,58 @@ TEST(picture_maker, pictures_survive_a_png_round_trip_and_fill_a_contact_sheet) 
   const auto dir = std::filesystem::path(testing::TempDir()) / "picture_maker_test";
   std::filesystem::create_directories(dir);
   std::string error;
-  ASSERT_TRUE(picture_painter::write_png(picture, dir / "14.png", &error)) << error;
-  const auto back = picture_painter::read_png(dir / "14.png", &error);
+  ASSERT_TRUE(pictures::png_file::write(picture, dir / "14.png", &error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir / "14.png.part"));
+  const auto back = engine::png_codec::read_file(dir / "14.png", &error);
   ASSERT_TRUE(back.has_value()) << error;
-  EXPECT_EQ(back->width, picture.width);
-  EXPECT_EQ(back->height, picture.height);
-  EXPECT_TRUE(back->rgba == picture.rgba);
+  EXPECT_EQ(back->width(), picture.width());
+  EXPECT_EQ(back->height(), picture.height());
+  EXPECT_TRUE(back->pixels() == picture.pixels());
+  // A file that cannot be written says where, and leaves nothing behind.
+  EXPECT_FALSE(pictures::png_file::write(picture, dir / "no-such-folder" / "14.png", &error));
+  EXPECT_NE(error.find("no-such-folder/14.png"), std::string::npos) << error;
 
-  std::vector<picture_painter::labelled_image> pictures;
-  for (int i = 0; i < 12; ++i) {
-    pictures.push_back(
-        {std::to_string(i + 1), picture_painter::resize(picture, picture_painter::thumbnail_width,
-                                                        picture_painter::thumbnail_height)});
-  }
-  const auto sheet = painter.contact_sheet(pictures);
+  contact_sheet sheet_maker;
+  ASSERT_EQ(sheet_maker.open_error(), "");
+  std::vector<contact_sheet::entry> thumbnails;
+  for (int i = 0; i < 12; ++i)
+    thumbnails.push_back({std::to_string(i + 1), contact_sheet::thumbnail(picture)});
+  ASSERT_EQ(thumbnails.front().picture.width(), contact_sheet::thumbnail_width);
+  ASSERT_EQ(thumbnails.front().picture.height(), contact_sheet::thumbnail_height);
+  const auto sheet = sheet_maker.draw(thumbnails);
   // Twelve thumbnails make two rows of up to ten.
-  EXPECT_GE(sheet.width, 10 * picture_painter::thumbnail_width);
-  EXPECT_LT(sheet.width, 12 * picture_painter::thumbnail_width);
-  EXPECT_GE(sheet.height, 2 * picture_painter::thumbnail_height);
-  EXPECT_LT(sheet.height, 4 * picture_painter::thumbnail_height);
+  EXPECT_GE(sheet.width(), 10 * contact_sheet::thumbnail_width);
+  EXPECT_LT(sheet.width(), 12 * contact_sheet::thumbnail_width);
+  EXPECT_GE(sheet.height(), 2 * contact_sheet::thumbnail_height);
+  EXPECT_LT(sheet.height(), 4 * contact_sheet::thumbnail_height);
   EXPECT_GT(distinct_colours(sheet), 300u);
-  ASSERT_TRUE(picture_painter::write_png(sheet, dir / "sheet.png", &error)) << error;
+  ASSERT_TRUE(pictures::png_file::write(sheet, dir / "sheet.png", &error)) << error;
   std::filesystem::remove_all(dir);
+}
+
+TEST(picture_maker, a_shape_of_overlapping_parts_is_blended_once_with_exact_soft_edges) {
+  pictures::raster c(40, 20, pictures::hex(0x000000));
+  // Two bars that overlap, both ending half way across column 12.
+  c.add_rect(2, 2, 12.5f, 18);
+  c.add_rect(8, 2, 12.5f, 18);
+  c.apply_colour(pictures::white, 0.5f);
+  EXPECT_NEAR(c.at(5, 10).r, 0.5f, 1e-5f);   // one part
+  EXPECT_NEAR(c.at(10, 10).r, 0.5f, 1e-5f);  // both parts, still blended once
+  EXPECT_NEAR(c.at(12, 10).r, 0.25f, 1e-5f);
+  EXPECT_EQ(c.at(20, 10).r, 0.0f);
+  // Painting empties the mask: a second paint with nothing added changes nothing.
+  c.apply_colour(pictures::white);
+  EXPECT_NEAR(c.at(10, 10).r, 0.5f, 1e-5f);
+
+  // In bytes the picture is opaque, and the dither keeps a flat half grey at 127.5 on average.
+  const auto bytes = c.to_texture();
+  int sum = 0;
+  for (int y = 4; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) {
+      sum += channel(bytes, x, y, 0);
+      EXPECT_EQ(bytes.row(y)[x] >> 24, 255u);
+    }
+  EXPECT_EQ(sum, 16 * 255 / 2);
 }
 
 }  // namespace

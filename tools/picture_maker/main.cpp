@@ -11,7 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/backends/sdl/picture_painter.h"
+#include "engine/gfx/png_codec.h"
+#include "tools/picture_maker/contact_sheet.h"
+#include "tools/picture_maker/picture_painter.h"
+#include "tools/picture_maker/pictures_file.h"
+#include "tools/picture_maker/png_file.h"
 
 namespace {
 
@@ -20,7 +24,8 @@ namespace fs = std::filesystem;
 struct options {
   fs::path pictures;
   fs::path out;
-  engine::picture_painter::font_paths fonts;
+  fs::path emoji_font = pictures::emoji_glyphs::default_font;
+  fs::path label_font = pictures::contact_sheet::default_font;
   std::optional<fs::path> contact_sheet;
   std::optional<std::string> only;
   bool force = false;
@@ -52,9 +57,9 @@ std::optional<options> parse_arguments(int argc, char** argv, std::string& why) 
     } else if (arg == "--out") {
       o.out = value;
     } else if (arg == "--emoji-font") {
-      o.fonts.emoji = value;
+      o.emoji_font = value;
     } else if (arg == "--label-font") {
-      o.fonts.label = value;
+      o.label_font = value;
     } else if (arg == "--contact-sheet") {
       o.contact_sheet = value;
     } else if (arg == "--only") {
@@ -114,7 +119,7 @@ int main(int argc, char** argv) {
     for (; reported < problems.size(); ++reported) std::cerr << problems[reported] << "\n";
   };
 
-  const auto file = engine::picture_painter::read_file(o.pictures, problems);
+  const auto file = pictures::pictures_file::read(o.pictures, problems);
   report();
   if (!file) {
     std::cerr << "picture_maker: no pictures drawn\n";
@@ -134,14 +139,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  engine::picture_painter painter(o.fonts);
-  if (!painter.open_error().empty()) {
-    std::cerr << "picture_maker: " << painter.open_error() << "\n";
+  pictures::picture_painter painter(o.emoji_font);
+  pictures::contact_sheet sheet_maker(o.label_font);
+  std::string font_error = painter.open_error();
+  if (!sheet_maker.open_error().empty())
+    font_error += (font_error.empty() ? "" : "; ") + sheet_maker.open_error();
+  if (!font_error.empty()) {
+    std::cerr << "picture_maker: " << font_error << "\n";
     return 1;
   }
 
   const bool want_sheet = o.contact_sheet.has_value();
-  std::vector<std::optional<engine::picture_painter::image>> thumbs(file->pictures.size());
+  std::vector<std::optional<engine::texture>> thumbs(file->pictures.size());
   int drawn = 0, fresh = 0, failed = file->skipped;
   bool matched_only = !o.only.has_value();
   for (std::size_t i = 0; i < file->pictures.size(); ++i) {
@@ -155,15 +164,14 @@ int main(int argc, char** argv) {
     }
     const auto image = painter.paint(picture, problems);
     std::string error;
-    if (engine::picture_painter::write_png(image, png, &error)) {
+    if (pictures::png_file::write(image, png, &error)) {
       ++drawn;
     } else {
       problems.push_back(picture.origin + ": img " + picture.img + ": " + error);
       ++failed;
     }
     if (want_sheet) {
-      thumbs[i] = engine::picture_painter::resize(image, engine::picture_painter::thumbnail_width,
-                                                  engine::picture_painter::thumbnail_height);
+      thumbs[i] = pictures::contact_sheet::thumbnail(image);
     }
     report();
   }
@@ -184,29 +192,25 @@ int main(int argc, char** argv) {
     if (!o.force && drawn == 0 && is_fresh(*o.contact_sheet, sheet_inputs)) {
       sheet_state = ", contact sheet up to date";
     } else {
-      std::vector<engine::picture_painter::labelled_image> sheet;
+      std::vector<pictures::contact_sheet::entry> sheet;
       for (std::size_t i = 0; i < file->pictures.size(); ++i) {
         const auto& picture = file->pictures[i];
         if (!thumbs[i]) {
           std::string error;
-          const auto image =
-              engine::picture_painter::read_png(img_dir / (picture.img + ".png"), &error);
+          const auto image = engine::png_codec::read_file(img_dir / (picture.img + ".png"), &error);
           if (!image) {
             problems.push_back(picture.origin + ": img " + picture.img + ": not on the sheet, " +
                                error);
             continue;
           }
-          thumbs[i] =
-              engine::picture_painter::resize(*image, engine::picture_painter::thumbnail_width,
-                                              engine::picture_painter::thumbnail_height);
+          thumbs[i] = pictures::contact_sheet::thumbnail(*image);
         }
         sheet.push_back({picture.img, std::move(*thumbs[i])});
       }
       const fs::path folder = o.contact_sheet->parent_path();
       if (!folder.empty()) fs::create_directories(folder, ec);
       std::string error;
-      if (engine::picture_painter::write_png(painter.contact_sheet(sheet), *o.contact_sheet,
-                                             &error)) {
+      if (pictures::png_file::write(sheet_maker.draw(sheet), *o.contact_sheet, &error)) {
         sheet_state = ", contact sheet written";
       } else {
         problems.push_back("picture_maker: contact sheet: " + error);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pictures {
+
+// Every question picture is this size; the game scales it into its frame.
+inline constexpr int picture_width = 640;
+inline constexpr int picture_height = 400;
+inline constexpr int most_emoji = 3;
+
+// A coloured shape over the background; x, y is its centre and w, h its size, all 0..1 of the
+// picture.
+struct shape {
+  std::string kind;  // circle, rect, triangle, star or line
+  std::uint8_t r = 0, g = 0, b = 0;
+  float x = 0.5f, y = 0.5f, w = 0.2f, h = 0.2f;
+};
+
+// What one picture shows, as read from the pictures file.
+struct description {
+  std::string img;  // the image number, also the file name
+  std::string subject;
+  std::string background;
+  std::vector<std::string> emoji;
+  std::vector<shape> shapes;
+  std::string origin;  // where the entry came from ("pictures.json:12"), for messages
+};
+
+}  // namespace pictures
