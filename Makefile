@@ -53,7 +53,7 @@ bench: build
 
 # The screenshots of docs/shots, and every scene variant in every language under build/screens.
 screenshots: build
-	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario
+	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario docs/screenshots_panels.scenario
 	$(BUILD)/bin/quiz-scenario --out $(BUILD)/screens docs/all_variants.scenario
 
 format:
