@@ -1,9 +1,9 @@
 #include "game/home/ui_words.h"
 
-#include <cassert>
 #include <map>
 
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
@@ -168,7 +168,10 @@ const std::map<std::string, ui_words::six>& table() {
 
 const ui_words::six& ui_words::of(const std::string& key) {
   auto it = table().find(key);
-  assert(it != table().end() && "add the words of this label to ui_words");
+  // A label with no words shows its key in every language, and says so in the log.
+  static const six missing = {"?", "?", "?", "?", "?", "?"};
+  SC_FAIL_IF_V(it == table().end(), missing,
+               "no words for \"" + key + "\": add them to the table in game/home/ui_words.cpp");
   return it->second;
 }
 

@@ -12,7 +12,7 @@ class text_label;
 class ui_words {
  public:
   using six = std::array<const char*, 6>;
-  // The words of `key`; asserts on a key that is not in the table.
+  // The words of `key`; a key that is not in the table logs its mistake and shows "?".
   static const six& of(const std::string& key);
   // The word of `key` in the stored language, for texts that code composes.
   static std::string in_language(const std::string& key);
