@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/ui/button.h"
@@ -9,6 +14,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "tests/engine/test_app.h"
+#include "tools/sound_maker/wav_writer.h"
 
 namespace {
 
@@ -109,29 +115,67 @@ TEST_F(frame_renderer_test, a_panel_shown_later_is_drawn_and_clicked_above_one_m
 TEST_F(frame_renderer_test, a_frame_that_changes_nothing_keeps_the_picture) {
   engine::frame_renderer r(t.app());
   auto first = r.render(100, 200);
+  EXPECT_EQ(r.frames_drawn(), 1);
   auto again = r.render(100, 200);
+  EXPECT_EQ(r.frames_drawn(), 1);  // skipped: the picture drawn before still stands
   EXPECT_EQ(first.pixels(), again.pixels());
-  button->object().get_component<engine::image>()->color = engine::color::green();
+
+  // Each change to the look is drawn, once.
+  auto* label = t.app().world().find_by_name("Label")->get_component<engine::text_label>();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"colour",
+       [&] { button->object().get_component<engine::image>()->color = engine::color::green(); }},
+      {"text", [&] { label->text = "Other words"; }},
+      {"shown", [&] { cover->set_active(true); }},
+  };
+  std::int64_t drawn = r.frames_drawn();
+  for (const auto& [what, change] : changes) {
+    change();
+    r.render(100, 200);
+    EXPECT_EQ(r.frames_drawn(), ++drawn) << what;
+    r.render(100, 200);
+    EXPECT_EQ(r.frames_drawn(), drawn) << what << ", drawn again";
+  }
+  cover->set_active(false);
   auto changed = r.render(100, 200);
   EXPECT_TRUE(at(changed, 50, 50).near(engine::color::green(), 0.02f));
+  r.render(300, 600);  // a new size is a new picture
+  EXPECT_EQ(r.frames_drawn(), drawn + 2);
 }
 
-TEST(sdl_platform, plays_clips_on_their_source_and_refuses_what_is_not_a_web_address) {
+TEST(sdl_platform, plays_clips_on_their_source) {
   engine::logger log;
   log.set_echo(false);
   engine::sdl_platform p(log);
-  const auto wav = std::filesystem::path(SC_BUILD_DIR) / "assets/sfx/tap.wav";
-  if (p.has_audio() && std::filesystem::exists(wav)) {
-    engine::audio_clip clip("sfx/tap", wav);
-    p.audio_start(1, clip, false, 1.0f);
-    p.audio_stop(1);
-    engine::audio_clip missing("sfx/none", "/nonexistent.wav");
-    p.audio_start(2, missing, false, 1.0f);
-    bool logged = false;
-    for (auto& l : log.lines())
-      logged = logged || l.text.find("/nonexistent.wav") != std::string::npos;
-    EXPECT_TRUE(logged);
-  }
+  if (!p.has_audio()) GTEST_SKIP() << "no audio device: " << log.lines().back().text;
+  // A second of a quiet tone, looped so that it still plays when asked about.
+  std::vector<float> tone(22050);
+  for (std::size_t i = 0; i < tone.size(); ++i)
+    tone[i] = 0.1f * std::sin(static_cast<float>(i) * 0.1f);
+  const auto wav = std::filesystem::path(testing::TempDir()) / "sdl_platform_tone.wav";
+  std::string error;
+  ASSERT_TRUE(sound::wav_writer::write(wav, tone, 22050, error)) << error;
+
+  engine::audio_clip clip("sfx/tone", wav);
+  p.audio_start(1, clip, true, 1.0f);
+  EXPECT_EQ(p.playing(1), "sfx/tone");
+  EXPECT_EQ(p.playing(2), "");
+  p.audio_stop(1);
+  EXPECT_EQ(p.playing(1), "");
+
+  engine::audio_clip missing("sfx/none", "/nonexistent.wav");
+  p.audio_start(2, missing, false, 1.0f);
+  EXPECT_EQ(p.playing(2), "");
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_TRUE(log.lines().back().error);
+  EXPECT_NE(log.lines().back().text.find("/nonexistent.wav"), std::string::npos);
+  std::filesystem::remove(wav);
+}
+
+TEST(sdl_platform, refuses_to_open_what_is_not_a_web_address) {
+  engine::logger log;
+  log.set_echo(false);
+  engine::sdl_platform p(log);
   p.open_url("file:///etc/passwd");
   ASSERT_EQ(p.opened_urls.size(), 1u);
   EXPECT_TRUE(log.lines().back().error);

@@ -112,20 +112,25 @@ TEST_F(lifecycle_test, destruction_waits_for_the_end_of_the_frame) {
 TEST_F(lifecycle_test, a_load_asked_for_during_a_frame_happens_at_its_end) {
   auto& w = t.app().world();
   w.load_scene("A");
+  // Notes the active scene right after asking for another, in a note that outlives the loader
+  // (the load destroys it); nothing of the loader is touched after the request.
   struct loader : engine::component {
     const char* class_name() const override { return "loader"; }
     bool wants_update() const override { return true; }
     void update() override {
-      object().world().load_scene("B");
-      still_here = object().world().active_scene_name();
+      std::string* note = seen;
+      engine::world& world = object().world();
+      world.load_scene("B");
+      *note = world.active_scene_name();
     }
-    std::string still_here;
+    std::string* seen = nullptr;
   };
-  auto& l = w.active_scene()->create_object("loader").add_component<loader>();
+  std::string still_here;
+  w.active_scene()->create_object("loader").add_component<loader>().seen = &still_here;
   t.app().run_frame(1.0 / 60);  // its start
   t.app().run_frame(1.0 / 60);
+  EXPECT_EQ(still_here, "A");
   EXPECT_EQ(w.active_scene_name(), "B");
-  (void)l;
 }
 
 TEST_F(lifecycle_test, unknown_scene_is_refused_with_a_log_line) {

@@ -87,6 +87,7 @@ struct frame_renderer::impl {
   std::vector<dropdown_entry> dropdown_entries;
   std::vector<std::pair<dropdown*, SDL_FRect>> open_dropdowns;
   std::int64_t frame = 0;
+  std::int64_t drawn = 0;  // frames not skipped
 
   void drop_target() {
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
@@ -543,6 +544,7 @@ struct frame_renderer::impl {
     if (have_signature && now == last_signature) return;
     last_signature = now;
     have_signature = true;
+    ++drawn;
     dropdown_entries.clear();
     open_dropdowns.clear();
     SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
@@ -572,6 +574,10 @@ frame_renderer::~frame_renderer() {
 void frame_renderer::render_into(void* sdl_surface) {
   impl_->use_target(static_cast<SDL_Surface*>(sdl_surface));
   if (impl_->renderer) impl_->draw_all();
+}
+
+std::int64_t frame_renderer::frames_drawn() const {
+  return impl_->drawn;
 }
 
 void frame_renderer::draw_offscreen(int w, int h) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class frame_renderer {
 
   // Draws into an SDL_Surface (the window's), passed as void* to keep SDL out of this header.
   void render_into(void* sdl_surface);
+  // How many frames were actually drawn; a frame whose look did not change is skipped.
+  std::int64_t frames_drawn() const;
 
   // What a click at pixel (x, y) of the last frame reaches: the control (button, input field,
   // toggle or dropdown) under the topmost shown picture or text there, or null when something that

@@ -106,7 +106,17 @@ void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, boo
   if (!chunk) return;
   const int ch = channel_of(source);
   Mix_Volume(ch, static_cast<int>(volume * MIX_MAX_VOLUME));
-  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return;
+  // Sources share the eight channels; a source that started on this one is cut off by this clip.
+  for (const auto& [other, other_ch] : channels_)
+    if (other_ch == ch) started_.erase(other);
+  started_[source] = clip.name();
+}
+
+std::string sdl_platform::playing(std::uint64_t source) const {
+  const auto clip = started_.find(source);
+  if (clip == started_.end()) return {};
+  return Mix_Playing(channels_.at(source)) != 0 ? clip->second : std::string();
 }
 
 void sdl_platform::audio_stop(std::uint64_t source) {

@@ -28,6 +28,8 @@ class sdl_platform : public platform_services {
   void audio_stop(std::uint64_t source) override;
 
   bool has_audio() const { return audio_ok_; }
+  // The name of the clip a source is playing now; empty when it is silent.
+  std::string playing(std::uint64_t source) const;
   // Tell the platform that a window exists (the clipboard needs one).
   void set_windowed(bool on) { windowed_ = on; }
 
@@ -45,6 +47,7 @@ class sdl_platform : public platform_services {
   bool windowed_ = false;
   std::map<std::uint64_t, int> channels_;
   std::map<std::string, void*> chunks_;
+  std::map<std::uint64_t, std::string> started_;  // the clip each source was last started with
 };
 
 }  // namespace engine
