@@ -1,7 +1,6 @@
 #include "engine/core/app.h"
 
-#include <cassert>
-
+#include "engine/core/check.h"
 #include "engine/gfx/resources.h"
 #include "engine/net/web_client.h"
 #include "engine/platform/input_state.h"
@@ -20,8 +19,8 @@ app::app(app_paths paths, engine::settings settings, std::unique_ptr<platform_se
       settings_(std::move(settings)),
       routines_(clock_, log_),
       platform_(std::move(platform)) {
-  assert(!g_current && "only one app runs at a time");
-  assert(platform_ && "an app needs a platform back-end");
+  SC_FATAL_IF(g_current, "only one app runs at a time");
+  SC_FATAL_IF(!platform_, "an app needs a platform back-end");
   g_current = this;
   prefs_ = std::make_unique<preference_store>(
       paths_.data_dir.empty() ? std::filesystem::path() : paths_.data_dir / "prefs.db", log_);
@@ -40,7 +39,7 @@ app::~app() {
 }
 
 app& app::current() {
-  assert(g_current && "no app is running");
+  SC_FATAL_IF(!g_current, "no app is running: make an engine::app before using the engine");
   return *g_current;
 }
 

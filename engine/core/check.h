@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 // Checks for a programmer's mistake that the program can survive: the failure is logged with where
@@ -33,9 +34,18 @@ void report_check_failure(const char* file, int line, const char* condition,
     }                                                                               \
   } while (false)
 
-// Reports the failure and goes on.
-#define SC_CHECK(cond, message)                                                     \
+// For the few mistakes nothing can survive (a second app, no app at all): reports, then aborts,
+// in every build.
+#define SC_FATAL_IF(cond, message)                                                  \
   do {                                                                              \
-    if (!(cond))                                                                    \
+    if (cond) {                                                                     \
       ::engine::detail::report_check_failure(__FILE__, __LINE__, #cond, (message)); \
+      std::abort();                                                                 \
+    }                                                                               \
+  } while (false)
+
+// Reports the failure and goes on.
+#define SC_CHECK(cond, message)                                                                \
+  do {                                                                                         \
+    if (!(cond)) ::engine::detail::report_check_failure(__FILE__, __LINE__, #cond, (message)); \
   } while (false)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/app.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
@@ -18,6 +19,20 @@ std::string readable_type(const std::type_info& type) {
   return status == 0 && name ? name.get() : type.name();
 }
 }  // namespace detail
+
+class_info& class_registry::claim(const std::string& name) {
+  if (classes_.count(name)) {
+    report("the class name " + name + " is registered twice; give each class a name of its own");
+    refused_ = {};
+    return refused_;
+  }
+  return classes_[name];
+}
+
+void class_registry::report(std::string problem) {
+  if (app::exists()) app::current().log().error(problem);
+  problems_.push_back(std::move(problem));
+}
 
 const class_info* class_registry::find(std::string_view name) const {
   auto it = classes_.find(name);

@@ -178,7 +178,7 @@ class class_registry {
  public:
   template <class T>
   class_builder<T> add_component(const std::string& name) {
-    auto& info = classes_[name];
+    auto& info = claim(name);
     info.name = name;
     info.type = &typeid(T);
     info.is_component = true;
@@ -188,7 +188,7 @@ class class_registry {
 
   template <class T>
   class_builder<T> add_plain(const std::string& name) {
-    auto& info = classes_[name];
+    auto& info = claim(name);
     info.name = name;
     info.type = &typeid(T);
     info.make_plain = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
@@ -200,8 +200,20 @@ class class_registry {
   const class_info* find(std::string_view name) const;
   const class_info* find(const std::type_info& type) const;
 
+  // Mistakes found while the game installs its classes and builds its scenes: a name registered
+  // twice, a control bound to a handler that its class does not have. Each is logged when found;
+  // the install test expects none.
+  void report(std::string problem);
+  const std::vector<std::string>& problems() const { return problems_; }
+
  private:
+  // The entry for a new class; a name taken already is refused (the first keeps it) and its
+  // registration goes to a throwaway entry.
+  class_info& claim(const std::string& name);
+
   std::map<std::string, class_info, std::less<>> classes_;
+  class_info refused_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace engine

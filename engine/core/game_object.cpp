@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
@@ -46,7 +47,8 @@ void game_object::propagate_activation(bool now) {
 }
 
 void game_object::set_parent(game_object* p) {
-  assert((!p || &p->owner_scene() == scene_) && "a parent must be in the same scene");
+  SC_FAIL_IF(p && &p->owner_scene() != scene_,
+             "a parent must be in the same scene: " + name_ + " stays under its parent");
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());

@@ -54,14 +54,14 @@ class routine {
 struct wait_seconds {
   double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(routine::handle_type h) const;
+  bool await_suspend(routine::handle_type h) const;
   void await_resume() const noexcept {}
 };
 
 // co_await end_of_frame(): resumes at the end of the current frame (game time need not pass).
 struct end_of_frame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(routine::handle_type h) const;
+  bool await_suspend(routine::handle_type h) const;
   void await_resume() const noexcept {}
 };
 
@@ -69,7 +69,7 @@ struct end_of_frame {
 struct wait_until {
   std::function<bool()> pred;
   bool await_ready() const { return pred(); }
-  void await_suspend(routine::handle_type h) const;
+  bool await_suspend(routine::handle_type h) const;
   void await_resume() const noexcept {}
 };
 

@@ -1,8 +1,7 @@
 #include "engine/core/routine_scheduler.h"
 
-#include <cassert>
-
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/core/game_clock.h"
 #include "engine/core/logger.h"
 
@@ -13,20 +12,29 @@ namespace {
 // frames of 1/60 s make one second despite rounding.
 constexpr double kWaitSlack = 1e-6;
 
-routine_scheduler& scheduler_of(routine::handle_type h) {
-  assert(h.promise().scheduler && "a routine must be started with component::start_routine");
-  return *h.promise().scheduler;
+// The scheduler of a routine; null, and reported, when it was not started with start_routine (it
+// then runs on without waiting rather than hang for ever).
+routine_scheduler* scheduler_of(routine::handle_type h) {
+  SC_FAIL_IF_V(!h.promise().scheduler, nullptr,
+               "start a routine with component::start_routine before it waits");
+  return h.promise().scheduler;
 }
 }  // namespace
 
-void wait_seconds::await_suspend(routine::handle_type h) const {
-  scheduler_of(h).wait_time(h, seconds);
+bool wait_seconds::await_suspend(routine::handle_type h) const {
+  auto* s = scheduler_of(h);
+  if (s) s->wait_time(h, seconds);
+  return s != nullptr;
 }
-void end_of_frame::await_suspend(routine::handle_type h) const {
-  scheduler_of(h).wait_frame_end(h);
+bool end_of_frame::await_suspend(routine::handle_type h) const {
+  auto* s = scheduler_of(h);
+  if (s) s->wait_frame_end(h);
+  return s != nullptr;
 }
-void wait_until::await_suspend(routine::handle_type h) const {
-  scheduler_of(h).wait_pred(h, pred);
+bool wait_until::await_suspend(routine::handle_type h) const {
+  auto* s = scheduler_of(h);
+  if (s) s->wait_pred(h, pred);
+  return s != nullptr;
 }
 
 routine_scheduler::~routine_scheduler() {
@@ -35,7 +43,7 @@ routine_scheduler::~routine_scheduler() {
 
 void routine_scheduler::start(std::uint64_t owner, std::string owner_name, routine r) {
   auto h = r.release();
-  assert(h && "start_routine needs a routine");
+  SC_FAIL_IF(!h, "start_routine needs a routine from a coroutine call");
   const auto id = next_id_++;
   h.promise().entry = id;
   h.promise().scheduler = this;

@@ -1,9 +1,9 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/app.h"
+#include "engine/core/check.h"
 #include "engine/net/web_client.h"
 #include "engine/platform/input_state.h"
 #include "engine/scene/fade_loader.h"
@@ -183,7 +183,8 @@ void world::keep_across_loads(game_object& obj) {
 }
 
 void world::bring_to_front(game_object& root) {
-  assert(!root.parent_ && "only a top-level object can be brought to the front");
+  SC_FAIL_IF(root.parent_,
+             "only a top-level object can be brought to the front, not " + root.name_);
   auto& objs = root.scene_->objects_;
   auto it = std::find_if(objs.begin(), objs.end(), [&](auto& p) { return p.get() == &root; });
   if (it != objs.end()) std::rotate(it, it + 1, objs.end());
@@ -291,15 +292,16 @@ void world::run_invokes() {
     auto* c = find_live(e.component);
     if (!c || c->object().pending_destroy()) continue;
     const auto* info = app_.classes().find(c->class_name());
-    assert(info && "register every class whose methods are scheduled by name");
-    auto m = info->methods.find(e.method);
-    if (m == info->methods.end() || m->second.arity != 0) {
+    const method_info* m = nullptr;
+    if (info)
+      if (auto it = info->methods.find(e.method); it != info->methods.end()) m = &it->second;
+    if (!m || m->arity != 0) {
       app_.log().error(std::string("scheduled call ") + c->class_name() + "." + e.method +
-                       " names no handler without arguments");
+                       " names no registered handler without arguments; nothing happens");
       continue;
     }
     try {
-      m->second.call(info->cast(c), {});
+      m->call(info->cast(c), {});
     } catch (const invoke_error& ex) {
       app_.log().error(std::string(c->class_name()) + "." + e.method + ": " + ex.what());
     }

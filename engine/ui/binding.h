@@ -12,13 +12,10 @@ namespace engine {
 class binding {
  public:
   binding() = default;
-  binding(component& target, std::string handler)
-      : target_(&target), handler_(std::move(handler)) {}
-  binding(component& target, std::string handler, value argument)
-      : target_(&target),
-        handler_(std::move(handler)),
-        argument_(std::move(argument)),
-        has_argument_(true) {}
+  // A binding is checked when it is made: a class that is not registered, a handler it does not
+  // have or one that takes another number of arguments is reported to the class registry.
+  binding(component& target, std::string handler);
+  binding(component& target, std::string handler, value argument);
 
   bool empty() const { return handler_.empty(); }
   component* target() const { return target_.get(); }
@@ -26,8 +23,11 @@ class binding {
   bool has_argument() const { return has_argument_; }
   const value& argument() const { return argument_; }
 
-  // Calls the handler; a missing target or a handler that cannot take the argument is logged.
+  // Calls the handler; a missing target, an unknown handler or one that cannot take the argument
+  // is logged and nothing happens.
   void invoke() const;
+  // Whether the target lives and its class has the handler.
+  bool resolves() const;
   // Whether this binding names class.handler (and, when given, that argument).
   bool names(const std::string& class_name, const std::string& handler) const;
 
@@ -36,6 +36,8 @@ class binding {
   std::string handler_;
   value argument_;
   bool has_argument_ = false;
+
+  void check() const;
 };
 
 }  // namespace engine
