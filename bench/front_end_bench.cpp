@@ -16,7 +16,7 @@
 #include "engine/ui/text_label.h"
 #include "game/game_install.h"
 #include "game/quiz/game_controller.h"
-#include "game/shell/launch_scene.h"
+#include "game/scenes/launch_scene.h"
 
 namespace {
 

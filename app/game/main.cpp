@@ -9,7 +9,7 @@
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/core/app.h"
 #include "game/game_install.h"
-#include "game/shell/launch_scene.h"
+#include "game/scenes/launch_scene.h"
 
 namespace {
 

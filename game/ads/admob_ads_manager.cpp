@@ -3,7 +3,7 @@
 #include "engine/core/app.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
-#include "game/quiz/game_controller.h"
+#include "engine/ui/binding.h"
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
 #include "game/shell/sound_manager.h"
@@ -21,6 +21,19 @@ services::ad_request request() {
   static const char* codes[] = {"en", "es", "de", "fr", "pt", "tr"};
   const int i = engine::prefs().get_int("language_index", 0);
   return {i >= 0 && i < 6 ? codes[i] : "en"};
+}
+
+// Calls a handler of the play's controller, when a play is on. The ads sit below the quiz and know
+// the controller by its class name only, as its buttons do.
+void tell_game_controller(engine::world& w, const char* handler) {
+  for (auto* o : w.all_objects()) {
+    if (!o->active_in_hierarchy()) continue;
+    for (auto& c : o->components())
+      if (std::string_view(c->class_name()) == "game_controller") {
+        engine::binding(*c, handler).invoke();
+        return;
+      }
+  }
 }
 }  // namespace
 
@@ -85,7 +98,7 @@ void admob_ads_manager::awake() {
   }
   Instance = this;
   object().world().keep_across_loads(object());
-  ads().start(is_test ? services::sim_ads_service::test_app_id : ad_id);
+  ads().initialize(is_test ? services::sim_ads_service::test_app_id : ad_id);
   InitializeRequests();
   auto& prefs = engine::prefs();
   if (!prefs.has_key("coins")) prefs.set_int("coins", 40);
@@ -190,14 +203,14 @@ engine::routine admob_ads_manager::rewardevent_delay() {
     load_game();
   } else if (extra_time_flag) {
     extra_time_flag = false;
-    if (auto* gc = app().world().find_component<game_controller>()) gc->revive_event();
+    tell_game_controller(app().world(), "revive_event");
   } else {
     auto& prefs = engine::prefs();
     prefs.set_int("coins", prefs.get_int("coins", 0) + 20);
     sound_manager::Instance->show_warning("Congratulations", "You Earned 20 Coins.");
     coin_label::show(app().world(), prefs.get_int("coins", 0));
     // In a play, the hint may be affordable now.
-    if (auto* gc = app().world().find_component<game_controller>()) gc->refresh_hint_button();
+    tell_game_controller(app().world(), "refresh_hint_button");
   }
   lock_reward = true;
   invoke("reset_lock", 3);

@@ -11,12 +11,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
-#include "game/home/localization_script.h"
-#include "game/home/notice_toast.h"
-#include "game/home/ui_words.h"
+#include "game/language/localization_script.h"
+#include "game/language/ui_words.h"
 #include "game/online/leaderboard_class.h"
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
+#include "game/shell/notice_toast.h"
 #include "game/shell/sound_manager.h"
 
 void home_script::describe(engine::field_list& f) {

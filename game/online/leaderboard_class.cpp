@@ -10,12 +10,11 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text_label.h"
-#include "game/home/notice_toast.h"
-#include "game/home/ui_words.h"
+#include "game/language/ui_words.h"
 #include "game/online/scoreboard_callbacks.h"
 #include "game/online/web_data.h"
 #include "game/shell/device_class.h"
-#include "game/shell/launch_scene.h"
+#include "game/shell/notice_toast.h"
 #include "game/shell/sound_manager.h"
 #include "services/scoreboard/scoreboard_client.h"
 
@@ -74,7 +73,7 @@ bool leaderboard_class::IsTablet() {
 void leaderboard_class::start() {
   // The start-up belongs to the launch: a copy of the shell that first wakes in another scene
   // (a scene opened on its own) neither moves on nor fetches.
-  if (app().world().active_scene_name() != launch_scene::name) return;
+  if (app().world().active_scene_name() != device_class::launch_scene_name) return;
   app().log().mark_secret(SCRET_KEY);
   auto& prefs = engine::prefs();
   if (prefs.has_key("name") && prefs.has_key("email"))

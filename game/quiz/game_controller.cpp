@@ -100,6 +100,7 @@ void game_controller::register_class(engine::app& a) {
       .method("quit_level_event", &game_controller::quit_level_event)
       .method("quit_home_event", &game_controller::quit_home_event)
       .method("quit_stay_event", &game_controller::quit_stay_event)
+      .method("refresh_hint_button", &game_controller::refresh_hint_button)
       .method("end_scene", &game_controller::end_scene)
       .static_method("display_leader_name", &game_controller::display_leader_name)
       .static_method("IsTablet", &game_controller::IsTablet);

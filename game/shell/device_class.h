@@ -7,6 +7,8 @@
 // fade with multiplier 3.
 class device_class {
  public:
+  // The scene that opens first, the same on every device.
+  static constexpr const char* launch_scene_name = "LAUNCH";
   // A screen whose longest side has 800 pixels or more, on Android or iOS, with a diagonal of at
   // least 6.5 inches.
   static bool IsTablet();

@@ -1,10 +1,10 @@
-#include "game/shell/launch_scene.h"
+#include "game/scenes/launch_scene.h"
 
 #include "engine/core/app.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ads/ads_object.h"
-#include "game/home/localization_script.h"
-#include "game/shell/shell_object.h"
+#include "game/language/localization_script.h"
+#include "game/scenes/shell_object.h"
 #include "game/shell/theme.h"
 
 void launch_scene::register_scene(engine::world& w) {

@@ -1,4 +1,4 @@
-#include "game/shell/shell_object.h"
+#include "game/scenes/shell_object.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
@@ -8,11 +8,11 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
-#include "game/home/notice_toast.h"
-#include "game/home/stand_in_text.h"
-#include "game/home/ui_words.h"
+#include "game/language/stand_in_text.h"
+#include "game/language/ui_words.h"
 #include "game/online/leaderboard_class.h"
-#include "game/shell/keyboard_shortcuts.h"
+#include "game/scenes/keyboard_shortcuts.h"
+#include "game/shell/notice_toast.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/theme.h"
 

@@ -1,8 +1,8 @@
-#include "game/shell/scene_base.h"
+#include "game/scenes/scene_base.h"
 
 #include "engine/core/world.h"
 #include "game/ads/ads_object.h"
-#include "game/shell/shell_object.h"
+#include "game/scenes/shell_object.h"
 
 void scene_base::begin(engine::scene& s, engine::vec2 reference_resolution) {
   s.set_reference_resolution(reference_resolution);

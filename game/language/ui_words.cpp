@@ -1,4 +1,4 @@
-#include "game/home/ui_words.h"
+#include "game/language/ui_words.h"
 
 #include <map>
 
@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
-#include "game/home/localization_script.h"
+#include "game/language/localization_script.h"
 
 namespace {
 const std::map<std::string, ui_words::six>& table() {
@@ -171,7 +171,7 @@ const ui_words::six& ui_words::of(const std::string& key) {
   // A label with no words shows its key in every language, and says so in the log.
   static const six missing = {"?", "?", "?", "?", "?", "?"};
   SC_FAIL_IF_V(it == table().end(), missing,
-               "no words for \"" + key + "\": add them to the table in game/home/ui_words.cpp");
+               "no words for \"" + key + "\": add them to the table in game/language/ui_words.cpp");
   return it->second;
 }
 

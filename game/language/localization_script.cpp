@@ -1,4 +1,4 @@
-#include "game/home/localization_script.h"
+#include "game/language/localization_script.h"
 
 #include "engine/core/app.h"
 #include "engine/prefs/preference_store.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shell/device_class.h"
+
 namespace engine {
 class world;
 }
@@ -7,6 +9,6 @@ class world;
 // The scene that opens first: it creates the persistent shell object and moves on.
 class launch_scene {
  public:
-  static constexpr const char* name = "LAUNCH";
+  static constexpr const char* name = device_class::launch_scene_name;
   static void register_scene(engine::world& w);
 };

@@ -1,4 +1,4 @@
-#include "game/home/notice_toast.h"
+#include "game/shell/notice_toast.h"
 
 #include "engine/core/app.h"
 #include "engine/ui/text_label.h"

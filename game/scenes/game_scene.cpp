@@ -1,4 +1,4 @@
-#include "game/quiz/game_scene.h"
+#include "game/scenes/game_scene.h"
 
 #include "engine/core/app.h"
 #include "engine/core/world.h"
@@ -8,10 +8,10 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
-#include "game/home/ui_words.h"
+#include "game/language/ui_words.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
-#include "game/shell/scene_base.h"
+#include "game/scenes/scene_base.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
 

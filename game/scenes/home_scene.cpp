@@ -1,4 +1,4 @@
-#include "game/home/home_scene.h"
+#include "game/scenes/home_scene.h"
 
 #include "engine/core/app.h"
 #include "engine/ui/button.h"
@@ -8,9 +8,9 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "game/home/home_script.h"
-#include "game/home/localization_script.h"
-#include "game/home/ui_words.h"
-#include "game/shell/scene_base.h"
+#include "game/language/localization_script.h"
+#include "game/language/ui_words.h"
+#include "game/scenes/scene_base.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/keyboard_shortcuts.h"
+#include "game/scenes/keyboard_shortcuts.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "game/home/stand_in_text.h"
+#include "game/language/stand_in_text.h"
 
 #include <algorithm>
 
 #include "engine/core/app.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
-#include "game/home/ui_words.h"
+#include "game/language/ui_words.h"
 
 void stand_in_text::register_class(engine::app& a) {
   a.classes()
