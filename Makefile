@@ -3,14 +3,17 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev \
+CLANG_BUILD ?= build-clang
+# ON turns every warning into an error, as CI does.
+WERROR ?= OFF
+PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev \
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpcre2-dev libssl-dev zlib1g-dev libpng-dev \
   fonts-dejavu-core fonts-noto-color-emoji libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build \
-  pkg-config g++ xdg-utils
+  pkg-config g++ clang xdg-utils
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps configure build test test-fast test-sanitize play bench screenshots format clean
+.PHONY: deps configure build test test-fast test-sanitize test-clang play bench screenshots format clean
 
 # Installs the Debian packages the game needs when run as root; otherwise says what to run.
 deps:
@@ -26,7 +29,7 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSC_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,10 +41,18 @@ test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSC_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSC_SANITIZE=ON -DSC_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The plain build's tests again, compiled with clang (CI runs it after `make test`).
+test-clang: deps
+	@command -v clang++ >/dev/null || { echo "clang++ is missing: apt-get install -y clang"; exit 1; }
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSC_WERROR=$(WERROR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The game in a window; ARGS passes options, for example ARGS="--device iphone".
 play: build
@@ -60,4 +71,4 @@ format:
 	find engine game services server app tools tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

@@ -25,7 +25,7 @@ class settings {
   std::string get(const std::string& key, const std::string& fallback = "") const;
   bool get_bool(const std::string& key, bool fallback = false) const;
   bool has(const std::string& key) const { return values_.count(key) > 0; }
-  void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+  void set(const std::string& key, std::string text) { values_[key] = std::move(text); }
   const std::map<std::string, std::string>& all() const { return values_; }
 
  private:

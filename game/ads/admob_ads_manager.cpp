@@ -6,6 +6,7 @@
 #include "engine/ui/binding.h"
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 #include "services/ads/sim_ads_service.h"
 
@@ -19,7 +20,7 @@ services::sim_ads_service& ads() {
 // A request for an ad in the player's interface language.
 services::ad_request request() {
   static const char* codes[] = {"en", "es", "de", "fr", "pt", "tr"};
-  const int i = engine::prefs().get_int("language_index", 0);
+  const int i = engine::prefs().get_int(pref_keys::language_index, 0);
   return {i >= 0 && i < 6 ? codes[i] : "en"};
 }
 
@@ -101,7 +102,7 @@ void admob_ads_manager::awake() {
   ads().initialize(is_test ? services::sim_ads_service::test_app_id : ad_id);
   InitializeRequests();
   auto& prefs = engine::prefs();
-  if (!prefs.has_key("coins")) prefs.set_int("coins", 40);
+  if (!prefs.has_key(pref_keys::coins)) prefs.set_int(pref_keys::coins, 40);
   app().log().info("Init");
 }
 
@@ -206,9 +207,9 @@ engine::routine admob_ads_manager::rewardevent_delay() {
     tell_game_controller(app().world(), "revive_event");
   } else {
     auto& prefs = engine::prefs();
-    prefs.set_int("coins", prefs.get_int("coins", 0) + 20);
+    prefs.set_int(pref_keys::coins, prefs.get_int(pref_keys::coins, 0) + 20);
     sound_manager::Instance->show_warning("Congratulations", "You Earned 20 Coins.");
-    coin_label::show(app().world(), prefs.get_int("coins", 0));
+    coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 0));
     // In a play, the hint may be affordable now.
     tell_game_controller(app().world(), "refresh_hint_button");
   }
@@ -221,6 +222,6 @@ void admob_ads_manager::reset_lock() {
 }
 
 void admob_ads_manager::load_game() {
-  engine::prefs().set_int("playing_level", 0);
+  engine::prefs().set_int(pref_keys::playing_level, 0);
   device_class::change_scene(device_class::game_scene());
 }

@@ -34,8 +34,8 @@ void question_database::build_bank() {
       auto entries = bank_file::read(file, problems);
       // Positions are what the stored draw order refers to: keep them in picture-number order.
       std::stable_sort(
-          entries.begin(), entries.end(), [](const bank_entry& a, const bank_entry& b) {
-            return a.img.size() != b.img.size() ? a.img.size() < b.img.size() : a.img < b.img;
+          entries.begin(), entries.end(), [](const bank_entry& x, const bank_entry& y) {
+            return x.img.size() != y.img.size() ? x.img.size() < y.img.size() : x.img < y.img;
           });
       for (auto& e : entries)
         all_questions.push_back(std::make_shared<Question>(e.question, e.opt[0], e.opt[1], e.opt[2],

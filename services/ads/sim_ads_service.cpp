@@ -79,11 +79,11 @@ void sim_ads_service::build_overlay() {
   auto* root = &object();
   // The ads service's views lie over anything the game shows, its panels included.
   root->set_layer(engine::game_object::stacking::system);
-  auto& banner = ui.panel("AdBanner", root, {{0, 0}, {1, 0}, {0, 0}, {0, 130}}, kAdBlue);
+  auto& banner_panel = ui.panel("AdBanner", root, {{0, 0}, {1, 0}, {0, 0}, {0, 130}}, kAdBlue);
   banner_text_ =
-      &ui.label("AdBannerText", &banner, engine::layout_rect::fill(10), "", 34, kAdPaper);
-  banner_view_ = &banner;
-  banner.set_active(false);
+      &ui.label("AdBannerText", &banner_panel, engine::layout_rect::fill(10), "", 34, kAdPaper);
+  banner_view_ = &banner_panel;
+  banner_panel.set_active(false);
 
   auto& inter = ui.panel("AdInterstitial", root, engine::layout_rect::fill(), kAdPaper);
   interstitial_text_ = &ui.label("AdInterstitialText", &inter,
@@ -128,7 +128,7 @@ void sim_ads_service::refresh_overlay() {
     object().world().bring_to_front(object());
 }
 
-void sim_ads_service::start(const std::string& app_id) {
+void sim_ads_service::initialize(const std::string& app_id) {
   last_ids_["app"] = app_id;
 }
 

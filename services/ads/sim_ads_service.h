@@ -35,7 +35,7 @@ class sim_ads_service : public engine::component {
   // The service of the running app.
   static sim_ads_service& get();
 
-  void start(const std::string& app_id);
+  void initialize(const std::string& app_id);
 
   enum class banner_size { smart };
   enum class banner_position { bottom };

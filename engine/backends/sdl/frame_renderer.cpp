@@ -429,10 +429,10 @@ struct frame_renderer::impl {
     }
     if (auto* field = o.get_component<input_field>()) {
       const bool empty = field->text.empty();
-      std::string shown = empty ? field->placeholder : field->text;
-      if (field->focused && (frame / 30) % 2 == 0) shown += "|";
+      std::string visible = empty ? field->placeholder : field->text;
+      if (field->focused && (frame / 30) % 2 == 0) visible += "|";
       const SDL_FRect inner{r.x + 16 * scale, r.y, r.w - 32 * scale, r.h};
-      draw_text(shown, inner, 40, false, text_align::left,
+      draw_text(visible, inner, 40, false, text_align::left,
                 empty ? color{0.5f, 0.5f, 0.55f, 1} : color::black());
     }
     if (auto* t = o.get_component<toggle>()) {
