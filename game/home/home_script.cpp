@@ -17,6 +17,7 @@
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
 #include "game/shell/notice_toast.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 
 void home_script::describe(engine::field_list& f) {
@@ -57,11 +58,11 @@ bool home_script::IsTablet() {
 
 void home_script::start() {
   auto& prefs = engine::prefs();
-  coin_label::show(app().world(), prefs.get_int("coins", 40));
+  coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   check_music_btn();
-  dropdown->set_value(prefs.get_int("language_index", 0));
+  dropdown->set_value(prefs.get_int(pref_keys::language_index, 0));
   admob_ads_manager::Instance->ShowBanner();
-  leaderboard_class::of_shell()->add_user_score(prefs.get_int("total_right", 0), 1);
+  leaderboard_class::of_shell()->add_user_score(prefs.get_int(pref_keys::total_right, 0), 1);
   for (std::size_t j = 0; j < level_btn.size(); ++j)
     if (auto* caption = level_btn[j]->object().child(0))
       if (auto* l = caption->get_component<engine::text_label>())
@@ -70,27 +71,27 @@ void home_script::start() {
 
 void home_script::check_music_btn() {
   if (auto* img = music_btn->get_component<engine::image>())
-    img->sprite = engine::prefs().get_int("music", 1) == 1 ? music_on : music_off;
+    img->sprite = engine::prefs().get_int(pref_keys::music, 1) == 1 ? music_on : music_off;
 }
 
 void home_script::music_btn_event() {
   auto& prefs = engine::prefs();
-  prefs.set_int("music", prefs.get_int("music", 1) == 1 ? 0 : 1);
+  prefs.set_int(pref_keys::music, prefs.get_int(pref_keys::music, 1) == 1 ? 0 : 1);
   check_music_btn();
   sound_manager::Instance->check_music();
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
 }
 
 void home_script::select_level(int index) {
-  sound_manager::Instance->play_sound(0);
-  engine::prefs().set_int("selected_level", index);
+  sound_manager::Instance->play(sound_effect::tap);
+  engine::prefs().set_int(pref_keys::selected_level, index);
   show_level_screen();
 }
 
 void home_script::show_level_screen() {
   selection_panel->set_active(false);
   level_panel->set_active(true);
-  const int unlocked = engine::prefs().get_int("NP_unlock_level", 1);
+  const int unlocked = engine::prefs().get_int(pref_keys::unlocked_level, 1);
   for (std::size_t j = 0; j < level_btn.size(); ++j) {
     const int n = static_cast<int>(j) + 1;
     auto* b = level_btn[j];
@@ -104,16 +105,16 @@ void home_script::show_level_screen() {
 }
 
 void home_script::play_level(int count) {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   auto* ads = admob_ads_manager::Instance;
   ads->xl_level = ads->xll_level = ads->xll_flag = ads->xl_flag = ads->extra_time_flag = false;
-  engine::prefs().set_int("playing_level", count);
+  engine::prefs().set_int(pref_keys::playing_level, count);
   device_class::change_scene(device_class::game_scene(true));
 }
 
 void home_script::locked_level_event(int level) {
   // The highest unlocked level is the one to finish: each win there opens the next lock.
-  const int open = std::max(1, engine::prefs().get_int("NP_unlock_level", 1));
+  const int open = std::max(1, engine::prefs().get_int(pref_keys::unlocked_level, 1));
   // A lock still shown over a level opened meanwhile passes its tap on to the level.
   if (level <= open) {
     play_level(level);
@@ -126,24 +127,24 @@ void home_script::locked_level_event(int level) {
 }
 
 void home_script::show_main_panel() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   level_panel->set_active(false);
   selection_panel->set_active(true);
 }
 
 void home_script::exit_game() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   app().platform().request_quit();
 }
 
 void home_script::show_credits_info() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   sound_manager::Instance->show_warning("Music Credit",
                                         sound_manager::Instance->music_credit_line());
 }
 
 void home_script::info_event() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   leaderboard_class::of_shell()->show_leaderboard();
 }
 
@@ -174,7 +175,7 @@ void home_script::coin_video_event() {
 }
 
 void home_script::share_game() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   auto& log = app().log();
   if (!sprite || !sprite->source()) {
     log.error("share_game: there is no share picture");
@@ -209,6 +210,6 @@ void home_script::share_game() {
 }
 
 void home_script::change_language() {
-  engine::prefs().set_int("language_index", dropdown->value());
+  engine::prefs().set_int(pref_keys::language_index, dropdown->value());
   for (auto* l : app().world().find_components<localization_script>()) l->translate();
 }

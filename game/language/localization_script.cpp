@@ -4,6 +4,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 
 void localization_script::register_class(engine::app& a) {
@@ -13,7 +14,7 @@ void localization_script::register_class(engine::app& a) {
 }
 
 void localization_script::translate() {
-  const int language = engine::prefs().get_int("language_index", 0);
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   auto& o = object();
   if (o.name() == "HEADING_TXT") {
     auto labels = o.get_components<engine::text_label>();

@@ -6,6 +6,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
 #include "game/language/ui_words.h"
+#include "game/shell/pref_keys.h"
 
 void stand_in_text::register_class(engine::app& a) {
   a.classes()
@@ -23,7 +24,7 @@ void stand_in_text::attach(engine::text_label& label, const std::string& key) {
 void stand_in_text::translate() {
   auto* label = object().get_component<engine::text_label>();
   if (!label || std::find(words.begin(), words.end(), label->text) == words.end()) return;
-  const int language = engine::prefs().get_int("language_index", 0);
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   if (language < 0 || language >= static_cast<int>(words.size())) {
     app().log().error("stand_in_text on " + object().name() + " has no word for language " +
                       std::to_string(language));

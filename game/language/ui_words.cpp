@@ -8,6 +8,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
 #include "game/language/localization_script.h"
+#include "game/shell/pref_keys.h"
 
 namespace {
 const std::map<std::string, ui_words::six>& table() {
@@ -176,7 +177,7 @@ const ui_words::six& ui_words::of(const std::string& key) {
 }
 
 std::string ui_words::in_language(const std::string& key) {
-  const int language = engine::prefs().get_int("language_index", 0);
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   const auto& words = of(key);
   if (language < 0 || language >= static_cast<int>(words.size())) {
     engine::app::current().log().error("there is no language " + std::to_string(language) +

@@ -15,6 +15,7 @@
 #include "game/online/web_data.h"
 #include "game/shell/device_class.h"
 #include "game/shell/notice_toast.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 #include "services/scoreboard/scoreboard_client.h"
 
@@ -76,7 +77,7 @@ void leaderboard_class::start() {
   if (app().world().active_scene_name() != device_class::launch_scene_name) return;
   app().log().mark_secret(SCRET_KEY);
   auto& prefs = engine::prefs();
-  if (prefs.has_key("name") && prefs.has_key("email"))
+  if (prefs.has_key(pref_keys::name) && prefs.has_key(pref_keys::email))
     goto_home();
   else
     input_panel_1->set_active(true);
@@ -101,14 +102,14 @@ engine::routine leaderboard_class::GetRequest(std::string uri) {
   LEADER_game_name = data.ld_name;
   winner_txt->text = data.winners;
   auto& prefs = engine::prefs();
-  if (prefs.get_string("leaderboard_code", "SYYS") != data.leaderboard_code) {
-    prefs.set_string("leaderboard_code", data.leaderboard_code);
-    prefs.set_int("total_right", 0);
+  if (prefs.get_string(pref_keys::leaderboard_code, "SYYS") != data.leaderboard_code) {
+    prefs.set_string(pref_keys::leaderboard_code, data.leaderboard_code);
+    prefs.set_int(pref_keys::total_right, 0);
   }
 }
 
 void leaderboard_class::goto_home() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   device_class::change_scene(device_class::home_scene());
 }
 
@@ -119,8 +120,8 @@ void leaderboard_class::agree_event() {
 
 void leaderboard_class::Orv_set_default() {
   auto& prefs = engine::prefs();
-  prefs.set_string("name", "5891");
-  prefs.set_string("email", "5891");
+  prefs.set_string(pref_keys::name, pref_keys::opted_out);
+  prefs.set_string(pref_keys::email, pref_keys::opted_out);
   input_panel_1->set_active(false);
   input_panel->set_active(false);
   goto_home();
@@ -180,8 +181,8 @@ void leaderboard_class::go_event(engine::input_field* input) {
   std::string name = input->text + "| ";
   for (int i = 0; i < 3; ++i) name += std::to_string(engine::rand_range(1, 100));
   auto& prefs = engine::prefs();
-  prefs.set_string("name", name);
-  prefs.set_string("email", email_field->text);
+  prefs.set_string(pref_keys::name, name);
+  prefs.set_string(pref_keys::email, email_field->text);
   input_panel->set_active(false);
   add_user_details(name, email_field->text);
   goto_home();
@@ -201,8 +202,9 @@ void leaderboard_class::add_user_score(int score, int level) {
   auto& client = services::scoreboard_client::get();
   client.initialize(API_KEY, SCRET_KEY);
   scoreBoardService = &client;
-  scoreBoardService->save_user_score(LEADER_game_name, engine::prefs().get_string("name", ""),
-                                     score, std::make_unique<add_user_score_leaderboard>());
+  scoreBoardService->save_user_score(LEADER_game_name,
+                                     engine::prefs().get_string(pref_keys::name, ""), score,
+                                     std::make_unique<add_user_score_leaderboard>());
 }
 
 void leaderboard_class::show_leaderboard() {
@@ -226,17 +228,17 @@ void leaderboard_class::hide_leaderboard() {
 }
 
 void leaderboard_class::show_winners() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   specialLeaderboard_panel->set_active(true);
 }
 
 void leaderboard_class::hide_winners() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   specialLeaderboard_panel->set_active(false);
 }
 
 void leaderboard_class::openWebsite() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   app().platform().open_url(app().settings().get("website_url"));
   notice_toast::show_in(app().world(), ui_words::in_language("opening_website"));
 }

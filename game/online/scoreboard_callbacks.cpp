@@ -7,6 +7,7 @@
 #include "engine/core/text_util.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rich_text_label.h"
+#include "game/shell/pref_keys.h"
 
 namespace {
 engine::logger& log() {
@@ -69,10 +70,11 @@ void leaderboard_list_class::OnSuccess(const services::game_record& response) {
   services::scoreboard_client::get().console_log("gameName is " + response.name);
   // The player's own row stands out. The opt-out marker is everyone's who declined, so it is
   // nobody's own.
-  const std::string own = engine::prefs().get_string("name", "");
+  const std::string own = engine::prefs().get_string(pref_keys::name, "");
   int rank = 0;
   for (auto& e : response.scores) {
-    if (e.user_name == own && !own.empty() && own != "5891" && display_txt->highlight_line < 0)
+    if (e.user_name == own && !own.empty() && own != pref_keys::opted_out &&
+        display_txt->highlight_line < 0)
       display_txt->highlight_line = rank;
     display_txt->text += std::to_string(++rank) + "- " +
                          parse_name(display_leader_name(e.user_name)) + std::string(13, ' ') +

@@ -19,6 +19,7 @@
 #include "game/quiz/result_texts.h"
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/theme.h"
 
@@ -114,13 +115,13 @@ void game_controller::start() {
   auto& prefs = engine::prefs();
   auto& log = app().log();
   admob_ads_manager::Instance->reset_ad_count();
-  coin_label::show(app().world(), prefs.get_int("coins", 40));
+  coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   refresh_hint_button();
   scene_heading = heading_txt->text;
   scene_desc = desc_txt->text;
   scene_reload = reload_txt->text;
   scene_home = home_btn_txt->text;
-  level_index = prefs.get_int("playing_level", 1);
+  level_index = prefs.get_int(pref_keys::playing_level, 1);
   log.info("this is level " + std::to_string(level_index));
   seconds = 60;
   total_questions = 10;
@@ -132,11 +133,12 @@ void game_controller::start() {
     seconds = 300;
     total_questions = 25;
   } else {
-    const int unlocked = prefs.get_int("NP_unlock_level", 1);
+    const int unlocked = prefs.get_int(pref_keys::unlocked_level, 1);
     log.info("  NPPP  " + std::to_string(level_index) + "  --  " + std::to_string(unlocked));
     if (level_index == unlocked)
-      sound_manager::Instance->show_warning("Level " + std::to_string(level_index),
-                                            level_notice(prefs.get_int("language_index", 0)));
+      sound_manager::Instance->show_warning(
+          "Level " + std::to_string(level_index),
+          level_notice(prefs.get_int(pref_keys::language_index, 0)));
   }
   start_routine(countdown());
   if (auto* img = image_of(opt_btn[0])) default_color = img->color;
@@ -174,7 +176,7 @@ void game_controller::setup() {
   if (total_questions == 0) {
     stop_all_routines();
     lock_btn = true;
-    const bool turkish = engine::prefs().get_int("language_index", 0) == 5;
+    const bool turkish = engine::prefs().get_int(pref_keys::language_index, 0) == 5;
     sound_manager::Instance->show_warning(
         turkish ? "Soru yok" : "No questions",
         turkish ? "Bu dilde henüz soru yok. Lütfen ana menüden başka bir dil seçin."
@@ -228,9 +230,9 @@ void game_controller::select_event(engine::button* btn1) {
     lock_btn = true;
     mark_option(btn1, true);
     start_routine(show_end_result(false, false, false));
-    sound_manager::Instance->play_sound(1);
+    sound_manager::Instance->play(sound_effect::right_answer);
     auto& prefs = engine::prefs();
-    prefs.set_int("total_right", prefs.get_int("total_right", 0) + 1);
+    prefs.set_int(pref_keys::total_right, prefs.get_int(pref_keys::total_right, 0) + 1);
   } else {
     mark_option(btn1, false);
     --lives;
@@ -238,7 +240,7 @@ void game_controller::select_event(engine::button* btn1) {
       if (auto* icon = lives_panel->child(static_cast<std::size_t>(lives)))
         if (auto* icon_img = icon->get_component<engine::image>())
           icon_img->color = engine::color::black();
-    sound_manager::Instance->play_sound(2);
+    sound_manager::Instance->play(sound_effect::wrong_answer);
     if (lives <= 0) {
       lock_btn = true;
       end_early(false);
@@ -266,14 +268,14 @@ engine::routine game_controller::show_end_result(bool lose, bool time_out, bool 
   else
     won_ending();
   auto& prefs = engine::prefs();
-  if (prefs.get_string("name", "") != "5891")
-    leaderboard_class::of_shell()->add_user_score(prefs.get_int("total_right", 0), 1);
+  if (prefs.get_string(pref_keys::name, "") != pref_keys::opted_out)
+    leaderboard_class::of_shell()->add_user_score(prefs.get_int(pref_keys::total_right, 0), 1);
 }
 
 void game_controller::lost_ending(bool time_out) {
   stop_all_routines();
   (time_out ? revive_panel : game_over_panel)->set_active(true);
-  const int language = engine::prefs().get_int("language_index", 0);
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   if (const auto* t = result_texts::lost(language)) {
     desc_txt->text = t->prefix + std::to_string(question_count - 1) + t->suffix;
     reload_txt->text = t->replay;
@@ -295,7 +297,7 @@ void game_controller::won_ending() {
   game_over_panel->set_active(true);
   if (level_index == 1 || level_index == 3 || level_index == 6) show_more_games();
   auto& prefs = engine::prefs();
-  const int language = prefs.get_int("language_index", 0);
+  const int language = prefs.get_int(pref_keys::language_index, 0);
   const auto* t = result_texts::won(language);
   if (t) {
     heading_txt->text = t->clear;
@@ -313,8 +315,8 @@ void game_controller::won_ending() {
     reload_txt->object().parent()->set_active(false);
     return;
   }
-  if (level_index == prefs.get_int("NP_unlock_level", 1))
-    prefs.set_int("NP_unlock_level", prefs.get_int("NP_unlock_level", 1) + 1);
+  if (level_index == prefs.get_int(pref_keys::unlocked_level, 1))
+    prefs.set_int(pref_keys::unlocked_level, prefs.get_int(pref_keys::unlocked_level, 1) + 1);
   if (level_index >= 12) {
     reload_txt->object().parent()->set_active(false);
     invoke("end_scene", 1);
@@ -322,21 +324,21 @@ void game_controller::won_ending() {
 }
 
 void game_controller::reload_event() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   auto& prefs = engine::prefs();
   if (reload_txt->text == "Next Level") {
     // After the last level there is no next one: home instead (also for a level past the last).
-    if (prefs.get_int("playing_level", 1) >= 12) {
+    if (prefs.get_int(pref_keys::playing_level, 1) >= 12) {
       device_class::change_scene(device_class::home_scene());
       return;
     }
-    prefs.set_int("playing_level", prefs.get_int("playing_level", 1) + 1);
+    prefs.set_int(pref_keys::playing_level, prefs.get_int(pref_keys::playing_level, 1) + 1);
   }
   device_class::change_scene(app().world().active_scene_name());
 }
 
 void game_controller::goto_home() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   device_class::change_scene(device_class::home_scene());
 }
 
@@ -345,10 +347,11 @@ std::string game_controller::display_leader_name(const std::string& name) {
 }
 
 void game_controller::end_scene() {
-  std::string name = display_leader_name(engine::prefs().get_string("name", ""));
+  std::string name = display_leader_name(engine::prefs().get_string(pref_keys::name, ""));
   // A player who opted out (or never registered) is greeted without a name.
-  const std::string heading =
-      name.empty() || name == "5891" ? "Amazing job !!!" : "Amazing job " + name + " !!!";
+  const std::string heading = name.empty() || name == pref_keys::opted_out
+                                  ? "Amazing job !!!"
+                                  : "Amazing job " + name + " !!!";
   sound_manager::Instance->show_warning(
       heading, "Do you think now you can handle the extra difficult XL and XXL??");
 }
@@ -361,19 +364,19 @@ void game_controller::show_more_games() {
 }
 
 void game_controller::show_app_store_link() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   app().platform().open_url(app().settings().get("android_store_url"));
   hide_get_more_panel();
 }
 
 void game_controller::showWebsite() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   app().platform().open_url(app().settings().get("website_url"));
   hide_get_more_panel();
 }
 
 void game_controller::hide_get_more_panel() {
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   get_more_panel->set_active(false);
 }
 
@@ -410,7 +413,7 @@ engine::routine game_controller::countdown() {
 
 void game_controller::pause_game(engine::button* btn) {
   if (leave_panel_up()) return;
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   if (!btn) return;
   auto* img = image_of(btn);
   auto* pulse = btn->object().get_component<engine::pulse_animation>();
@@ -431,14 +434,14 @@ void game_controller::pause_game(engine::button* btn) {
 void game_controller::hint_event() {
   if (hint_flag || leave_panel_up()) return;
   auto& prefs = engine::prefs();
-  if (prefs.get_int("coins", 0) - 20 < 0) return;
+  if (prefs.get_int(pref_keys::coins, 0) - 20 < 0) return;
   auto* q = question_on_screen();
   if (!q) return;  // nothing to hint at before the first question
-  prefs.set_int("coins", prefs.get_int("coins", 0) - 20);
-  coin_label::show(app().world(), prefs.get_int("coins", 40));
+  prefs.set_int(pref_keys::coins, prefs.get_int(pref_keys::coins, 0) - 20);
+  coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   refresh_hint_button();
   hint_flag = true;
-  sound_manager::Instance->play_sound(3);
+  sound_manager::Instance->play(sound_effect::hint_bought);
   auto hideable = [&](int a) {
     auto* l = label_under(opt_btn[static_cast<std::size_t>(a)]);
     return (!l || l->text != q->right_opt) &&
@@ -482,7 +485,7 @@ void game_controller::late_event() {
 
 void game_controller::refresh_hint_button() {
   if (auto* img = image_of(hint_btn))
-    img->color = engine::prefs().get_int("coins", 0) < 20 ? theme::muted : theme::eucalypt;
+    img->color = engine::prefs().get_int(pref_keys::coins, 0) < 20 ? theme::muted : theme::eucalypt;
 }
 
 void game_controller::mark_option(engine::button* btn, bool right) {
@@ -526,7 +529,7 @@ void game_controller::quit_level_event() {
   if (!quit_panel || leave_panel_up() || leaving) return;
   // Once the play has ended its own panels lead on.
   if (game_over_panel->active_self() || revive_panel->active_self()) return;
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   // The whole play stands still behind the panel: the clock, a pending answer result, the setup.
   auto& clock = app().clock();
   time_scale_before_leave = clock.time_scale();
@@ -539,7 +542,7 @@ void game_controller::quit_level_event() {
 
 void game_controller::quit_stay_event() {
   if (!leave_panel_up() || leaving) return;
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   quit_panel->set_active(false);
   lock_btn = lock_before_leave;
   app().clock().set_time_scale(time_scale_before_leave);
@@ -549,7 +552,7 @@ void game_controller::quit_stay_event() {
 void game_controller::quit_home_event() {
   if (!leave_panel_up() || leaving) return;
   leaving = true;
-  sound_manager::Instance->play_sound(0);
+  sound_manager::Instance->play(sound_effect::tap);
   // Nothing of the abandoned play may finish during the fade: no result, no score, no unlock.
   stop_all_routines();
   app().clock().set_time_scale(1);

@@ -9,6 +9,7 @@
 #include "game/ads/admob_ads_manager.h"
 #include "game/content/bank_file.h"
 #include "game/content/licence_pass.h"
+#include "game/shell/pref_keys.h"
 
 void question_database::describe(engine::field_list& f) {
   f.add("all_questions", all_questions);
@@ -23,7 +24,7 @@ void question_database::register_class(engine::app& a) {
 
 void question_database::build_bank() {
   all_questions.clear();
-  const int language = engine::prefs().get_int("language_index", 0);
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   if (auto code = bank_file::code_of(language)) {
     auto& a = app();
     auto file = a.resources().find_file("questions/" + *code + ".json");
@@ -61,10 +62,10 @@ void question_database::replace_attribute(const std::string& img, const std::str
 void question_database::load_or_make_permutation() {
   auto& prefs = engine::prefs();
   const int bank = static_cast<int>(all_questions.size());
-  if (prefs.has_key("save_index")) {
+  if (prefs.has_key(pref_keys::save_index)) {
     RandomArrayIndexClass stored;
     std::string error;
-    if (engine::json_mapper::from_json(prefs.get_string("save_index"), stored, &error)) {
+    if (engine::json_mapper::from_json(prefs.get_string(pref_keys::save_index), stored, &error)) {
       randomarrayindexclass = std::move(stored);
       return;
     }
@@ -73,7 +74,7 @@ void question_database::load_or_make_permutation() {
                       "); making a new one");
   }
   randomarrayindexclass = RandomArrayIndexClass(bank);
-  prefs.set_string("save_index", engine::json_mapper::to_json(randomarrayindexclass));
+  prefs.set_string(pref_keys::save_index, engine::json_mapper::to_json(randomarrayindexclass));
 }
 
 std::vector<std::shared_ptr<Question>> question_database::get_question_data(int start, int count,

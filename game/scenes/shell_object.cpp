@@ -38,6 +38,7 @@ sound_manager& shell_object::build(engine::scene& s) {
 
   auto& root = ui.object("SoundManager", nullptr, layout_rect::fill());
   auto& sm = root.add_component<sound_manager>();
+  // In the order of sound_effect.
   for (const char* clip : {"sfx/tap", "sfx/right", "sfx/wrong", "sfx/hint"})
     sm.sound_clip.push_back(res.load_clip(clip));
   sm.back_clip.push_back(res.load_clip("music/southern_breeze"));

@@ -5,6 +5,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
+#include "game/shell/pref_keys.h"
 
 sound_manager* sound_manager::Instance = nullptr;
 
@@ -77,13 +78,17 @@ void sound_manager::play_sound(int index) {
   }
   // The clip goes on the source even when effects are off.
   fx->clip = sound_clip[static_cast<std::size_t>(index)];
-  if (engine::prefs().get_int("sound", 1) == 1) fx->play();
+  if (engine::prefs().get_int(pref_keys::sound, 1) == 1) fx->play();
+}
+
+void sound_manager::play(sound_effect effect) {
+  play_sound(static_cast<int>(effect));
 }
 
 void sound_manager::check_music() {
   auto* music = music_source();
   if (!music) return;
-  if (engine::prefs().get_int("music", 1) == 1) {
+  if (engine::prefs().get_int(pref_keys::music, 1) == 1) {
     // A track that is already playing goes on rather than starting over.
     if (!music->is_playing()) music->play();
   } else {
@@ -114,7 +119,7 @@ void sound_manager::hide_warning() {
 }
 
 void sound_manager::show_credit_panel(std::string attribution, std::string url) {
-  play_sound(0);
+  play(sound_effect::tap);
   creditPanel->set_active(true);
   credit_txt->text = attribution;
   credit_link = std::move(url);
@@ -122,14 +127,14 @@ void sound_manager::show_credit_panel(std::string attribution, std::string url) 
 }
 
 void sound_manager::open_credit_url() {
-  play_sound(0);
+  play(sound_effect::tap);
   std::string link = credit_link;
   std::erase(link, ' ');
   app().platform().open_url(link);
 }
 
 void sound_manager::hide_credit_panel() {
-  play_sound(0);
+  play(sound_effect::tap);
   creditPanel->set_active(false);
 }
 
@@ -156,12 +161,12 @@ std::string sound_manager::get_name_translation(int index) const {
 }
 
 void sound_manager::show_info() {
-  play_sound(0);
+  play(sound_effect::tap);
   show_warning("Music Credit", music_credit_line());
 }
 
 std::string sound_manager::music_credit_line() const {
-  const int language = engine::prefs().get_int("language_index", 0);
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   if (language >= 0 && language < static_cast<int>(music_credit_translations.size()) &&
       !music_credit_translations[static_cast<std::size_t>(language)].empty())
     return music_credit_translations[static_cast<std::size_t>(language)];

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "game/shell/sound_effect.h"
 
 namespace engine {
 class app;
@@ -23,7 +24,7 @@ class sound_manager : public engine::component {
 
   static sound_manager* Instance;
 
-  // Effects by index: 0 tap, 1 right answer, 2 wrong answer, 3 hint bought.
+  // One clip per sound_effect, at its index.
   std::vector<std::shared_ptr<engine::audio_clip>> sound_clip;
   std::vector<std::shared_ptr<engine::audio_clip>> back_clip;
   std::string credit_link;
@@ -41,7 +42,9 @@ class sound_manager : public engine::component {
   // The same line in each UI language, by language index; a missing one falls back to the above.
   std::vector<std::string> music_credit_translations;
 
+  // The bound handler: the effect by its index, as scenes and scenario files give it.
   void play_sound(int index);
+  void play(sound_effect effect);
   void check_music();
   void change_back_music(int index);
   void show_warning(std::string heading_txt, std::string msg);

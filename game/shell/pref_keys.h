@@ -1,0 +1,40 @@
+#pragma once
+
+// The names under which the game keeps the player's progress and choices in the preference store,
+// each with what it holds and what a read falls back on when the key is absent; and the marker a
+// player who declines the leaderboard leaves in place of a name and an e-mail address. Scenario
+// files and saved stores spell the same names.
+struct pref_keys {
+  // The coin balance. Absent: 40 where it is shown, 0 where coins are spent or earned; the ads
+  // manager seeds it with 40 at the first start.
+  static constexpr const char* coins = "coins";
+  // The level the game scene plays, 1 to 12, or 0 for an extra level (XL, XXL). Absent: 1.
+  static constexpr const char* playing_level = "playing_level";
+  // The highest unlocked level. Absent: 1.
+  static constexpr const char* unlocked_level = "NP_unlock_level";
+  // The index of the home menu's button that opened the level screen; nothing reads it. Absent:
+  // none.
+  static constexpr const char* selected_level = "selected_level";
+  // Right answers given on this device: the leaderboard score. Absent: 0.
+  static constexpr const char* total_right = "total_right";
+  // The interface language: 0 English, 1 Spanish, 2 German, 3 French, 4 Portuguese, 5 Turkish.
+  // Absent: 0.
+  static constexpr const char* language_index = "language_index";
+  // 1 for music on, anything else for off. Absent: 1.
+  static constexpr const char* music = "music";
+  // 1 for sound effects on, anything else for off; nothing in the game writes it. Absent: 1.
+  static constexpr const char* sound = "sound";
+  // Text: the stored draw order of the questions, as JSON. Absent: a new one is drawn and kept.
+  static constexpr const char* save_index = "save_index";
+  // Text: the registered player's name (with "| " and three numbers), or `opted_out`. Absent:
+  // empty.
+  static constexpr const char* name = "name";
+  // Text: the registered player's e-mail address, or `opted_out`. Absent: not registered yet.
+  static constexpr const char* email = "email";
+  // Text: the last leaderboard code of the remote configuration. Absent: "SYYS".
+  static constexpr const char* leaderboard_code = "leaderboard_code";
+
+  // Stored as the name and the e-mail address of a player who declined the leaderboard, so that
+  // the agreement is not asked again and no score is sent.
+  static constexpr const char* opted_out = "5891";
+};
