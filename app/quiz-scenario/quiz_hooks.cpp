@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/scenario/expect_equal.h"
 #include "app/scenario/scenario_context.h"
 #include "app/scenario/scene_query.h"
+#include "app/scenario/step_kit.h"
+#include "app/scenario/step_table.h"
+#include "engine/audio/audio_source.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/core/app.h"
 #include "engine/core/text_util.h"
@@ -17,6 +21,7 @@
 #include "game/game_install.h"
 #include "game/quiz/game_controller.h"
 #include "game/scenes/launch_scene.h"
+#include "game/shell/sound_manager.h"
 #include "server/scoreboard_server.h"
 #include "services/ads/sim_ads_service.h"
 #include "services/scoreboard/scoreboard_client.h"
@@ -90,22 +95,38 @@ scenario::step_result expect_ads(const std::vector<scenario::word>& w) {
         std::find(std::begin(kinds), std::end(kinds), w[2].text) == std::end(kinds))
       return scenario::step_result::fail(
           "expected: expect ads-id app|banner|interstitial|rewarded \"ID\"");
-    const auto found = ads.last_id(w[2].text);
-    if (found != w[3].text)
-      return scenario::step_result::fail("expected the " + w[2].text + " identifier \"" +
-                                         w[3].text + "\", found \"" + found + "\"");
-    return scenario::step_result::pass();
+    return scenario::expect_equal("the " + w[2].text + " identifier", w[3].text,
+                                  ads.last_id(w[2].text));
   }
   const auto counters = ads.counters();
   auto it = w.size() == 4 ? counters.find(w[2].text) : counters.end();
-  if (it == counters.end())
+  const auto want = w.size() == 4 ? scenario::int_of(w[3]) : std::nullopt;
+  if (it == counters.end() || !want)
     return scenario::step_result::fail(
         "expected: expect ads COUNTER N, with a counter among banner_live, "
         "banner_created, interstitial_show_requests, interstitial_shown, "
         "reward_show_requests, reward_showing");
-  if (std::to_string(it->second) != w[3].text)
-    return scenario::step_result::fail("expected " + w[2].text + " " + w[3].text + ", found " +
-                                       std::to_string(it->second));
+  return scenario::expect_equal(w[2].text, *want, it->second);
+}
+
+// `screenshot "FILE.png"`: the screen as the player sees it, at the device's pixel size.
+scenario::step_result screenshot(scenario::step_kit& kit, const std::vector<scenario::word>& w) {
+  if (w.size() != 2 || !w[1].quoted || w[1].text.empty())
+    return scenario::step_result::fail("expected: screenshot \"FILE.png\"");
+  const std::filesystem::path name = w[1].text;
+  // Files land in the output folder, never elsewhere.
+  if (name.is_absolute() || name.lexically_normal().string().rfind("..", 0) == 0)
+    return scenario::step_result::fail("a screenshot is named inside the output folder, found " +
+                                       w[1].text);
+  const auto file = kit.ctx().out_dir() / name;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  auto& a = kit.app();
+  engine::frame_renderer renderer(a);
+  const auto& dev = a.platform().device();
+  std::string error;
+  if (!renderer.save_png(dev.width, dev.height, file, &error))
+    return scenario::step_result::fail(error);
   return scenario::step_result::pass();
 }
 }  // namespace
@@ -124,47 +145,36 @@ void quiz_hooks::install(engine::app& a) {
   authoring_scenes::install(a);
 }
 
-std::optional<scenario::step_result> quiz_hooks::run_step(
-    scenario::scenario_context& ctx, const std::vector<scenario::word>& words) {
-  auto& a = ctx.app();
-  const auto& step = words[0].text;
-  if (step == "launch") {
-    if (words.size() != 1) return scenario::step_result::fail("expected: launch");
-    a.fader().cancel();
-    a.world().load_scene(launch_scene::name);
-    return scenario::step_result::pass();
-  }
-  if (step == "answer") {
-    if (words.size() != 2 || (words[1].text != "right" && words[1].text != "wrong"))
+std::optional<std::string> quiz_hooks::first_scene() const {
+  return launch_scene::name;
+}
+
+std::optional<scenario::sound_view> quiz_hooks::sounds(engine::app& a, std::string* error) {
+  auto* sm =
+      dynamic_cast<sound_manager*>(scenario::scene_query(a).live_component("sound_manager", error));
+  if (!sm) return std::nullopt;
+  // The shell object's first source plays the music, its second the effects.
+  const auto sources = sm->object().get_components<engine::audio_source>();
+  scenario::sound_view view;
+  if (!sources.empty()) view.music = sources[0];
+  if (sources.size() > 1) view.effects = sources[1];
+  for (auto& clip : sm->sound_clip) view.effect_clips.push_back(clip.get());
+  return view;
+}
+
+void quiz_hooks::add_steps(scenario::step_table& table, scenario::step_kit& kit) {
+  using words = const std::vector<scenario::word>&;
+  table.add_step("answer", [&kit](words w) {
+    if (w.size() != 2 || (w[1].text != "right" && w[1].text != "wrong"))
       return scenario::step_result::fail("expected: answer right|wrong");
-    return answer(a, words[1].text == "right");
-  }
-  if (step == "ads") return ads_step(words);
-  if (step == "scoreboard") return scoreboard_step(ctx, words);
-  if (step == "expect" && words.size() >= 2 && words[1].text == "scoreboard")
-    return expect_scoreboard(words);
-  if (step == "expect" && words.size() >= 2 &&
-      (words[1].text == "ads" || words[1].text == "ads-id"))
-    return expect_ads(words);
-  if (step == "screenshot") {
-    if (words.size() != 2 || !words[1].quoted || words[1].text.empty())
-      return scenario::step_result::fail("expected: screenshot \"FILE.png\"");
-    const std::filesystem::path name = words[1].text;
-    // Files land in the output folder, never elsewhere.
-    if (name.is_absolute() || name.lexically_normal().string().rfind("..", 0) == 0)
-      return scenario::step_result::fail("a screenshot is named inside the output folder, found " +
-                                         words[1].text);
-    const auto file = ctx.out_dir() / name;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    engine::frame_renderer renderer(a);
-    const auto& dev = a.platform().device();
-    std::string error;
-    if (!renderer.save_png(dev.width, dev.height, file, &error))
-      return scenario::step_result::fail(error);
-    return scenario::step_result::pass();
-  }
-  return std::nullopt;
+    return answer(kit.app(), w[1].text == "right");
+  });
+  table.add_step("ads", [](words w) { return ads_step(w); });
+  table.add_check("ads", [](words w) { return expect_ads(w); });
+  table.add_check("ads-id", [](words w) { return expect_ads(w); });
+  table.add_step("scoreboard", [this, &kit](words w) { return scoreboard_step(kit.ctx(), w); });
+  table.add_check("scoreboard", [this](words w) { return expect_scoreboard(w); });
+  table.add_step("screenshot", [&kit](words w) { return screenshot(kit, w); });
 }
 
 quiz_hooks::quiz_hooks() = default;

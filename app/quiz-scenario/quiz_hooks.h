@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/scenario/game_hooks.h"
+#include "app/scenario/scenario_words.h"
+#include "app/scenario/step_result.h"
 
 class scoreboard_server;
 
@@ -13,8 +15,9 @@ class quiz_hooks : public scenario::game_hooks {
   std::filesystem::path settings_file() const override;
   std::vector<std::filesystem::path> asset_dirs() const override;
   void install(engine::app& a) override;
-  std::optional<scenario::step_result> run_step(scenario::scenario_context& ctx,
-                                                const std::vector<scenario::word>& words) override;
+  void add_steps(scenario::step_table& table, scenario::step_kit& kit) override;
+  std::optional<std::string> first_scene() const override;
+  std::optional<scenario::sound_view> sounds(engine::app& a, std::string* error) override;
   bool busy(engine::app& a) override;
   std::optional<std::string> placeholder(scenario::scenario_context& ctx,
                                          const std::string& name) override;

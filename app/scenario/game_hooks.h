@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario/scenario_words.h"
-#include "app/scenario/step_result.h"
+#include "app/scenario/sound_view.h"
 
 namespace engine {
 class app;
@@ -15,9 +14,12 @@ class app;
 namespace scenario {
 
 class scenario_context;
+class step_kit;
+class step_table;
 
-// What the game adds to the runner: its classes and scenes, and the steps whose subjects belong
-// to it (launch, answer, ads, scoreboard, screenshot). The runner alone knows only the engine.
+// What a game adds to the runner: its settings, assets, classes and scenes, the steps and checks
+// whose subjects belong to it, and what the runner's own launch and sound steps act on. The
+// runner alone knows only the engine.
 class game_hooks {
  public:
   virtual ~game_hooks() = default;
@@ -27,12 +29,19 @@ class game_hooks {
   virtual std::vector<std::filesystem::path> asset_dirs() const = 0;
   // Registers the classes and scenes on a fresh app.
   virtual void install(engine::app& a) = 0;
-  // Runs a step the game knows; nullopt for steps it leaves to the runner.
-  virtual std::optional<step_result> run_step(scenario_context& ctx,
-                                              const std::vector<word>& words) = 0;
+  // Adds the game's own steps and checks to the file's table, beside the runner's.
+  virtual void add_steps(step_table&, step_kit&) {}
+  // The scene `launch` loads, as the game binary does; nullopt when there is none.
+  virtual std::optional<std::string> first_scene() const { return std::nullopt; }
+  // Where the sounds play now, for the sound checks; nullopt with a reason when they cannot be
+  // found.
+  virtual std::optional<sound_view> sounds(engine::app&, std::string* error) {
+    if (error) *error = "not available: this build has no sound support";
+    return std::nullopt;
+  }
   // Work of the game's own services still in flight (for `settle`).
   virtual bool busy(engine::app&) { return false; }
-  // Text for a {{name}} placeholder the game provides (for example {{scoreboard}}).
+  // Text for a {{name}} placeholder that the game provides.
   virtual std::optional<std::string> placeholder(scenario_context&, const std::string&) {
     return std::nullopt;
   }

@@ -10,7 +10,7 @@ namespace scenario {
 
 namespace {
 std::filesystem::path make_temp_dir() {
-  auto pattern = (std::filesystem::temp_directory_path() / "quiz-scenario-XXXXXX").string();
+  auto pattern = (std::filesystem::temp_directory_path() / "scenario-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
   return pattern;
 }

@@ -1,5 +1,6 @@
 #include "app/scenario/scenario_words.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -65,6 +66,26 @@ std::optional<engine::value> literal_of(const word& w) {
   return std::nullopt;
 }
 
+std::optional<double> number_of(const word& w) {
+  auto v = literal_of(w);
+  if (!v || !engine::is_number(*v)) return std::nullopt;
+  return engine::as_double(*v);
+}
+
+std::optional<int> int_of(const word& w) {
+  auto v = literal_of(w);
+  if (!v) return std::nullopt;
+  if (auto* i = std::get_if<long long>(&*v)) return static_cast<int>(*i);
+  return std::nullopt;
+}
+
+std::optional<bool> bool_of(const word& w) {
+  auto v = literal_of(w);
+  if (!v) return std::nullopt;
+  if (auto* b = std::get_if<bool>(&*v)) return *b;
+  return std::nullopt;
+}
+
 std::string join_words(const std::vector<word>& words) {
   std::string out;
   for (auto& w : words) {
@@ -85,6 +106,10 @@ std::string join_words(const std::vector<word>& words) {
     }
   }
   return out;
+}
+
+std::string in_quotes(const std::string& text) {
+  return join_words({{text, true}});
 }
 
 }  // namespace scenario

@@ -21,7 +21,15 @@ std::optional<std::vector<word>> split_words(const std::string& line, std::strin
 // A bare word as a number or boolean; nullopt when it is neither.
 std::optional<engine::value> literal_of(const word& w);
 
+// A bare word as a number (whole or not), a whole number, or a boolean; nullopt otherwise.
+std::optional<double> number_of(const word& w);
+std::optional<int> int_of(const word& w);
+std::optional<bool> bool_of(const word& w);
+
 // The step as written, for failure lines.
 std::string join_words(const std::vector<word>& words);
+
+// A text as a scenario would quote it, for reasons: "a \"b\"\nc".
+std::string in_quotes(const std::string& text);
 
 }  // namespace scenario

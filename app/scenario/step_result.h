@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
+
+#include "app/scenario/scenario_words.h"
 
 namespace scenario {
 
@@ -11,5 +15,11 @@ struct step_result {
   static step_result pass() { return {}; }
   static step_result fail(std::string why) { return {false, std::move(why)}; }
 };
+
+// Passes when the step has exactly n words; otherwise fails, showing the form it should have.
+inline step_result need_words(const std::vector<word>& words, std::size_t n, const char* form) {
+  if (words.size() != n) return step_result::fail(std::string("expected: ") + form);
+  return step_result::pass();
+}
 
 }  // namespace scenario

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class audio_clip;
+class audio_source;
+}  // namespace engine
+
+namespace scenario {
+
+// Where a game plays its sounds, as `expect sound`, `expect sound-count` and `expect music` read
+// them: the source of the effects, the source of the music (either may be missing), and the clip
+// of each effect by its number.
+struct sound_view {
+  const engine::audio_source* effects = nullptr;
+  const engine::audio_source* music = nullptr;
+  std::vector<const engine::audio_clip*> effect_clips;
+};
+
+}  // namespace scenario
