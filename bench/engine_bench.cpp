@@ -12,7 +12,7 @@ namespace {
 
 class waiter : public engine::component {
  public:
-  const char* class_name() const override { return "waiter"; }
+  SC_COMPONENT(waiter)
   int ticks = 0;
 
  protected:

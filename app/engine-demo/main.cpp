@@ -12,7 +12,7 @@ namespace {
 // Counts down once a second on its label.
 class countdown : public engine::component {
  public:
-  const char* class_name() const override { return "countdown"; }
+  SC_COMPONENT(countdown)
   engine::text_label* label = nullptr;
   int seconds = 60;
 
@@ -47,7 +47,7 @@ void print_tree(const engine::game_object& o, int depth) {
 int main() {
   engine::app a({}, engine::settings{}, std::make_unique<engine::headless_platform>());
   a.log().set_echo(false);
-  a.classes().add_component<countdown>("countdown");
+  a.classes().add_component<countdown>();
   a.world().register_scene("DEMO", [](engine::scene& s) {
     auto& canvas = s.create_object("Canvas");
     auto& title = s.create_object("Title", &canvas);

@@ -11,7 +11,7 @@ namespace engine {
 // Plays one clip at a time on its object; a new clip replaces the one before.
 class audio_source : public component {
  public:
-  const char* class_name() const override { return "audio_source"; }
+  SC_COMPONENT(audio_source)
   void describe(field_list& f) override;
 
   std::shared_ptr<audio_clip> clip;

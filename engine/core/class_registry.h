@@ -14,6 +14,14 @@
 #include "engine/core/field_ref.h"
 #include "engine/core/value.h"
 
+// Names a plain (non-component) class that scenarios can make and call, once, as SC_COMPONENT does
+// for components. Leaves the class body public.
+#define SC_PLAIN_CLASS(T)                    \
+ public:                                     \
+  static constexpr const char* type_name() { \
+    return #T;                               \
+  }
+
 namespace engine {
 
 class component;
@@ -176,8 +184,10 @@ class class_builder {
 // functions (no static initialisers, which static libraries would drop).
 class class_registry {
  public:
+  // Registers a component class under the name its SC_COMPONENT gives it.
   template <class T>
-  class_builder<T> add_component(const std::string& name) {
+  class_builder<T> add_component() {
+    const std::string name = T::type_name();
     auto& info = claim(name);
     info.name = name;
     info.type = &typeid(T);
@@ -186,8 +196,10 @@ class class_registry {
     return class_builder<T>(info);
   }
 
+  // Registers a plain class under the name its SC_PLAIN_CLASS gives it.
   template <class T>
-  class_builder<T> add_plain(const std::string& name) {
+  class_builder<T> add_plain() {
+    const std::string name = T::type_name();
     auto& info = claim(name);
     info.name = name;
     info.type = &typeid(T);

@@ -6,6 +6,18 @@
 #include "engine/core/field_ref.h"
 #include "engine/core/routine.h"
 
+// Names a component class, once: SC_COMPONENT(countdown) at the top of the class body gives
+// it the name by which the class registry, bindings, calls by name and the scenario runner know
+// it (`type_name()`), and the class_name() that reports it. Leaves the class body public.
+#define SC_COMPONENT(T)                      \
+ public:                                     \
+  static constexpr const char* type_name() { \
+    return #T;                               \
+  }                                          \
+  const char* class_name() const override {  \
+    return type_name();                      \
+  }
+
 namespace engine {
 
 class app;

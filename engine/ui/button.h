@@ -8,7 +8,7 @@ namespace engine {
 // A pressable control; its look is the image on the same object.
 class button : public component {
  public:
-  const char* class_name() const override { return "button"; }
+  SC_COMPONENT(button)
   void describe(field_list& f) override;
 
   binding on_click;

@@ -11,7 +11,7 @@ namespace engine {
 // A list of entries of which one is selected.
 class dropdown : public component {
  public:
-  const char* class_name() const override { return "dropdown"; }
+  SC_COMPONENT(dropdown)
   void describe(field_list& f) override;
 
   std::vector<std::string> options;

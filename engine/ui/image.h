@@ -11,7 +11,7 @@ namespace engine {
 // A coloured rectangle, or a sprite tinted by the colour.
 class image : public component {
  public:
-  const char* class_name() const override { return "image"; }
+  SC_COMPONENT(image)
   void describe(field_list& f) override;
 
   engine::color color = color::white();

@@ -10,7 +10,7 @@ namespace engine {
 // A one-line text entry box; the text is what the player typed.
 class input_field : public component {
  public:
-  const char* class_name() const override { return "input_field"; }
+  SC_COMPONENT(input_field)
   void describe(field_list& f) override;
 
   std::string text;

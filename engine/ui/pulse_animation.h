@@ -7,7 +7,7 @@ namespace engine {
 // Makes its object breathe (scale up and down) while enabled; the pause button uses it.
 class pulse_animation : public component {
  public:
-  const char* class_name() const override { return "pulse_animation"; }
+  SC_COMPONENT(pulse_animation)
   void describe(field_list& f) override;
 
   float amplitude = 0.08f;

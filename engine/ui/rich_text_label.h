@@ -13,7 +13,7 @@ namespace engine {
 // text and the renderer draws sprite N of the label's sprite set in their place.
 class rich_text_label : public text_label {
  public:
-  const char* class_name() const override { return "rich_text_label"; }
+  SC_COMPONENT(rich_text_label)
   void describe(field_list& f) override;
 
   std::vector<std::shared_ptr<sprite>> sprite_set;

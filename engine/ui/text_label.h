@@ -22,7 +22,7 @@ enum class text_align {
 // A plain text label.
 class text_label : public component {
  public:
-  const char* class_name() const override { return "text_label"; }
+  SC_COMPONENT(text_label)
   void describe(field_list& f) override;
 
   std::string text;
@@ -31,7 +31,7 @@ class text_label : public component {
   text_align align = text_align::center;
   bool bold = false;
   bool wrap = true;
-  bool monospace = false;  // columns of text line up (the leaderboard)
+  bool monospace = false;  // columns of text line up (tables of names and figures)
 };
 
 }  // namespace engine

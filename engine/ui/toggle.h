@@ -8,7 +8,7 @@ namespace engine {
 // An on/off switch.
 class toggle : public component {
  public:
-  const char* class_name() const override { return "toggle"; }
+  SC_COMPONENT(toggle)
   void describe(field_list& f) override;
 
   bool is_on = false;

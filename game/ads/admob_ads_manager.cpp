@@ -67,7 +67,7 @@ void admob_ads_manager::describe(engine::field_list& f) {
 
 void admob_ads_manager::register_class(engine::app& a) {
   a.classes()
-      .add_component<admob_ads_manager>("admob_ads_manager")
+      .add_component<admob_ads_manager>()
       .instance([] { return Instance; })
       .method("ShowBanner", &admob_ads_manager::ShowBanner)
       .method("hide_banner", &admob_ads_manager::hide_banner)

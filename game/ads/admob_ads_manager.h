@@ -13,7 +13,7 @@ class app;
 // interstitial shows, and turns an earned reward into a revive, an extra level or coins.
 class admob_ads_manager : public engine::component {
  public:
-  const char* class_name() const override { return "admob_ads_manager"; }
+  SC_COMPONENT(admob_ads_manager)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

@@ -8,7 +8,7 @@
 
 void GoogleTranslate::register_class(engine::app& a) {
   a.classes()
-      .add_plain<GoogleTranslate>("GoogleTranslate")
+      .add_plain<GoogleTranslate>()
       .method("Translate", &GoogleTranslate::Translate)
       .method("Get", &GoogleTranslate::Get)
       .static_method("form_encode", &GoogleTranslate::form_encode);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/class_registry.h"
 #include "engine/core/field_ref.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class app;
 // web address; both wait for their answer. Nothing in the game calls it; it is there for other
 // code.
 class GoogleTranslate {
- public:
+  SC_PLAIN_CLASS(GoogleTranslate)
   std::string q = "我";
   std::string sl;
   std::string tl;

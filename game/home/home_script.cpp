@@ -33,7 +33,7 @@ void home_script::describe(engine::field_list& f) {
 
 void home_script::register_class(engine::app& a) {
   a.classes()
-      .add_component<home_script>("home_script")
+      .add_component<home_script>()
       .method("check_music_btn", &home_script::check_music_btn)
       .method("music_btn_event", &home_script::music_btn_event)
       .method("select_level", &home_script::select_level)

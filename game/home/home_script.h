@@ -16,7 +16,7 @@ class dropdown;
 // screen with its locked and unlocked levels, sharing, and the ways into a play.
 class home_script : public engine::component {
  public:
-  const char* class_name() const override { return "home_script"; }
+  SC_COMPONENT(home_script)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

@@ -8,9 +8,8 @@
 #include "game/shell/sound_manager.h"
 
 void localization_script::register_class(engine::app& a) {
-  a.classes()
-      .add_component<localization_script>("localization_script")
-      .method("translate", &localization_script::translate);
+  a.classes().add_component<localization_script>().method("translate",
+                                                          &localization_script::translate);
 }
 
 void localization_script::translate() {

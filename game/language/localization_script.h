@@ -14,7 +14,7 @@ class app;
 // game's name instead.
 class localization_script : public engine::component {
  public:
-  const char* class_name() const override { return "localization_script"; }
+  SC_COMPONENT(localization_script)
   void describe(engine::field_list& f) override { f.add("words", words); }
   static void register_class(engine::app& a);
 

@@ -9,9 +9,7 @@
 #include "game/shell/pref_keys.h"
 
 void stand_in_text::register_class(engine::app& a) {
-  a.classes()
-      .add_component<stand_in_text>("stand_in_text")
-      .method("translate", &stand_in_text::translate);
+  a.classes().add_component<stand_in_text>().method("translate", &stand_in_text::translate);
 }
 
 void stand_in_text::attach(engine::text_label& label, const std::string& key) {

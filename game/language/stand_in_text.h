@@ -15,7 +15,7 @@ class text_label;
 // written there stays as it is.
 class stand_in_text : public engine::component {
  public:
-  const char* class_name() const override { return "stand_in_text"; }
+  SC_COMPONENT(stand_in_text)
   void describe(engine::field_list& f) override { f.add("words", words); }
   static void register_class(engine::app& a);
 

@@ -41,7 +41,7 @@ void leaderboard_class::describe(engine::field_list& f) {
 
 void leaderboard_class::register_class(engine::app& a) {
   a.classes()
-      .add_component<leaderboard_class>("leaderboard_class")
+      .add_component<leaderboard_class>()
       .instance([] { return of_shell(); })
       .method("goto_home", &leaderboard_class::goto_home)
       .method("agree_event", &leaderboard_class::agree_event)

@@ -18,7 +18,7 @@ class scoreboard_client;
 // winners panels.
 class leaderboard_class : public engine::component {
  public:
-  const char* class_name() const override { return "leaderboard_class"; }
+  SC_COMPONENT(leaderboard_class)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

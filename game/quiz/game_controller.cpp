@@ -81,7 +81,7 @@ void game_controller::describe(engine::field_list& f) {
 
 void game_controller::register_class(engine::app& a) {
   a.classes()
-      .add_component<game_controller>("game_controller")
+      .add_component<game_controller>()
       .method("setup", &game_controller::setup)
       .method("select_event", &game_controller::select_event)
       .method("pause_game", &game_controller::pause_game)

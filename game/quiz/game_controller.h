@@ -22,7 +22,7 @@ class text_label;
 // decisive answer to the next question or an ending.
 class game_controller : public engine::component {
  public:
-  const char* class_name() const override { return "game_controller"; }
+  SC_COMPONENT(game_controller)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

@@ -17,9 +17,8 @@ void question_database::describe(engine::field_list& f) {
 }
 
 void question_database::register_class(engine::app& a) {
-  a.classes()
-      .add_component<question_database>("question_database")
-      .method("replace_attribute", &question_database::replace_attribute);
+  a.classes().add_component<question_database>().method("replace_attribute",
+                                                        &question_database::replace_attribute);
 }
 
 void question_database::build_bank() {

@@ -16,7 +16,7 @@ class app;
 // a play's questions from it. It sits on the game scene's controller object.
 class question_database : public engine::component {
  public:
-  const char* class_name() const override { return "question_database"; }
+  SC_COMPONENT(question_database)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

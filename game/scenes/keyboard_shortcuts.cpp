@@ -23,7 +23,7 @@ constexpr std::pair<const char*, const char*> kClosers[] = {
 }  // namespace
 
 void keyboard_shortcuts::register_class(engine::app& a) {
-  a.classes().add_component<keyboard_shortcuts>("keyboard_shortcuts");
+  a.classes().add_component<keyboard_shortcuts>();
 }
 
 bool keyboard_shortcuts::reachable(const engine::button& b) const {

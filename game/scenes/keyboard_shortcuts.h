@@ -13,7 +13,7 @@ class button;
 // shown, pressable and not covered by a panel, a message or an ad.
 class keyboard_shortcuts : public engine::component {
  public:
-  const char* class_name() const override { return "keyboard_shortcuts"; }
+  SC_COMPONENT(keyboard_shortcuts)
   static void register_class(engine::app& a);
 
  protected:

@@ -11,7 +11,7 @@ void notice_toast::describe(engine::field_list& f) {
 }
 
 void notice_toast::register_class(engine::app& a) {
-  a.classes().add_component<notice_toast>("notice_toast").method("show", &notice_toast::show);
+  a.classes().add_component<notice_toast>().method("show", &notice_toast::show);
 }
 
 notice_toast& notice_toast::build(engine::ui_builder& ui, engine::game_object* parent) {

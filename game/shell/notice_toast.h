@@ -16,7 +16,7 @@ class world;
 // seconds. The shell carries one, so every scene can tell the player what just happened.
 class notice_toast : public engine::component {
  public:
-  const char* class_name() const override { return "notice_toast"; }
+  SC_COMPONENT(notice_toast)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

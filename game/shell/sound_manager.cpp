@@ -28,7 +28,7 @@ void sound_manager::describe(engine::field_list& f) {
 
 void sound_manager::register_class(engine::app& a) {
   a.classes()
-      .add_component<sound_manager>("sound_manager")
+      .add_component<sound_manager>()
       .instance([] { return Instance; })
       .method("play_sound", &sound_manager::play_sound)
       .method("check_music", &sound_manager::check_music)

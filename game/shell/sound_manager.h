@@ -18,7 +18,7 @@ class text_label;
 // the shared message, credit and hint panels, and holds the game's name in every language.
 class sound_manager : public engine::component {
  public:
-  const char* class_name() const override { return "sound_manager"; }
+  SC_COMPONENT(sound_manager)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

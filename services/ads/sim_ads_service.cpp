@@ -62,7 +62,7 @@ void sim_ads_service::describe(engine::field_list& f) {
 
 void sim_ads_service::register_class(engine::app& a) {
   a.classes()
-      .add_component<sim_ads_service>("sim_ads_service")
+      .add_component<sim_ads_service>()
       .method("watch_reward_to_end", &sim_ads_service::watch_reward_to_end)
       .method("close_top", &sim_ads_service::close_top);
 }

@@ -22,7 +22,7 @@ namespace services {
 // the player's taps. It lives on a kept object of its own, made on first use.
 class sim_ads_service : public engine::component {
  public:
-  const char* class_name() const override { return "sim_ads_service"; }
+  SC_COMPONENT(sim_ads_service)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

@@ -11,7 +11,7 @@
 namespace services {
 
 void scoreboard_client::register_class(engine::app& a) {
-  a.classes().add_component<scoreboard_client>("scoreboard_client");
+  a.classes().add_component<scoreboard_client>();
 }
 
 scoreboard_client& scoreboard_client::get() {

@@ -39,7 +39,7 @@ class scoreboard_callback {
 // a kept object of its own, made on first use.
 class scoreboard_client : public engine::component {
  public:
-  const char* class_name() const override { return "scoreboard_client"; }
+  SC_COMPONENT(scoreboard_client)
   static void register_class(engine::app& a);
   static scoreboard_client& get();
 

@@ -21,7 +21,7 @@ namespace {
 // Records clicks that reach it.
 class clicker : public engine::component {
  public:
-  const char* class_name() const override { return "clicker"; }
+  SC_COMPONENT(clicker)
   void hit() { ++hits; }
   int hits = 0;
 };
@@ -30,7 +30,7 @@ class frame_renderer_test : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& a = t.app();
-    a.classes().add_component<clicker>("clicker").method("hit", &clicker::hit);
+    a.classes().add_component<clicker>().method("hit", &clicker::hit);
     a.world().register_scene("S", [this](engine::scene& s) {
       s.set_reference_resolution({100, 200});
       engine::ui_builder ui(s);

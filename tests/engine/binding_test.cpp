@@ -9,7 +9,7 @@ namespace {
 
 class target : public engine::component {
  public:
-  const char* class_name() const override { return "target"; }
+  SC_COMPONENT(target)
   void hit() { ++hits; }
   void pick(int) { ++hits; }
   int hits = 0;
@@ -17,15 +17,22 @@ class target : public engine::component {
 
 class unregistered : public engine::component {
  public:
-  const char* class_name() const override { return "unregistered"; }
+  SC_COMPONENT(unregistered)
 };
+
+// Another class that claims the name "target".
+namespace elsewhere {
+class target : public engine::component {
+  SC_COMPONENT(target)
+};
+}  // namespace elsewhere
 
 class binding_test : public ::testing::Test {
  protected:
   void SetUp() override {
     t.app()
         .classes()
-        .add_component<target>("target")
+        .add_component<target>()
         .method("hit", &target::hit)
         .method("pick", &target::pick);
     t.app().world().register_scene("S", [this](engine::scene& s) {
@@ -73,7 +80,7 @@ TEST_F(binding_test, a_mistaken_binding_is_reported_when_made_and_does_nothing_w
 }
 
 TEST_F(binding_test, a_second_class_of_the_same_name_is_refused_and_the_first_keeps_it) {
-  t.app().classes().add_component<unregistered>("target");
+  t.app().classes().add_component<elsewhere::target>();
   ASSERT_FALSE(t.app().classes().problems().empty());
   EXPECT_NE(t.app().classes().problems().back().find("target is registered twice"),
             std::string::npos);

@@ -13,7 +13,7 @@ std::vector<std::string>* g_trace = nullptr;
 // Writes each hook it hears into the trace, with its object's name.
 class witness : public engine::component {
  public:
-  const char* class_name() const override { return "witness"; }
+  SC_COMPONENT(witness)
   static inline witness* Instance = nullptr;
   bool singleton = false;
 
@@ -115,7 +115,7 @@ TEST_F(lifecycle_test, a_load_asked_for_during_a_frame_happens_at_its_end) {
   // Notes the active scene right after asking for another, in a note that outlives the loader
   // (the load destroys it); nothing of the loader is touched after the request.
   struct loader : engine::component {
-    const char* class_name() const override { return "loader"; }
+    SC_COMPONENT(loader)
     bool wants_update() const override { return true; }
     void update() override {
       std::string* note = seen;

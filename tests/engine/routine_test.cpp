@@ -11,7 +11,7 @@ namespace {
 // Records when its routines resume, by game time and order.
 class clockwork : public engine::component {
  public:
-  const char* class_name() const override { return "clockwork"; }
+  SC_COMPONENT(clockwork)
   std::vector<std::string> trace;
   int hello_calls = 0;
 
@@ -39,7 +39,7 @@ class clockwork : public engine::component {
 class routine_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.app().classes().add_component<clockwork>("clockwork").method("hello", &clockwork::hello);
+    t.app().classes().add_component<clockwork>().method("hello", &clockwork::hello);
     t.app().world().register_scene(
         "S", [this](engine::scene& s) { c = &s.create_object("o").add_component<clockwork>(); });
     t.app().world().load_scene("S");

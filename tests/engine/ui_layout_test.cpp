@@ -13,7 +13,7 @@ namespace {
 
 class noop : public engine::component {
  public:
-  const char* class_name() const override { return "noop"; }
+  SC_COMPONENT(noop)
   void hit() {}
 };
 
@@ -23,7 +23,7 @@ class ui_layout_test : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& a = t.app();
-    a.classes().add_component<noop>("noop").method("hit", &noop::hit);
+    a.classes().add_component<noop>().method("hit", &noop::hit);
     a.world().register_scene("S", [this](engine::scene& s) {
       s.set_reference_resolution({100, 200});
       engine::ui_builder ui(s);

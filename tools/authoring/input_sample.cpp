@@ -18,7 +18,7 @@ void input_sample::describe(engine::field_list& f) {
 }
 
 void input_sample::register_class(engine::app& a) {
-  a.classes().add_component<input_sample>("input_sample");
+  a.classes().add_component<input_sample>();
 }
 
 std::string input_sample::entry_line(const std::string& q, const std::string& o1,

@@ -15,7 +15,7 @@ class toggle;
 // and clears itself; Escape writes the collected text to the log.
 class input_sample : public engine::component {
  public:
-  const char* class_name() const override { return "input_sample"; }
+  SC_COMPONENT(input_sample)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

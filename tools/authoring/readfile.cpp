@@ -11,7 +11,7 @@ void readfile::describe(engine::field_list& f) {
 
 void readfile::register_class(engine::app& a) {
   a.classes()
-      .add_component<readfile>("readfile")
+      .add_component<readfile>()
       .method("run", &readfile::run)
       .method("writeinFile", &readfile::writeinFile)
       .method("write_copyright", &readfile::write_copyright)

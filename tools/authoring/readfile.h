@@ -15,7 +15,7 @@ class app;
 // fetches the page and appends a licence fix-up line to function.txt.
 class readfile : public engine::component {
  public:
-  const char* class_name() const override { return "readfile"; }
+  SC_COMPONENT(readfile)
   void describe(engine::field_list& f) override;
   static void register_class(engine::app& a);
 

@@ -5,7 +5,7 @@
 #include "engine/ui/text_label.h"
 
 void temp_test::register_class(engine::app& a) {
-  a.classes().add_component<temp_test>("temp_test");
+  a.classes().add_component<temp_test>();
 }
 
 void temp_test::start() {

@@ -13,7 +13,7 @@ class text_label;
 // endpoint and shows the answer on its label, or logs why the request failed.
 class temp_test : public engine::component {
  public:
-  const char* class_name() const override { return "temp_test"; }
+  SC_COMPONENT(temp_test)
   void describe(engine::field_list& f) override { f.add("txt", txt); }
   static void register_class(engine::app& a);
 
