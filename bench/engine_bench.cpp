@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/backends/headless/headless_platform.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"

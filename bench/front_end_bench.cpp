@@ -10,7 +10,7 @@
 
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/sdl/frame_renderer.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"

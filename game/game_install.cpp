@@ -1,6 +1,6 @@
 #include "game/game_install.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/home/google_translate.h"
 #include "game/home/home_script.h"

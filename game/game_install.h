@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine {
-class app;
-}
+#include "engine/fwd.h"
 
 // Registers every class and scene of the game on an app: what the game binary and the scenario
 // runner do first.

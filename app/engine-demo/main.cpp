@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "engine/backends/headless/headless_platform.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 

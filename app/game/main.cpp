@@ -7,7 +7,7 @@
 #include "app/game/game_options.h"
 #include "engine/backends/sdl/sdl_front_end.h"
 #include "engine/backends/sdl/sdl_platform.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/game_install.h"
 #include "game/scenes/launch_scene.h"
 

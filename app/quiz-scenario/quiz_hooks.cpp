@@ -11,7 +11,7 @@
 #include "app/scenario/step_table.h"
 #include "engine/audio/audio_source.h"
 #include "engine/backends/sdl/frame_renderer.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/text_util.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/fade_loader.h"

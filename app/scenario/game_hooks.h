@@ -7,9 +7,7 @@
 
 #include "app/scenario/sound_view.h"
 
-namespace engine {
-class app;
-}
+#include "engine/fwd.h"
 
 namespace scenario {
 

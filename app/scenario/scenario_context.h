@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/scenario/stub_http_server.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace engine {
 class headless_platform;

@@ -4,13 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/field_ref.h"
 
-namespace engine {
-class button;
-class text_label;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace scenario {
 

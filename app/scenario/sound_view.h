@@ -2,10 +2,7 @@
 
 #include <vector>
 
-namespace engine {
-class audio_clip;
-class audio_source;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace scenario {
 

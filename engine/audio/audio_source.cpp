@@ -1,6 +1,6 @@
 #include "engine/audio/audio_source.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/platform/platform_services.h"
 
 namespace engine {

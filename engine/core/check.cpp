@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace engine::detail {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 

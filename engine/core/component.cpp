@@ -1,6 +1,6 @@
 #include "engine/core/component.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 

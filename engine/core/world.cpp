@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/check.h"
-#include "engine/net/web_client.h"
-#include "engine/platform/input_state.h"
-#include "engine/scene/fade_loader.h"
 
 namespace engine {
 
@@ -308,10 +305,7 @@ void world::run_invokes() {
   }
 }
 
-void world::run_frame(double real_dt) {
-  in_frame_ = true;
-  app_.clock().advance(real_dt);
-  run_starts();
+void world::run_updates() {
   std::vector<component*> updating;
   each_object(
       [&](game_object& o) {
@@ -324,14 +318,10 @@ void world::run_frame(double real_dt) {
   for (auto* c : updating) {
     if (c->is_active_and_enabled()) c->update();
   }
-  app_.web().poll();
-  run_invokes();
-  app_.routines().resume_timed();
-  app_.routines().resume_polled();
-  app_.fader().tick(real_dt);
-  app_.routines().resume_end_of_frame();
+}
+
+void world::end_frame() {
   in_frame_ = false;
-  app_.input().end_frame();
   flush_destroyed();
   if (!pending_load_.empty()) do_load(pending_load_);
 }

@@ -90,8 +90,16 @@ class world {
   std::vector<game_object*> all_objects() const;
   component* find_live(std::uint64_t component_id) const;
 
-  // One frame: starts, updates, web replies, scheduled calls, routines, end of frame, destruction.
-  void run_frame(double real_dt);
+  // The world's parts of a frame, in the order engine::app::run_frame calls them.
+  void begin_frame() { in_frame_ = true; }
+  // Starts of components that have not started yet (a start may add more; they start too).
+  void run_starts();
+  // update() of every started, active component that wants it.
+  void run_updates();
+  // Calls scheduled by name that are due on the game clock.
+  void run_invokes();
+  // Destroys what was marked during the frame, then does a load asked for during it.
+  void end_frame();
   bool in_frame() const { return in_frame_; }
   // Runs what is due outside a frame (starts of new objects, destruction), after a direct step.
   void settle_outside_frame();
@@ -108,8 +116,6 @@ class world {
  private:
   void do_load(const std::string& requested);
   void wake(component& c);
-  void run_starts();
-  void run_invokes();
   void flush_destroyed();
   void destroy_now(game_object& o);
   void teardown(scene& s);

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/logger.h"
 #include "engine/net/web_request.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/binding.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 namespace engine {
 

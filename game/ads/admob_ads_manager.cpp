@@ -1,6 +1,6 @@
 #include "game/ads/admob_ads_manager.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/binding.h"

@@ -4,9 +4,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-}
+#include "engine/fwd.h"
 
 // The persistent ads singleton: it picks the ad identifiers of the platform, starts the ads
 // service, keeps a banner, an interstitial and a rewarded video loaded, decides when an

@@ -1,6 +1,6 @@
 #include "game/ads/ads_object.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "game/ads/admob_ads_manager.h"
 
 admob_ads_manager& ads_object::build(engine::scene& s) {

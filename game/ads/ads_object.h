@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine {
-class scene;
-}
+#include "engine/fwd.h"
 
 class admob_ads_manager;
 

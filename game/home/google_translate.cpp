@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/net/web_client.h"
 
 void GoogleTranslate::register_class(engine::app& a) {

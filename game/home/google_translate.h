@@ -5,9 +5,7 @@
 #include "engine/core/class_registry.h"
 #include "engine/core/field_ref.h"
 
-namespace engine {
-class app;
-}
+#include "engine/fwd.h"
 
 // Translates a text through the machine-translation web service of the settings, and fetches any
 // web address; both wait for their answer. Nothing in the game calls it; it is there for other

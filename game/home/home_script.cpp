@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/gfx/png_codec.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"

@@ -6,11 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/gfx/sprite.h"
 
-namespace engine {
-class app;
-class button;
-class dropdown;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // The home menu: coins, the music switch, the language dropdown, the main panel and the level
 // screen with its locked and unlocked levels, sharing, and the ways into a play.

@@ -1,6 +1,6 @@
 #include "game/language/localization_script.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"

@@ -5,9 +5,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-}
+#include "engine/fwd.h"
 
 // Makes a fixed label speak the stored language: it sets the label's text whenever it becomes
 // active and when the player picks another language. The object named HEADING_TXT shows the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
 #include "game/language/ui_words.h"

@@ -5,10 +5,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-class text_label;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // A label's stand-in text, until real content arrives: each time the label is shown while it still
 // reads one of these words, it takes the word of the stored language; text that other code has

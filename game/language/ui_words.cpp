@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/prefs/preference_store.h"

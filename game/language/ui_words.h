@@ -3,9 +3,7 @@
 #include <array>
 #include <string>
 
-namespace engine {
-class text_label;
-}
+#include "engine/fwd.h"
 
 // The fixed words of the interface in the six languages (English, Spanish, German, French,
 // Portuguese, Turkish), by key. Scene builders hang them on labels through localization_script.

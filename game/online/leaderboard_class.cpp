@@ -3,7 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/json_mapper.h"
 #include "engine/net/web_request.h"
 #include "engine/platform/platform_services.h"

@@ -4,11 +4,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-class input_field;
-class rich_text_label;
-}  // namespace engine
+#include "engine/fwd.h"
 namespace services {
 class scoreboard_client;
 }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/text_util.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rich_text_label.h"

@@ -4,9 +4,7 @@
 
 #include "services/scoreboard/scoreboard_client.h"
 
-namespace engine {
-class rich_text_label;
-}
+#include "engine/fwd.h"
 
 // The callback of a user's creation: it only logs the outcome.
 class CreateUserCallBack : public services::scoreboard_callback {

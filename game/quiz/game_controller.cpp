@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/text_util.h"
 #include "engine/gfx/resources.h"
 #include "engine/platform/platform_services.h"

@@ -9,13 +9,7 @@
 #include "engine/core/geometry.h"
 #include "game/quiz/question.h"
 
-namespace engine {
-class app;
-class button;
-class image;
-class rich_text_label;
-class text_label;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // Runs one play of the game scene: the level's questions with their pictures and shuffled options,
 // the answer check, the countdown, seven lives, hints, pause and revive, and the way from each

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/json_mapper.h"
 #include "engine/gfx/resources.h"
 #include "engine/prefs/preference_store.h"

@@ -8,9 +8,7 @@
 #include "game/quiz/question.h"
 #include "game/quiz/random_array_index_class.h"
 
-namespace engine {
-class app;
-}
+#include "engine/fwd.h"
 
 // The question bank of the current language, built when the game scene starts, and the draws of
 // a play's questions from it. It sits on the game scene's controller object.

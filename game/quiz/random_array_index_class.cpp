@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 RandomArrayIndexClass::RandomArrayIndexClass(int size) {
   arr.resize(static_cast<std::size_t>(size > 0 ? size : 0));

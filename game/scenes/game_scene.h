@@ -2,10 +2,7 @@
 
 #include <string>
 
-namespace engine {
-class scene;
-class world;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // The four game scene variants: ANDROID_TABLET, ANDROID_PHONE, IOS_IPHONE and IOS_IPAD, with the
 // same components and handlers in a phone or a tablet layout.

@@ -1,6 +1,6 @@
 #include "game/scenes/home_scene.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"

@@ -1,9 +1,6 @@
 #pragma once
 
-namespace engine {
-class scene;
-class world;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // The four home scene variants: TAB_HOME, ANDROID_HOME, IOS_HOME_PHONE and IOS_HOME_IPAD, with the
 // same components and handlers in a phone or a tablet layout.

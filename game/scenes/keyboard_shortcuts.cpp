@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/platform/input_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_layout.h"

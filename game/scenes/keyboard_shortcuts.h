@@ -2,10 +2,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-class button;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // Keyboard play as a courtesy on the desktop: 1 to 4 pick an option, P pauses, H buys a hint and
 // Escape closes the panel on top (or, during a play, asks whether to leave the level). A key acts

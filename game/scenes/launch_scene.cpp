@@ -1,6 +1,6 @@
 #include "game/scenes/launch_scene.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ads/ads_object.h"
 #include "game/language/localization_script.h"

@@ -2,9 +2,7 @@
 
 #include "game/shell/device_class.h"
 
-namespace engine {
-class world;
-}
+#include "engine/fwd.h"
 
 // The scene that opens first: it creates the persistent shell object and moves on.
 class launch_scene {

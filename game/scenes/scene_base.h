@@ -5,10 +5,7 @@
 
 #include "engine/core/geometry.h"
 
-namespace engine {
-class scene;
-class world;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // What every home and game scene starts with, and how the four variants of one screen are
 // registered: tablets (Android tablet, iPad) and phones (Android phone, iPhone) share a builder.

@@ -1,7 +1,7 @@
 #include "game/scenes/shell_object.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/gfx/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine {
-class world;
-}
+#include "engine/fwd.h"
 
 // The coin label: the rich-text label on the object tagged "coin_txt", the coin sprite above the
 // balance. Home, game and reward code all write it the same way.

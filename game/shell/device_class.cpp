@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/fade_loader.h"
 #include "game/shell/sound_manager.h"

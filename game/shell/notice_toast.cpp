@@ -1,6 +1,6 @@
 #include "game/shell/notice_toast.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "game/shell/theme.h"

@@ -4,12 +4,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-class text_label;
-class ui_builder;
-class world;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // A short notice that goes away by itself: one line on a dark pill near the bottom of the screen,
 // above every panel, for two seconds. A new notice replaces the one showing and has its own two

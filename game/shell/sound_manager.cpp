@@ -1,7 +1,7 @@
 #include "game/shell/sound_manager.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"

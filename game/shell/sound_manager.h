@@ -8,11 +8,7 @@
 #include "engine/core/component.h"
 #include "game/shell/sound_effect.h"
 
-namespace engine {
-class app;
-class audio_source;
-class text_label;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // The persistent singleton every scene reaches: it plays the sound effects and the music, shows
 // the shared message, credit and hint panels, and holds the game's name in every language.

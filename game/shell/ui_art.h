@@ -3,10 +3,7 @@
 #include <memory>
 #include <string>
 
-namespace engine {
-class resources;
-class sprite;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // The interface's own sprites, drawn in code into one atlas texture: the coin, the clock, the life
 // icon, the lock mark, the music switch's two faces and the share picture. They are crisp at any

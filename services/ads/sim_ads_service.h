@@ -9,10 +9,7 @@
 #include "engine/core/component.h"
 #include "services/ads/ad_request.h"
 
-namespace engine {
-class app;
-class text_label;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace services {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/net/web_client.h"
 #include "engine/net/web_request.h"
 #include "services/scoreboard/request_signature.h"

@@ -6,10 +6,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-class web_request;
-}  // namespace engine
+#include "engine/fwd.h"
 
 namespace services {
 

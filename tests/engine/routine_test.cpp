@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "tests/engine/test_app.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app.h"
 #include "engine/backends/headless/headless_platform.h"
-#include "engine/core/app.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include "tools/authoring/authoring_scenes.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"

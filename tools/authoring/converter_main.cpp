@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/backends/headless/headless_platform.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/net/web_client.h"
 #include "tools/authoring/authoring_scenes.h"
 #include "tools/authoring/readfile.h"

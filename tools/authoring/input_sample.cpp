@@ -1,6 +1,6 @@
 #include "tools/authoring/input_sample.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/platform/input_state.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/toggle.h"

@@ -4,11 +4,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-class input_field;
-class toggle;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // The single-question form of the authoring scene: an author types one question, presses Left
 // Shift, and the form turns its fields into one bank entry line, adds it to the text it collects

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/net/web_request.h"
 
 void readfile::describe(engine::field_list& f) {

@@ -5,9 +5,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-}
+#include "engine/fwd.h"
 
 // The question list converter: when its scene starts it reads test.txt from the raw-assets folder
 // (blocks of six lines: question, picture page, four options with the right one starred), appends

@@ -1,6 +1,6 @@
 #include "tools/authoring/temp_test.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/net/web_request.h"
 #include "engine/ui/text_label.h"
 

@@ -4,10 +4,7 @@
 
 #include "engine/core/component.h"
 
-namespace engine {
-class app;
-class text_label;
-}  // namespace engine
+#include "engine/fwd.h"
 
 // The diagnostic fetch of the authoring scene: when its scene starts it requests the test
 // endpoint and shows the answer on its label, or logs why the request failed.

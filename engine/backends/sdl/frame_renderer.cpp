@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/gfx/png_codec.h"
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"

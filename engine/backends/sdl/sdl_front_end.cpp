@@ -7,7 +7,7 @@
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/backends/sdl/quiet_stderr.h"
 #include "engine/backends/sdl/sdl_platform.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/button.h"

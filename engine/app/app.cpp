@@ -1,4 +1,4 @@
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 #include "engine/core/check.h"
 #include "engine/gfx/resources.h"
@@ -48,7 +48,21 @@ bool app::exists() {
 }
 
 void app::run_frame(double real_dt) {
-  world_->run_frame(real_dt);
+  // The one order of a frame: the clock, starts, updates, web replies, calls scheduled by name,
+  // timed and polled routines, the fade, end-of-frame routines, then destruction and a pending
+  // load. Input pressed for this frame is forgotten once it has been seen.
+  clock_.advance(real_dt);
+  world_->begin_frame();
+  world_->run_starts();
+  world_->run_updates();
+  web_->poll();
+  world_->run_invokes();
+  routines_.resume_timed();
+  routines_.resume_polled();
+  fader_->tick(real_dt);
+  routines_.resume_end_of_frame();
+  input_->end_frame();
+  world_->end_frame();
 }
 
 bool app::quit_requested() const {
