@@ -14,6 +14,7 @@ export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
 .PHONY: deps configure build test test-fast test-sanitize test-clang play bench screenshots format clean
+.PHONY: web-deps web play-web test-web bench-web
 
 # Installs the Debian packages the game needs when run as root; otherwise says what to run.
 deps:
@@ -66,6 +67,39 @@ bench: build
 screenshots: build
 	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario docs/screenshots_panels.scenario
 	$(BUILD)/bin/quiz-scenario --out $(BUILD)/screens docs/all_variants.scenario
+
+# The game in a browser. `make web` installs emscripten and Chromium, builds the C libraries for
+# wasm from Debian's source packages into $(WEB_DEPS) (once), then the game into $(WEB).
+WEB ?= build/web
+WEB_DEPS ?= build/web-deps
+WEB_ADDRESS ?= 127.0.0.1:8766
+# The app the page signs its requests as: the one of the example configuration document.
+WEB_APP = $$(sed -n 's/.*"api":"\([^"]*\)".*"secret":"\([^"]*\)".*/\1:\2/p' docs/config.example.json)
+
+web-deps:
+	JOBS=$(JOBS) tools/web/build-deps.sh $(WEB_DEPS)
+
+web: build web-deps
+	JOBS=$(JOBS) WERROR=$(WERROR) tools/web/build-web.sh $(BUILD) $(WEB_DEPS) $(WEB)
+
+# Serves the page, the scoreboard and the configuration document from one origin. ARGS passes
+# more options to the server, for example ARGS="--tls-cert cert.pem --tls-key key.pem".
+play-web: web
+	@echo "Open http://$(WEB_ADDRESS)/ in a browser (Ctrl-C stops the server)."
+	$(BUILD)/bin/scoreboard-server --web $(WEB) --listen $(WEB_ADDRESS) --db $(BUILD)/web-scoreboard.db \
+	  --app $(WEB_APP) --config docs/config.example.json $(ARGS)
+
+# The page in headless Chromium against our server on loopback; screenshots in build/web-shots.
+test-web: web
+	tools/web/npm-ci.sh
+	node tests/web/page_test.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
+	  --app $(WEB_APP) --config docs/config.example.json --shots build/web-shots
+
+# The download, the first home frame, the frame time and the page's memory (docs/performance.md).
+bench-web: web
+	tools/web/npm-ci.sh
+	node tests/web/page_bench.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
+	  --app $(WEB_APP) --config docs/config.example.json --desktop $(BUILD)/bin/front_end_bench
 
 format:
 	find engine game services server app tools tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

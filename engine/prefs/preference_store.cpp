@@ -126,6 +126,8 @@ void preference_store::write(const std::string& key, const std::variant<int, std
   if (sqlite3_step(s.s) != SQLITE_DONE)
     log_.error("preference store " + file_.string() + ": cannot write " + key + ": " +
                sqlite3_errmsg(db_));
+  else if (after_write_)
+    after_write_();
 }
 
 int preference_store::get_int(const std::string& key, int fallback) const {
@@ -161,12 +163,14 @@ void preference_store::delete_key(const std::string& key) {
   statement s;
   sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &s.s, nullptr);
   sqlite3_bind_text(s.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_step(s.s);
+  if (sqlite3_step(s.s) == SQLITE_DONE && after_write_) after_write_();
 }
 
 void preference_store::delete_all() {
   values_.clear();
-  if (db_) sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+  if (db_ && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK &&
+      after_write_)
+    after_write_();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ class preference_store {
   bool holds_text(const std::string& key) const;
   const std::filesystem::path& file() const { return file_; }
   bool persistent() const { return db_ != nullptr; }
+  // Called after every change that reached the database file (the browser's build saves its
+  // files to IndexedDB then).
+  void set_after_write(std::function<void()> listener) { after_write_ = std::move(listener); }
 
  private:
   bool open_database();
@@ -47,6 +51,7 @@ class preference_store {
   logger& log_;
   sqlite3* db_ = nullptr;
   std::map<std::string, std::variant<int, std::string>> values_;
+  std::function<void()> after_write_;
 };
 
 }  // namespace engine

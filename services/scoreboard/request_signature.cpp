@@ -1,7 +1,11 @@
 #include "services/scoreboard/request_signature.h"
 
+#ifdef SC_PORTABLE_HMAC
+#include "engine/backends/web/hmac_sha256.h"
+#else
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#endif
 
 namespace services {
 
@@ -9,6 +13,9 @@ std::string request_signature::sign(const std::string& secret, const std::string
                                     const std::string& path, const std::string& timestamp,
                                     const std::string& body) {
   const std::string message = method + "\n" + path + "\n" + timestamp + "\n" + body;
+#ifdef SC_PORTABLE_HMAC
+  return engine::hmac_sha256::hex(engine::hmac_sha256::hmac(secret, message));
+#else
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
@@ -20,6 +27,7 @@ std::string request_signature::sign(const std::string& secret, const std::string
     out += hex[digest[i] & 0xF];
   }
   return out;
+#endif
 }
 
 bool request_signature::equal(const std::string& a, const std::string& b) {

@@ -8,6 +8,7 @@
 set -euo pipefail
 
 cache=$(realpath -m "${1:?usage: build-deps.sh CACHE_DIR}")
+here=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-2}
 prefix=$cache/prefix
 src=$cache/src
@@ -78,10 +79,10 @@ if [[ ! -f $stamps/emscripten ]]; then
   log "copying emscripten's cache"
   rm -rf "$em" && mkdir -p "$em"
   cp -a /usr/share/emscripten/cache "$em/cache"
-  sed -e 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten >"$em/config"
-  printf "CACHE = '%s'\n" "$em/cache" >>"$em/config"
   touch "$stamps/emscripten"
 fi
+sed -e 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' /usr/share/emscripten/.emscripten >"$em/config"
+printf "\nCACHE = '%s'\n" "$em/cache" >>"$em/config"
 cat >"$cache/env.sh" <<ENV
 export EM_CONFIG=$em/config
 export EM_CACHE=$em/cache
@@ -149,8 +150,10 @@ if ! built libpng; then
 fi
 
 if ! built freetype; then
-  cmake_lib freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # Our zlib, not the copy freetype carries: the game links zlib itself.
+  cmake_lib freetype "$(fetch freetype)" -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   done_with freetype
 fi
 
@@ -169,7 +172,7 @@ fi
 
 if ! built sdl2_ttf; then
   cmake_lib sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
-    -DSDL2TTF_SAMPLES=OFF -DCMAKE_PROJECT_INCLUDE_BEFORE="$(dirname "$0")/threads-first.cmake"
+    -DSDL2TTF_SAMPLES=OFF -DCMAKE_PROJECT_INCLUDE="$here/threads-first.cmake"
   done_with sdl2_ttf
 fi
 

@@ -1,0 +1,94 @@
+// southern-cross.js: the game in a browser page. The page (index.html) loads it with its packaged
+// files; the player's progress is kept in the browser's IndexedDB.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/backends/web/browser_device.h"
+#include "engine/backends/web/browser_storage.h"
+#include "engine/backends/web/page_origin.h"
+#include "engine/backends/web/web_front_end.h"
+#include "engine/backends/web/web_platform.h"
+#include "engine/prefs/preference_store.h"
+#include "game/game_install.h"
+#include "game/scenes/launch_scene.h"
+
+namespace {
+
+constexpr const char* data_dir = "/data";
+
+// clang-format off
+EM_JS(char*, sc_page_origin, (), {
+  const origin = location.protocol.startsWith("http") ? location.origin : "";
+  const size = lengthBytesUTF8(origin) + 1;
+  const p = _malloc(size);
+  stringToUTF8(origin, p, size);
+  return p;
+});
+
+EM_JS(char*, sc_user_agent, (float* screen_w, float* screen_h, float* ratio, int* touches), {
+  HEAPF32[screen_w >> 2] = screen.width;
+  HEAPF32[screen_h >> 2] = screen.height;
+  HEAPF32[ratio >> 2] = window.devicePixelRatio || 1;
+  HEAP32[touches >> 2] = navigator.maxTouchPoints || 0;
+  const ua = navigator.userAgent;
+  const size = lengthBytesUTF8(ua) + 1;
+  const p = _malloc(size);
+  stringToUTF8(ua, p, size);
+  return p;
+});
+// clang-format on
+
+std::string take(char* text) {
+  std::string out = text ? text : "";
+  free(text);
+  return out;
+}
+
+// The game lives as long as the page.
+std::unique_ptr<engine::app> g_app;
+
+void start_game() {
+  auto settings = engine::settings::load("/assets/source/settings.ini");
+  // The server that serves the page also keeps the scoreboard and the configuration document.
+  const std::string origin = take(sc_page_origin());
+  if (engine::page_origin::is_web(origin))
+    for (const char* key : {"scoreboard_url", "remote_config_url"})
+      settings.set(key, engine::page_origin::rebase(settings.get(key), origin));
+
+  engine::browser_device::facts facts;
+  facts.user_agent = take(
+      sc_user_agent(&facts.screen_w, &facts.screen_h, &facts.pixel_ratio, &facts.max_touch_points));
+
+  engine::app_paths paths;
+  paths.data_dir = data_dir;
+  paths.cache_dir = "/tmp/cache";
+  paths.raw_assets_dir = "/assets/source/raw";
+  paths.asset_dirs = {"/assets/build", "/assets/source"};
+  std::error_code ec;
+  std::filesystem::create_directories(paths.cache_dir, ec);
+
+  engine::logger boot_log;
+  boot_log.set_echo(false);  // its lines go to the app's log below
+  auto platform_owner = std::make_unique<engine::web_platform>(boot_log);
+  auto* platform = platform_owner.get();
+  platform->device() = engine::browser_device::classify(facts);
+  g_app = std::make_unique<engine::app>(paths, std::move(settings), std::move(platform_owner));
+  auto& a = *g_app;
+  for (auto& l : boot_log.lines()) a.log().info(l.text);
+  // A tab closed right after a write keeps it: every write is saved to IndexedDB at once.
+  a.prefs().set_after_write([] { engine::browser_storage::save(); });
+  engine::browser_storage::save();
+  install_game(a);
+  a.world().load_scene(launch_scene::name);
+  engine::web_front_end::run(a, *platform);
+}
+
+}  // namespace
+
+int main() {
+  engine::browser_storage::open(data_dir, start_game);
+  return 0;
+}

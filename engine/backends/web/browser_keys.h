@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// A key of the page's keyboard events by the engine's name for it ("Escape", "LeftShift", "1",
+// "H"); empty for keys the engine has no name for.
+class browser_keys {
+ public:
+  // `key` and `code` as a KeyboardEvent gives them.
+  static std::string name(const std::string& key, const std::string& code);
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+// The browser's web client: the same web_client and web_request as on the desktop, carried by the
+// page's fetch. Same-origin requests need no CORS preflight; the browser decompresses gzip and
+// deflate bodies itself.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "engine/app/app.h"
+#include "engine/core/logger.h"
+#include "engine/net/web_client.h"
+#include "engine/net/web_request.h"
+
+namespace {
+
+// Starts fetch(url) and calls sc_web_fetch_done(id, ...) once it has an answer or has failed.
+// `kind` there: 0 an answer, 1 no answer, 2 an answer whose body could not be read.
+// clang-format off
+EM_JS(void, sc_fetch_start, (double id, const char* method, const char* url, const char* headers,
+                             const char* body, int body_length), {
+  const init = { method: UTF8ToString(method), headers: {}, cache: "no-store",
+                 credentials: "same-origin" };
+  for (const line of UTF8ToString(headers).split("\n")) {
+    const colon = line.indexOf(":");
+    if (colon > 0) init.headers[line.slice(0, colon).trim()] = line.slice(colon + 1).trim();
+  }
+  if (body_length > 0) init.body = HEAPU8.slice(body, body + body_length);
+  const text = s => {
+    const size = lengthBytesUTF8(s) + 1;
+    const p = _malloc(size);
+    stringToUTF8(s, p, size);
+    return p;
+  };
+  const done = (kind, status, statusText, bytes, error) => {
+    const data = bytes && bytes.length ? _malloc(bytes.length) : 0;
+    if (data) HEAPU8.set(bytes, data);
+    const line = text(status ? "HTTP/1.1 " + status + (statusText ? " " + statusText : "") : "");
+    const why = text(error || "");
+    _sc_web_fetch_done(id, kind, status, data, bytes ? bytes.length : 0, line, why);
+    _free(data); _free(line); _free(why);
+  };
+  fetch(UTF8ToString(url), init).then(
+    response => response.arrayBuffer().then(
+      buffer => done(0, response.status, response.statusText, new Uint8Array(buffer), ""),
+      error => done(2, response.status, response.statusText, null, String(error))),
+    error => done(1, 0, "", null, String(error)));
+});
+// clang-format on
+
+std::uint64_t g_next_id = 1;
+
+// The answer of one fetch, kept until the frame's turn for web replies.
+struct answer {
+  int kind = 0;  // as sc_fetch_start says
+  long status = 0;
+  std::string body, status_line, error;
+};
+std::map<std::uint64_t, answer> g_answers;
+
+void* key_of(std::uint64_t id) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+}
+
+bool is_http(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+// A relative address ("/config.json") is the page's own; fetch takes it as it is.
+bool fetchable(const std::string& url) {
+  return is_http(url) || (!url.empty() && url[0] == '/');
+}
+
+}  // namespace
+
+namespace engine {
+
+struct web_client::transfer {
+  std::shared_ptr<web_request> request;
+};
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sc_web_fetch_done(double id, int kind, int status,
+                                                       const char* data, int length,
+                                                       const char* status_line, const char* error) {
+  answer a;
+  a.kind = kind;
+  a.status = status;
+  if (data) a.body.assign(data, static_cast<std::size_t>(length));
+  a.status_line = status_line ? status_line : "";
+  a.error = error ? error : "";
+  g_answers[static_cast<std::uint64_t>(id)] = std::move(a);
+}
+
+wait_until web_request::send() {
+  app::current().web().start(shared_from_this());
+  auto self = shared_from_this();
+  return wait_until{[self] { return self->is_done(); }};
+}
+
+std::shared_ptr<web_request> web_request::get(std::string url) {
+  return std::shared_ptr<web_request>(new web_request(std::move(url)));
+}
+
+std::shared_ptr<web_request> web_request::post(std::string url, std::string body,
+                                               std::string content_type,
+                                               std::vector<std::string> headers) {
+  auto r = std::shared_ptr<web_request>(new web_request(std::move(url)));
+  r->post_ = true;
+  r->request_body_ = std::move(body);
+  r->headers_ = std::move(headers);
+  r->headers_.push_back("Content-Type: " + content_type);
+  return r;
+}
+
+// The client's transport is the page's queue of answers.
+web_client::web_client(logger& log) : log_(log), multi_(&g_answers) {}
+
+// Fetches still under way answer into nothing: their ids are no longer known.
+web_client::~web_client() {
+  static_cast<std::map<std::uint64_t, answer>*>(multi_)->clear();
+}
+
+void web_client::start(std::shared_ptr<web_request> r) {
+  if (!fetchable(r->url_)) {
+    r->result_ = web_result::connection_error;
+    r->error_ = "Cannot resolve destination host";
+    return;
+  }
+  const std::uint64_t id = g_next_id++;
+  auto t = std::make_unique<transfer>();
+  t->request = std::move(r);
+  std::string headers;
+  for (const auto& h : t->request->headers_) headers += h + "\n";
+  const auto& req = *t->request;
+  sc_fetch_start(static_cast<double>(id), req.post_ ? "POST" : "GET", req.url_.c_str(),
+                 headers.c_str(), req.request_body_.data(),
+                 static_cast<int>(req.request_body_.size()));
+  transfers_[key_of(id)] = std::move(t);
+}
+
+void web_client::poll() {
+  auto& answers = *static_cast<std::map<std::uint64_t, answer>*>(multi_);
+  while (!answers.empty()) {
+    auto node = answers.extract(answers.begin());
+    auto& t = node.mapped();
+    auto it = transfers_.find(key_of(node.key()));
+    if (it == transfers_.end()) continue;  // an earlier app's request
+    auto& r = *it->second->request;
+    r.status_ = t.status;
+    r.status_line_ = t.status_line;
+    if (t.kind == 1) {
+      r.result_ = web_result::connection_error;
+      r.error_ = t.error.empty() ? "no answer" : t.error;
+      log_.info("no answer from " + r.url_ + ": " + r.error_);
+    } else if (t.kind == 2) {
+      r.result_ = web_result::data_processing_error;
+      r.error_ = t.error;
+    } else if (t.status >= 400) {
+      r.body_ = std::move(t.body);
+      r.result_ = web_result::protocol_error;
+      r.error_ = t.status_line.empty() ? "HTTP/1.1 " + std::to_string(t.status) : t.status_line;
+    } else {
+      r.body_ = std::move(t.body);
+      r.result_ = web_result::success;
+    }
+    transfers_.erase(it);
+  }
+}
+
+web_client::response web_client::get_blocking(const std::string& url) {
+  // A page cannot wait for the network without giving up its thread; code that needs an answer
+  // sends a web_request from a routine and awaits it.
+  throw web_error("GET " + url +
+                  " cannot wait for its answer in the browser; send it from a routine");
+}
+
+}  // namespace engine

@@ -1,0 +1,303 @@
+#include "engine/backends/web/web_front_end.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/backends/sdl/frame_renderer.h"
+#include "engine/backends/web/browser_device.h"
+#include "engine/backends/web/browser_keys.h"
+#include "engine/backends/web/web_platform.h"
+#include "engine/platform/input_state.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_layout.h"
+
+namespace {
+
+// clang-format off
+// The canvas's size in CSS pixels and the device's pixel ratio.
+EM_JS(void, sc_canvas_css_size, (float* w, float* h, float* ratio), {
+  const canvas = Module.canvas;
+  const box = canvas.getBoundingClientRect();
+  HEAPF32[w >> 2] = box.width || window.innerWidth;
+  HEAPF32[h >> 2] = box.height || window.innerHeight;
+  HEAPF32[ratio >> 2] = window.devicePixelRatio || 1;
+});
+
+// Copies RGBA pixels to the canvas, sized to them.
+EM_JS(void, sc_canvas_show, (const unsigned char* pixels, int w, int h, int pitch), {
+  const canvas = Module.canvas;
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+    Module.scContext = null;
+  }
+  if (!Module.scContext) Module.scContext = canvas.getContext("2d", { alpha: false });
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, pitch * h);
+  Module.scContext.putImageData(new ImageData(bytes, w, h), 0, 0);
+  if (!Module.scFirstFrame) {
+    Module.scFirstFrame = performance.now();
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+});
+
+// Listens for taps, clicks, keys and typing on the page. A touch acts when it is lifted and a
+// mouse button when it is pressed: those are the events that let a page open a tab or a share
+// sheet.
+EM_JS(void, sc_listen, (), {
+  const canvas = Module.canvas;
+  const tap = (e) => {
+    const box = canvas.getBoundingClientRect();
+    _sc_web_tap(e.clientX - box.left, e.clientY - box.top);
+  };
+  canvas.addEventListener("pointerdown", e => {
+    if (e.pointerType === "mouse" && e.button === 0) tap(e);
+  });
+  canvas.addEventListener("pointerup", e => {
+    if (e.pointerType !== "mouse") tap(e);
+  });
+  canvas.addEventListener("touchstart", e => e.preventDefault(), { passive: false });
+  canvas.addEventListener("contextmenu", e => e.preventDefault());
+  const typing = document.createElement("input");
+  typing.type = "text";
+  typing.autocomplete = "off";
+  typing.setAttribute("autocapitalize", "off");
+  typing.setAttribute("aria-hidden", "true");
+  typing.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;" +
+                         "border:0;padding:0;font-size:16px;";
+  document.body.appendChild(typing);
+  Module.scTyping = typing;
+  const send = (name, text) => {
+    const size = lengthBytesUTF8(text) + 1;
+    const p = _malloc(size);
+    stringToUTF8(text, p, size);
+    Module["_" + name](p);
+    _free(p);
+  };
+  typing.addEventListener("input", () => send("sc_web_text", typing.value));
+  typing.addEventListener("keydown", e => {
+    if (e.key === "Enter" || e.key === "Escape") typing.blur();
+  });
+  typing.addEventListener("blur", () => _sc_web_text_done());
+  window.addEventListener("keydown", e => {
+    if (e.target === typing || e.repeat) return;
+    const size = lengthBytesUTF8(e.key) + lengthBytesUTF8(e.code) + 2;
+    const key = _malloc(size);
+    stringToUTF8(e.key, key, size);
+    const code = key + lengthBytesUTF8(e.key) + 1;
+    stringToUTF8(e.code, code, size);
+    if (_sc_web_key(key, code)) e.preventDefault();
+    _free(key);
+  });
+});
+
+EM_JS(void, sc_typing_focus, (const char* text), {
+  const typing = Module.scTyping;
+  if (!typing) return;
+  typing.value = UTF8ToString(text);
+  typing.focus();
+});
+
+EM_JS(void, sc_typing_blur, (), {
+  if (Module.scTyping) Module.scTyping.blur();
+});
+// clang-format on
+
+// Everything the page's frames and events share: made once, kept for the page's life.
+struct page {
+  engine::app& app;
+  engine::web_platform& platform;
+  engine::frame_renderer renderer;
+  SDL_Surface* surface = nullptr;
+  float ratio = 1;
+  double last = 0;
+  std::int64_t shown = -1;
+  bool first_tap = true;
+
+  page(engine::app& a, engine::web_platform& p) : app(a), platform(p), renderer(a) {}
+  ~page() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+std::unique_ptr<page> g_page;
+
+engine::input_field* focused_field(engine::app& a) {
+  for (auto* f : a.world().find_components<engine::input_field>(false))
+    if (f->focused) return f;
+  return nullptr;
+}
+
+void unfocus_all(engine::app& a) {
+  for (auto* f : a.world().find_components<engine::input_field>(true)) f->focused = false;
+}
+
+// A tap at pixel (x, y): an open dropdown's entry first, then the topmost control.
+void tap(page& p, float x, float y) {
+  auto& a = p.app;
+  auto& r = p.renderer;
+  int entry = -1;
+  if (auto* o = r.dropdown_entry_at(x, y, entry)) {
+    if (auto* d = o->get_component<engine::dropdown>()) d->choose(entry);
+    return;
+  }
+  for (auto* d : a.world().find_components<engine::dropdown>(false)) d->expanded = false;
+  auto* o = r.control_at(x, y);
+  const bool was_typing = focused_field(a) != nullptr;
+  unfocus_all(a);
+  if (o) {
+    if (auto* b = o->get_component<engine::button>()) {
+      b->click();
+    } else if (auto* f = o->get_component<engine::input_field>()) {
+      f->focused = true;
+      sc_typing_focus(f->text.c_str());
+      return;
+    } else if (auto* t = o->get_component<engine::toggle>()) {
+      t->set(!t->is_on);
+    } else if (auto* d = o->get_component<engine::dropdown>()) {
+      d->expanded = !d->expanded;
+    }
+  }
+  if (was_typing) sc_typing_blur();
+}
+
+void frame() {
+  auto& p = *g_page;
+  auto& a = p.app;
+  if (a.quit_requested()) {
+    emscripten_cancel_main_loop();
+    a.log().info("the game has ended; reload the page to play again");
+    return;
+  }
+  const double now = emscripten_get_now();
+  const double dt = p.last > 0 ? std::min(0.1, (now - p.last) / 1000.0) : 1.0 / 60;
+  p.last = now;
+  float css_w = 0, css_h = 0;
+  sc_canvas_css_size(&css_w, &css_h, &p.ratio);
+  int w = 0, h = 0;
+  engine::browser_device::canvas_pixels(css_w, css_h, p.ratio, w, h);
+  if (!p.surface || p.surface->w != w || p.surface->h != h) {
+    if (p.surface) SDL_FreeSurface(p.surface);
+    // Bytes in the canvas's own order (R, G, B, A): a frame goes to the canvas as it is drawn.
+    p.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    p.shown = -1;
+  }
+  a.set_view_size(w, h);
+  a.run_frame(dt);
+  if (!p.surface) return;
+  p.renderer.render_into(p.surface);
+  if (p.renderer.frames_drawn() != p.shown) {
+    p.shown = p.renderer.frames_drawn();
+    sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
+                   p.surface->pitch);
+  }
+  const double spent = emscripten_get_now() - now;
+  EM_ASM({ (Module.scFrameTimes = Module.scFrameTimes || []).push($0); }, spent);
+}
+
+// The shown object called `name`, in CSS pixels: false when none is on the screen.
+bool where(const std::string& name, float& x, float& y, float& w, float& h) {
+  if (!g_page || !g_page->surface) return false;
+  auto& p = *g_page;
+  auto& world = p.app.world();
+  const float sw = static_cast<float>(p.surface->w), sh = static_cast<float>(p.surface->h);
+  const engine::vec2 root = engine::ui_layout::root_size(world, sw, sh);
+  const float scale = sw / root.x / p.ratio;
+  const auto list = engine::ui_layout::draw_list(world, root);
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (!it->object || it->object->name() != name) continue;
+    x = it->rect.x0 * scale;
+    y = (root.y - it->rect.y1) * scale;
+    w = it->rect.w() * scale;
+    h = it->rect.h() * scale;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The page's events, called by the listeners above.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sc_web_tap(float css_x, float css_y) {
+  if (!g_page) return;
+  auto& p = *g_page;
+  if (p.first_tap) {
+    p.first_tap = false;
+    p.platform.wake_audio();
+  }
+  tap(p, css_x * p.ratio, css_y * p.ratio);
+}
+
+EMSCRIPTEN_KEEPALIVE int sc_web_key(const char* key, const char* code) {
+  if (!g_page) return 0;
+  const std::string name = engine::browser_keys::name(key, code);
+  if (name.empty()) return 0;
+  g_page->app.input().press(name);
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void sc_web_text(const char* text) {
+  if (!g_page) return;
+  if (auto* f = focused_field(g_page->app)) {
+    f->text.clear();
+    f->type(text);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void sc_web_text_done() {
+  if (g_page) unfocus_all(g_page->app);
+}
+
+// For the page's tests and tools: where a shown object is, and what it says.
+EMSCRIPTEN_KEEPALIVE const char* sc_web_where(const char* name) {
+  static std::string out;
+  float x, y, w, h;
+  out = where(name, x, y, w, h) ? std::to_string(x) + " " + std::to_string(y) + " " +
+                                      std::to_string(w) + " " + std::to_string(h)
+                                : "";
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sc_web_text_of(const char* name) {
+  static std::string out;
+  out.clear();
+  if (!g_page) return out.c_str();
+  if (auto* o = g_page->app.world().find_by_name(name, false)) {
+    if (auto* r = o->get_component<engine::rich_text_label>())
+      out = r->text;
+    else if (auto* t = o->get_component<engine::text_label>())
+      out = t->text;
+    else if (auto* f = o->get_component<engine::input_field>())
+      out = f->text;
+  }
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sc_web_scene() {
+  static std::string out;
+  out = g_page ? g_page->app.world().active_scene_name() : "";
+  return out.c_str();
+}
+
+}  // extern "C"
+
+namespace engine {
+
+void web_front_end::run(app& a, web_platform& platform) {
+  g_page = std::make_unique<page>(a, platform);
+  sc_listen();
+  emscripten_set_main_loop(frame, 0, 0);
+}
+
+}  // namespace engine

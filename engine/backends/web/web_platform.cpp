@@ -1,0 +1,136 @@
+#include "engine/backends/web/web_platform.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <emscripten/emscripten.h>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/logger.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, sc_open_tab, (const char* url), {
+  const opened = window.open(UTF8ToString(url), "_blank", "noopener");
+  if (!opened) console.warn("the browser did not open " + UTF8ToString(url));
+});
+
+// 1: the share sheet opened, 2: the message went to the clipboard, 0: neither can be had.
+EM_JS(int, sc_share, (const char* subject, const char* text, const char* file), {
+  const title = UTF8ToString(subject), body = UTF8ToString(text), path = UTF8ToString(file);
+  if (navigator.share) {
+    const data = { title: title, text: body };
+    try {
+      if (path && navigator.canShare) {
+        const bytes = FS.readFile(path);
+        const picture = new File([bytes], path.split("/").pop(), { type: "image/png" });
+        if (navigator.canShare({ files: [picture] })) data.files = [picture];
+      }
+    } catch (e) {
+      console.warn("sharing without the picture: " + e);
+    }
+    navigator.share(data).catch(e => console.log("share: " + e));
+    return 1;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(title + "\n" + body).catch(e => console.warn("clipboard: " + e));
+    return 2;
+  }
+  return 0;
+});
+
+EM_JS(void, sc_wake_audio, (), {
+  const context = Module.SDL2 && Module.SDL2.audioContext;
+  if (context && context.state !== "running") context.resume();
+});
+// clang-format on
+
+}  // namespace
+
+namespace engine {
+
+web_platform::web_platform(logger& log) : log_(log) {
+  std::string why;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+  } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    audio_ok_ = true;
+  }
+  if (!audio_ok_) {
+    log_.info("no sound in this browser, playing silently: " + why);
+    return;
+  }
+  Mix_AllocateChannels(8);
+}
+
+web_platform::~web_platform() {
+  if (!audio_ok_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void web_platform::open_url(const std::string& url) {
+  opened_urls.push_back(url);
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    log_.error("not opening " + url + ": only web addresses are opened");
+    return;
+  }
+  sc_open_tab(url.c_str());
+}
+
+void web_platform::share(const share_request& request) {
+  shares.push_back(request);
+  const int how =
+      sc_share(request.subject.c_str(), request.text.c_str(), request.file.string().c_str());
+  if (how == 1)
+    log_.info("shared: \"" + request.subject + "\" through the browser's share sheet");
+  else if (how == 2)
+    log_.info("shared: \"" + request.subject + "\" (the text is on the clipboard)");
+  else
+    log_.info("cannot share \"" + request.subject + "\": the browser has no share sheet");
+}
+
+void web_platform::wake_audio() {
+  if (audio_ok_) sc_wake_audio();
+}
+
+int web_platform::channel_of(std::uint64_t source) {
+  if (auto it = channels_.find(source); it != channels_.end()) return it->second;
+  const int ch = static_cast<int>(channels_.size()) % 8;
+  channels_[source] = ch;
+  return ch;
+}
+
+void* web_platform::chunk_of(const audio_clip& clip) {
+  if (auto it = chunks_.find(clip.name()); it != chunks_.end()) return it->second;
+  // SDL_mixer tells a clip's format by its content, so the web build's Ogg music plays from the
+  // file name the game asks for.
+  Mix_Chunk* c = clip.file().empty() ? nullptr : Mix_LoadWAV(clip.file().c_str());
+  if (!c && !clip.file().empty())
+    log_.error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
+  chunks_[clip.name()] = c;
+  return c;
+}
+
+void web_platform::audio_start(std::uint64_t source, const audio_clip& clip, bool loop,
+                               float volume) {
+  if (!audio_ok_) return;
+  auto* chunk = static_cast<Mix_Chunk*>(chunk_of(clip));
+  if (!chunk) return;
+  const int ch = channel_of(source);
+  Mix_Volume(ch, static_cast<int>(volume * MIX_MAX_VOLUME));
+  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+}
+
+void web_platform::audio_stop(std::uint64_t source) {
+  if (!audio_ok_) return;
+  if (auto it = channels_.find(source); it != channels_.end()) Mix_HaltChannel(it->second);
+}
+
+}  // namespace engine
