@@ -45,11 +45,27 @@ int main(int argc, char** argv) {
   }
   scoreboard_server server;
   std::string error;
-  if (!server.start(options.db, options.port, &error))
+  if (!options.web.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options.web / "index.html", ec)) {
+      std::cerr << program << ": " << options.web.string()
+                << " holds no browser game (index.html); make web builds one in build/web\n";
+      return 2;
+    }
+    server.set_web_root(options.web);
+  }
+  scoreboard_server::endpoint where;
+  where.host = options.host;
+  where.port = options.port;
+  where.tls_cert = options.tls_cert;
+  where.tls_key = options.tls_key;
+  if (!server.start(options.db, where, &error))
     return std::cerr << program << ": " << error << "\n", 1;
   for (auto& [k, s] : options.apps) server.add_app(k, s);
   if (!config.empty()) server.set_config_document(config);
-  std::cout << "scoreboard at " << server.base_url() << "\n" << std::flush;
+  std::cout << "scoreboard at " << server.base_url() << "\n";
+  if (!options.web.empty()) std::cout << "the game at " << server.base_url() << "/\n";
+  std::cout << std::flush;
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(200));

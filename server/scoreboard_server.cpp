@@ -8,6 +8,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "server/web_files.h"
 #include "services/scoreboard/request_signature.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::string error_body(const std::string& why) {
 
 }  // namespace
 
-scoreboard_server::scoreboard_server() : http_(std::make_unique<httplib::Server>()) {}
+scoreboard_server::scoreboard_server() = default;
 
 scoreboard_server::~scoreboard_server() {
   stop();
@@ -65,6 +66,32 @@ bool scoreboard_server::exec(const char* sql) {
 }
 
 bool scoreboard_server::start(const std::filesystem::path& database, int port, std::string* error) {
+  endpoint where;
+  where.port = port;
+  return start(database, where, error);
+}
+
+std::string scoreboard_server::base_url() const {
+  const bool v6 = where_.host.find(':') != std::string::npos;
+  return (where_.tls_cert.empty() ? "http://" : "https://") +
+         (v6 ? "[" + where_.host + "]" : where_.host) + ":" + std::to_string(port_);
+}
+
+bool scoreboard_server::start(const std::filesystem::path& database, const endpoint& where,
+                              std::string* error) {
+  where_ = where;
+  if (!where.tls_cert.empty() || !where.tls_key.empty()) {
+    auto tls = std::make_unique<httplib::SSLServer>(where.tls_cert.c_str(), where.tls_key.c_str());
+    if (!tls->is_valid()) {
+      if (error)
+        *error = "cannot use the certificate " + where.tls_cert.string() + " with the key " +
+                 where.tls_key.string();
+      return false;
+    }
+    http_ = std::move(tls);
+  } else {
+    http_ = std::make_unique<httplib::Server>();
+  }
   if (sqlite3_open(database.c_str(), &db_) != SQLITE_OK ||
       !exec("CREATE TABLE IF NOT EXISTS apps (api_key TEXT PRIMARY KEY, secret_key TEXT NOT NULL);"
             "CREATE TABLE IF NOT EXISTS users (name TEXT PRIMARY KEY, password TEXT NOT NULL, "
@@ -89,11 +116,23 @@ bool scoreboard_server::start(const std::filesystem::path& database, int port, s
       return;
     }
     res.set_content(config_, "application/json");
+    res.set_header("Cache-Control", "no-cache");
   });
-  port_ = port == 0 ? http_->bind_to_any_port("127.0.0.1")
-                    : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (!web_root_.empty()) {
+    auto files = std::make_shared<web_files>(web_root_);
+    http_->Get(".*", [files](const httplib::Request& req, httplib::Response& res) {
+      auto r = files->get(req.path, req.get_header_value("Accept-Encoding"),
+                          req.get_header_value("If-None-Match"));
+      res.status = r.status;
+      for (auto& [name, value] : r.headers) res.set_header(name, value);
+      if (r.status != 304) res.set_content(std::move(r.body), r.content_type);
+    });
+  }
+  const int port = where.port;
+  port_ = port == 0 ? http_->bind_to_any_port(where.host)
+                    : (http_->bind_to_port(where.host, port) ? port : -1);
   if (port_ <= 0) {
-    if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(port);
+    if (error) *error = "cannot listen on " + where.host + ":" + std::to_string(port);
     return false;
   }
   thread_ = std::thread([this] { http_->listen_after_bind(); });

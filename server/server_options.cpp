@@ -3,6 +3,19 @@
 #include <charconv>
 #include <sstream>
 
+namespace {
+
+// A port from 0 to 65535, the whole text.
+bool read_port(const std::string& text, int& port) {
+  int n = -1;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > 65535) return false;
+  port = n;
+  return true;
+}
+
+}  // namespace
+
 server_options server_options::parse(const std::vector<std::string>& args) {
   server_options o;
   for (const auto& a : args)
@@ -21,13 +34,29 @@ server_options server_options::parse(const std::vector<std::string>& args) {
       else
         o.db = value;
     } else if (a == "--port") {
-      int port = -1;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
-      if (!has_value || ec != std::errc() || end != value.data() + value.size() || port < 0 ||
-          port > 65535)
+      if (!has_value || !read_port(value, o.port))
         o.error = "--port needs a number from 1 to 65535 (or 0 for any free port)";
+    } else if (a == "--listen") {
+      // ADDR:PORT; an IPv6 address goes in brackets, [::]:8766.
+      const auto colon = value.rfind(':');
+      std::string host = colon == std::string::npos ? "" : value.substr(0, colon);
+      if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+      if (!has_value || host.empty() || !read_port(value.substr(colon + 1), o.port))
+        o.error =
+            "--listen needs ADDR:PORT, for example 0.0.0.0:8766 (every address of this machine)";
       else
-        o.port = port;
+        o.host = host;
+    } else if (a == "--web") {
+      if (!has_value)
+        o.error = "--web needs the DIR of the browser game (build/web after make web)";
+      else
+        o.web = value;
+    } else if (a == "--tls-cert" || a == "--tls-key") {
+      if (!has_value)
+        o.error = a + " needs a FILE in PEM form";
+      else
+        (a == "--tls-cert" ? o.tls_cert : o.tls_key) = value;
     } else if (a == "--app") {
       const auto colon = value.find(':');
       if (!has_value || colon == std::string::npos || colon == 0 || colon + 1 == value.size())
@@ -45,21 +74,32 @@ server_options server_options::parse(const std::vector<std::string>& args) {
     }
     ++i;  // the value just read
   }
+  if (o.error.empty() && o.tls_cert.empty() != o.tls_key.empty())
+    o.error = "HTTPS needs both --tls-cert FILE and --tls-key FILE";
   return o;
 }
 
 std::string server_options::help_text(const std::string& program) {
   const server_options d;
   std::ostringstream out;
-  out << "usage: " << program << " [--db FILE] [--port N] [--app KEY:SECRET]... [--config FILE]\n"
-      << "Keeps the game's leaderboard on this machine, on 127.0.0.1; Ctrl-C stops it.\n\n"
+  out << "usage: " << program
+      << " [--db FILE] [--port N | --listen ADDR:PORT] [--app KEY:SECRET]... [--config FILE]\n"
+      << "       [--web DIR] [--tls-cert FILE --tls-key FILE]\n"
+      << "Keeps the game's leaderboard on this machine, on " << d.host
+      << " unless --listen says otherwise; Ctrl-C stops it.\n\n"
       << "  --db FILE          the SQLite database of users and scores, created when missing\n"
       << "                     (default " << d.db.string() << ")\n"
       << "  --port N           the port to listen on (default " << d.port
       << "; 0 picks a free one)\n"
       << "  --app KEY:SECRET   an app allowed to call, by its API key and secret key; may be\n"
       << "                     repeated\n"
+      << "  --listen ADDR:PORT the address and port to listen on; 0.0.0.0:PORT lets a phone on\n"
+      << "                     the same network reach it\n"
       << "  --config FILE      a JSON document to serve at /config.json\n"
+      << "  --web DIR          serve the browser game in DIR (make web builds build/web): the\n"
+      << "                     page opens at /, beside the scoreboard, from one origin\n"
+      << "  --tls-cert FILE    with --tls-key FILE: HTTPS with this certificate and key (PEM);\n"
+      << "                     a phone installs the game and keeps it offline only over HTTPS\n"
       << "  -h, --help         show this help and exit\n\n"
       << "The game finds the server through two of its settings, which name port " << d.port
       << "\nby default; for another port N start the game with\n"

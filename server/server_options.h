@@ -5,12 +5,16 @@
 #include <utility>
 #include <vector>
 
-// The scoreboard server's command line: the database, the port, the apps allowed to call and the
-// configuration document to serve, or the reason the line cannot be used.
+// The scoreboard server's command line: the database, the address and port, the apps allowed to
+// call, the configuration document and the browser game to serve, the certificate for HTTPS, or
+// the reason the line cannot be used.
 class server_options {
  public:
   std::filesystem::path db = "scoreboard.db";
+  std::string host = "127.0.0.1";
   int port = 8766;
+  std::filesystem::path web;                              // empty: no game at /
+  std::filesystem::path tls_cert, tls_key;                // both or neither
   std::vector<std::pair<std::string, std::string>> apps;  // API key, secret key
   std::filesystem::path config;                           // empty: no /config.json
   bool help = false;

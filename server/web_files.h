@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The browser game's files as the scoreboard server serves them: "/" is the page, every other
+// path a file under the root (nothing outside it), with its content type, gzip where the browser
+// takes it and it makes the file smaller (a FILE.gz the build left beside FILE, or compressed on
+// the way), and cache headers that make the browser ask again each time, so that a new build's
+// service worker is seen at the next launch; an unchanged file is answered with 304.
+class web_files {
+ public:
+  explicit web_files(std::filesystem::path root) : root_(std::move(root)) {}
+
+  struct reply {
+    int status = 404;
+    std::string body;
+    std::string content_type = "text/plain";
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+  reply get(const std::string& path, const std::string& accept_encoding,
+            const std::string& if_none_match) const;
+
+  // By the file's extension; application/octet-stream for any other.
+  static std::string content_type(const std::filesystem::path& file);
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
