@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/sdl/frame_renderer.h"
-#include "engine/app/app.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
@@ -115,7 +115,7 @@ int main() {
   }
 
   // 2. Frame times of the game scene at phone resolution, countdown running.
-  std::vector<double> frames;
+  std::vector<double> frames, redraws;
   long peak_kb = 0;
   {
     auto a = make_app("android-phone", dir);
@@ -132,6 +132,13 @@ int main() {
       r.draw_offscreen(phone.width, phone.height);
       frames.push_back(ms_since(t));
     }
+    // A full redraw of the same screen, as a frame that changes it costs.
+    for (int i = 0; i < 100; ++i) {
+      r.invalidate();
+      const auto t = clock_type::now();
+      r.draw_offscreen(phone.width, phone.height);
+      redraws.push_back(ms_since(t));
+    }
     // 3. The rest of the level, to its end, for the peak memory.
     for (int q = 0; q < 10; ++q) {
       answer_right(*a);
@@ -144,6 +151,7 @@ int main() {
   }
   std::filesystem::remove_all(dir);
   std::sort(frames.begin(), frames.end());
+  std::sort(redraws.begin(), redraws.end());
   std::printf("first frame (launch scene) after process start: %.1f ms\n", first_frame_ms);
   std::printf("first home frame after process start (fade simulated): %.1f ms\n", first_home_ms);
   int redrawn = 0;
@@ -153,6 +161,8 @@ int main() {
       "that "
       "changed the screen)\n",
       phone.width, phone.height, frames[frames.size() / 2], frames.back(), redrawn);
+  std::printf("full redraw %dx%d: median %.2f ms, worst %.2f ms\n", phone.width, phone.height,
+              redraws[redraws.size() / 2], redraws.back());
   std::printf("peak resident memory over a full level: %.1f MB\n",
               static_cast<double>(peak_kb) / 1024.0);
   return 0;

@@ -143,6 +143,20 @@ TEST_F(frame_renderer_test, a_frame_that_changes_nothing_keeps_the_picture) {
   EXPECT_EQ(r.frames_drawn(), drawn + 2);
 }
 
+TEST_F(frame_renderer_test, prepared_texts_stay_within_their_budget_however_many_were_drawn) {
+  engine::frame_renderer r(t.app());
+  auto* label = t.app().world().find_by_name("Label")->get_component<engine::text_label>();
+  std::size_t after_first = 0;
+  for (int i = 0; i < 600; ++i) {  // some 40 MB of text in all
+    label->text = "Line number " + std::to_string(i) + " of many, each drawn once";
+    r.render(400, 800);
+    if (i == 0) after_first = r.cached_bytes();
+  }
+  EXPECT_GT(after_first, 0u);
+  EXPECT_LE(r.cached_bytes(), (24u << 20) + (8u << 20));
+  EXPECT_GT(r.cached_bytes(), 4u << 20);  // the budget is used, not emptied at every turn
+}
+
 TEST(sdl_platform, plays_clips_on_their_source) {
   engine::logger log;
   log.set_echo(false);

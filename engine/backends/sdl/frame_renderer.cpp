@@ -70,6 +70,7 @@ struct frame_renderer::impl {
     SDL_Texture* tex;
     int w, h;
     std::int64_t used;
+    std::size_t bytes;
   };
   std::map<std::tuple<std::string, int, int, int, int, Uint32>, cached_text> texts;
   std::map<std::tuple<int, int, int, Uint32>, SDL_Texture*> rounded;
@@ -77,7 +78,12 @@ struct frame_renderer::impl {
     SDL_Texture* tex;
     std::int64_t used;
     std::weak_ptr<const texture> source;  // a texture made later at the same address is another
+    std::size_t bytes;
   };
+  // What the caches may hold: a phone-sized screen's worth of pictures several times over, and of
+  // text. Their figures are in docs/performance.md.
+  static constexpr std::size_t kSpriteBudget = 24u << 20, kTextBudget = 8u << 20;
+  std::size_t sprite_bytes = 0, text_bytes = 0;
   // Sprites scaled to their place and tinted, so that each frame only copies them.
   std::map<std::tuple<const texture*, int, int, int, int, int, int, Uint32>, cached_sprite> sprites;
   std::size_t last_signature = 0;
@@ -96,6 +102,7 @@ struct frame_renderer::impl {
     rounded.clear();
     for (auto& [k, t] : sprites) SDL_DestroyTexture(t.tex);
     sprites.clear();
+    sprite_bytes = text_bytes = 0;
     have_signature = false;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
@@ -168,7 +175,29 @@ struct frame_renderer::impl {
       }
     }
     SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    // An opaque fill is a plain copy: blending every pixel of a full-width band with what lies
+    // beneath costs three quarters of a redraw for nothing.
+    const bool opaque = c.a >= 1.0f;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer, &r);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+
+  // The caches hold what was drawn recently, up to a budget of bytes each: when a new entry would
+  // pass it, the entries used longest ago go first (never one drawn in this frame).
+  template <class Cache>
+  static void trim(Cache& cache, std::size_t& bytes, std::size_t budget, std::int64_t now) {
+    while (bytes > budget) {
+      auto oldest = cache.end();
+      for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second.used < now &&
+            (oldest == cache.end() || it->second.used < oldest->second.used))
+          oldest = it;
+      if (oldest == cache.end()) return;
+      bytes -= oldest->second.bytes;
+      SDL_DestroyTexture(oldest->second.tex);
+      cache.erase(oldest);
+    }
   }
 
   void draw_sprite(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect) {
@@ -188,23 +217,17 @@ struct frame_renderer::impl {
     auto it = sprites.find(key);
     if (it != sprites.end() && it->second.source.lock() != source) {
       SDL_DestroyTexture(it->second.tex);
+      sprite_bytes -= it->second.bytes;
       sprites.erase(it);
       it = sprites.end();
     }
     if (it == sprites.end()) {
       SDL_Texture* tex = scaled_sprite(*source, src, w, h, tint);
       if (!tex) return;
-      if (sprites.size() > 200) {
-        for (auto s_it = sprites.begin(); s_it != sprites.end();) {
-          if (frame - s_it->second.used > 120) {
-            SDL_DestroyTexture(s_it->second.tex);
-            s_it = sprites.erase(s_it);
-          } else {
-            ++s_it;
-          }
-        }
-      }
-      it = sprites.emplace(key, cached_sprite{tex, frame, source}).first;
+      const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+      sprite_bytes += bytes;
+      trim(sprites, sprite_bytes, kSpriteBudget, frame);
+      it = sprites.emplace(key, cached_sprite{tex, frame, source, bytes}).first;
     }
     it->second.used = frame;
     const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w),
@@ -275,21 +298,13 @@ struct frame_renderer::impl {
         static_cast<Uint32>(std::max(wrap, 1)));
     if (!s) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
-    cached_text made{tex, s->w, s->h, frame};
+    const std::size_t bytes = static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
+    cached_text made{tex, s->w, s->h, frame, bytes};
     SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    // Keep the cache from growing without end: texts not drawn for a while go.
-    if (texts.size() > 600) {
-      for (auto it = texts.begin(); it != texts.end();) {
-        if (frame - it->second.used > 120) {
-          SDL_DestroyTexture(it->second.tex);
-          it = texts.erase(it);
-        } else {
-          ++it;
-        }
-      }
-    }
+    text_bytes += bytes;
+    trim(texts, text_bytes, kTextBudget, frame);
     return &(texts[key] = made);
   }
 
@@ -533,7 +548,7 @@ struct frame_renderer::impl {
     return h;
   }
 
-  void draw_all() {
+  bool draw_all() {
     ++frame;
     auto& w = app.world();
     const float sw = static_cast<float>(target->w), sh = static_cast<float>(target->h);
@@ -541,7 +556,7 @@ struct frame_renderer::impl {
     auto list = ui_layout::draw_list(w, root);
     const std::size_t now = signature(list, sw, sh);
     shown = std::move(list);
-    if (have_signature && now == last_signature) return;
+    if (have_signature && now == last_signature) return false;
     last_signature = now;
     have_signature = true;
     ++drawn;
@@ -561,6 +576,7 @@ struct frame_renderer::impl {
       fill({0, 0, sw, sh}, c, 0);
     }
     SDL_RenderPresent(renderer);
+    return true;
   }
 };
 
@@ -571,9 +587,17 @@ frame_renderer::~frame_renderer() {
   if (own) SDL_FreeSurface(own);
 }
 
-void frame_renderer::render_into(void* sdl_surface) {
+bool frame_renderer::render_into(void* sdl_surface) {
   impl_->use_target(static_cast<SDL_Surface*>(sdl_surface));
-  if (impl_->renderer) impl_->draw_all();
+  return impl_->renderer && impl_->draw_all();
+}
+
+void frame_renderer::invalidate() {
+  impl_->have_signature = false;
+}
+
+std::size_t frame_renderer::cached_bytes() const {
+  return impl_->sprite_bytes + impl_->text_bytes;
 }
 
 std::int64_t frame_renderer::frames_drawn() const {

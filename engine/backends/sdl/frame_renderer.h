@@ -30,7 +30,12 @@ class frame_renderer {
   bool save_png(int w, int h, const std::filesystem::path& file, std::string* error);
 
   // Draws into an SDL_Surface (the window's), passed as void* to keep SDL out of this header.
-  void render_into(void* sdl_surface);
+  // False when the screen looked as it did and nothing was drawn (there is nothing to present).
+  bool render_into(void* sdl_surface);
+  // The next frame is drawn in full even when nothing changed (the benchmark's full redraw).
+  void invalidate();
+  // What the caches of prepared pictures and texts hold, in bytes; each has a budget.
+  std::size_t cached_bytes() const;
   // How many frames were actually drawn; a frame whose look did not change is skipped.
   std::int64_t frames_drawn() const;
 

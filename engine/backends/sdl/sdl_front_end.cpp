@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "engine/app/app.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/backends/sdl/quiet_stderr.h"
 #include "engine/backends/sdl/sdl_platform.h"
-#include "engine/app/app.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/button.h"
@@ -140,12 +142,19 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
+  auto next_frame = std::chrono::steady_clock::now();
   while (running && !a.quit_requested()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
           running = false;
+          break;
+        case SDL_WINDOWEVENT:
+          // Uncovered or resized, the window needs its picture again although nothing changed.
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            renderer.invalidate();
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT)
@@ -183,11 +192,17 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     a.set_view_size(view_w, view_h);
     a.run_frame(dt);
     if (SDL_Surface* surface = SDL_GetWindowSurface(win)) {
-      renderer.render_into(surface);
-      SDL_UpdateWindowSurface(win);
+      // Presenting an unchanged picture costs a copy of the whole window for nothing.
+      if (renderer.render_into(surface)) SDL_UpdateWindowSurface(win);
     }
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    // Frames start every 1/60 s on a clock with microsecond steps: whole-millisecond delays made
+    // gaps of 7 to 26 ms. A late frame starts the count again rather than rush to catch up.
+    next_frame += std::chrono::microseconds(16667);
+    const auto wake = std::chrono::steady_clock::now();
+    if (next_frame > wake)
+      std::this_thread::sleep_until(next_frame);
+    else
+      next_frame = wake;
   }
   platform.set_windowed(false);
   SDL_DestroyWindow(win);
