@@ -4,11 +4,22 @@
 
 namespace engine {
 
+namespace {
+constexpr const char* kDropped = "the log keeps its newest lines only: older lines are dropped";
+}
+
 void logger::info(const std::string& text) {
   add(false, text);
 }
 void logger::error(const std::string& text) {
   add(true, text);
+}
+
+void logger::info_once(const std::string& key, const std::string& text) {
+  if (said_.insert(key).second) add(false, text);
+}
+void logger::error_once(const std::string& key, const std::string& text) {
+  if (said_.insert(key).second) add(true, text);
 }
 
 void logger::mark_secret(const std::string& text) {
@@ -26,9 +37,23 @@ std::string logger::mask(std::string text) const {
   return text;
 }
 
+void logger::make_room() {
+  // The oldest line gives way to the notice that lines went, so that whoever reads the log knows
+  // it is not the whole story; after that the oldest line behind the notice goes. The terminal,
+  // which keeps everything, hears of it once.
+  if (lines_.front().text != kDropped) {
+    if (echo_ && !dropping_) std::cerr << kDropped << '\n';
+    dropping_ = true;
+    lines_.front() = {false, kDropped};
+    return;
+  }
+  lines_.erase(lines_.begin() + 1);
+}
+
 void logger::add(bool error, std::string text) {
   text = mask(std::move(text));
   if (echo_) (error ? std::cerr << "error: " : std::cerr) << text << '\n';
+  while (lines_.size() >= capacity) make_room();
   lines_.push_back({error, std::move(text)});
 }
 
