@@ -10,6 +10,7 @@
 namespace engine {
 
 namespace {
+constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
     "text_value TEXT)";
@@ -26,15 +27,30 @@ preference_store::preference_store(std::filesystem::path file, logger& log)
   if (file_.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  if (open_database() && load_all()) return;
-  move_aside(db_ ? sqlite3_errmsg(db_) : "it cannot be opened");
+  auto first = open_and_load();
+  if (first.what == outcome::opened) return;
   close();
   values_.clear();
-  if (!open_database() || !load_all()) {
-    log_.error("preference store " + file_.string() +
-               " cannot be created; progress is kept in memory only");
-    close();
-    values_.clear();
+  const std::string in_memory =
+      "; progress is kept in memory only for this run and the file is left as it is";
+  switch (first.what) {
+    case outcome::damaged:
+      if (!move_aside(first.why)) return;
+      if (open_and_load().what == outcome::opened) return;
+      close();
+      values_.clear();
+      log_.error("preference store " + file_.string() +
+                 " cannot be created; progress is kept in memory only");
+      return;
+    case outcome::locked:
+      log_.error("preference store " + file_.string() + " is locked by another program (" +
+                 first.why + ") after waiting " + std::to_string(kBusyTimeoutMs / 1000) + " s" +
+                 in_memory);
+      return;
+    default:
+      log_.error("preference store " + file_.string() + " cannot be opened (" + first.why + ")" +
+                 in_memory);
+      return;
   }
 }
 
@@ -43,30 +59,47 @@ preference_store::~preference_store() {
 }
 
 void preference_store::close() {
-  if (db_) sqlite3_close(db_);
+  // A statement still running finishes on its own; the connection goes when it does.
+  if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
-bool preference_store::open_database() {
-  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
-    return false;
-  sqlite3_busy_timeout(db_, 2000);
-  return sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+preference_store::outcome preference_store::failure(const std::string& doing) const {
+  outcome o;
+  const int code = db_ ? sqlite3_extended_errcode(db_) & 0xFF : SQLITE_CANTOPEN;
+  o.what = code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? outcome::damaged
+           : code == SQLITE_BUSY || code == SQLITE_LOCKED  ? outcome::locked
+                                                           : outcome::unusable;
+  o.why = std::string(db_ ? sqlite3_errmsg(db_) : "out of memory") + " while " + doing;
+  return o;
 }
 
-bool preference_store::load_all() {
+preference_store::outcome preference_store::open_and_load() {
+  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK)
+    return failure("opening it");
+  // Another copy of the game writing at the same moment is waited for, not taken for damage.
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failure("reading its table");
+
   statement check;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK)
-    return false;
-  if (sqlite3_step(check.s) != SQLITE_ROW) return false;
+  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK ||
+      sqlite3_step(check.s) != SQLITE_ROW)
+    return failure("checking it");
   auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
-  if (!verdict || std::string(verdict) != "ok") return false;
+  if (!verdict || std::string(verdict) != "ok") {
+    // The check's first finding says what is wrong; SQLite itself reports no error here.
+    std::string found = verdict ? verdict : "no verdict";
+    if (found.rfind("*** in database main ***\n", 0) == 0) found.erase(0, 25);
+    if (auto nl = found.find('\n'); nl != std::string::npos) found.erase(nl);
+    return {outcome::damaged, "its integrity check found: " + found};
+  }
 
   statement q;
   if (sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM prefs", -1, &q.s, nullptr) !=
       SQLITE_OK)
-    return false;
+    return failure("reading it");
   int rc;
   while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
     std::string key = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
@@ -79,16 +112,17 @@ bool preference_store::load_all() {
                  " holds no value, skipped");
     }
   }
-  return rc == SQLITE_DONE;
+  if (rc != SQLITE_DONE) return failure("reading it");
+  if (sqlite3_db_readonly(db_, "main") == 1) notice_read_only();
+  return {};
 }
 
-void preference_store::move_aside(const std::string& why) {
+bool preference_store::move_aside(const std::string& why) {
   close();
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
   auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", std::gmtime(&stamp));
+  std::error_code ec;
   auto aside = file_;
   aside += std::string(".corrupt-") + buf;
   for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
@@ -96,15 +130,45 @@ void preference_store::move_aside(const std::string& why) {
     aside += std::string(".corrupt-") + buf + "-" + std::to_string(n);
   }
   std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    log_.error("preference store " + file_.string() + " is damaged (" + why +
+               ") and cannot be set aside (" + ec.message() +
+               "); progress is kept in memory only for this run and the file is left as it is");
+    return false;
+  }
   for (const char* extra : {"-journal", "-wal", "-shm"}) {
     auto side = file_;
     side += extra;
     auto side_aside = aside;
     side_aside += extra;
-    std::filesystem::rename(side, side_aside, ec);
+    if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, side_aside, ec);
   }
-  log_.error("preference store " + file_.string() + " is unreadable (" + why + "); moved to " +
+  log_.error("preference store " + file_.string() + " is damaged (" + why + "); moved to " +
              aside.string() + ", starting with an empty store");
+  return true;
+}
+
+void preference_store::notice_read_only() {
+  log_.error("preference store " + file_.string() +
+             " is read-only; changes are kept in memory only for this run");
+  close();
+}
+
+bool preference_store::step_change(sqlite3_stmt* s, const std::string& what) {
+  const int rc = s ? sqlite3_step(s) : sqlite3_errcode(db_);
+  if (rc == SQLITE_DONE) {
+    if (after_write_) after_write_();
+    return true;
+  }
+  if ((sqlite3_extended_errcode(db_) & 0xFF) == SQLITE_READONLY) {
+    notice_read_only();
+    return false;
+  }
+  // A fault that repeats (a full disk, a lock held for long) is said the first time.
+  log_.error_once("preference store " + file_.string() + " " + std::to_string(rc),
+                  "preference store " + file_.string() + ": cannot " + what + ": " +
+                      sqlite3_errmsg(db_) + "; further changes that fail so are not logged");
+  return false;
 }
 
 void preference_store::write(const std::string& key, const std::variant<int, std::string>& v) {
@@ -123,11 +187,7 @@ void preference_store::write(const std::string& key, const std::variant<int, std
     sqlite3_bind_null(s.s, 2);
     sqlite3_bind_text(s.s, 3, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
   }
-  if (sqlite3_step(s.s) != SQLITE_DONE)
-    log_.error("preference store " + file_.string() + ": cannot write " + key + ": " +
-               sqlite3_errmsg(db_));
-  else if (after_write_)
-    after_write_();
+  step_change(s.s, "write " + key);
 }
 
 int preference_store::get_int(const std::string& key, int fallback) const {
@@ -163,14 +223,15 @@ void preference_store::delete_key(const std::string& key) {
   statement s;
   sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &s.s, nullptr);
   sqlite3_bind_text(s.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(s.s) == SQLITE_DONE && after_write_) after_write_();
+  step_change(s.s, "delete " + key);
 }
 
 void preference_store::delete_all() {
   values_.clear();
-  if (db_ && sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK &&
-      after_write_)
-    after_write_();
+  if (!db_) return;
+  statement s;
+  sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &s.s, nullptr);
+  step_change(s.s, "delete every key");
 }
 
 }  // namespace engine

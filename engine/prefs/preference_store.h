@@ -8,14 +8,18 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
 class logger;
 
 // Integers and texts by key that outlive the app: progress, choices, the stored draw order.
-// Every write goes straight to the database file, so a crash loses nothing. A store that cannot
-// be opened or is corrupt is moved aside (never overwritten) and play goes on with an empty one.
+// Every write goes straight to the database file, so a crash loses nothing. Only a file that
+// SQLite finds damaged is moved aside (never overwritten) for a fresh one. A store that another
+// program holds locked past the busy timeout, that cannot be opened, or whose damaged file cannot
+// be moved is left untouched: play goes on from memory, and the log says so in one line. A
+// read-only store is read, and its changes are kept in memory only.
 class preference_store {
  public:
   // Opens (or creates) the store at `file`; an empty path keeps it in memory only.
@@ -41,10 +45,18 @@ class preference_store {
   void set_after_write(std::function<void()> listener) { after_write_ = std::move(listener); }
 
  private:
-  bool open_database();
-  bool load_all();
-  void move_aside(const std::string& why);
+  // How opening the file went, and why not.
+  struct outcome {
+    enum kind { opened, damaged, locked, unusable } what = opened;
+    std::string why;
+  };
+  outcome open_and_load();
+  outcome failure(const std::string& doing) const;
+  bool move_aside(const std::string& why);
   void write(const std::string& key, const std::variant<int, std::string>& v);
+  // Runs a prepared change; false, said in the log, when the file refused it.
+  bool step_change(sqlite3_stmt* statement, const std::string& what);
+  void notice_read_only();
   void close();
 
   std::filesystem::path file_;
