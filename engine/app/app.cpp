@@ -22,6 +22,7 @@ app::app(app_paths paths, engine::settings settings, std::unique_ptr<platform_se
   SC_FATAL_IF(g_current, "only one app runs at a time");
   SC_FATAL_IF(!platform_, "an app needs a platform back-end");
   g_current = this;
+  settings_.report_to(log_);  // what was wrong with the settings file, now that there is a log
   prefs_ = std::make_unique<preference_store>(
       paths_.data_dir.empty() ? std::filesystem::path() : paths_.data_dir / "prefs.db", log_);
   web_ = std::make_unique<web_client>(log_);

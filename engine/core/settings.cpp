@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+
+#include "engine/core/logger.h"
 
 namespace engine {
 
@@ -15,43 +19,80 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// Values may be quoted to keep leading or trailing spaces; \n inside quotes is a line break.
-std::string unquote(const std::string& v) {
-  if (v.size() < 2 || v.front() != '"' || v.back() != '"') return v;
+bool is_key(const std::string& k) {
+  return !k.empty() && std::all_of(k.begin(), k.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+  });
+}
+
+// Values may be quoted to keep leading or trailing spaces; \n inside quotes is a line break and a
+// backslash keeps the character after it. nullopt when the opening quote is never closed.
+std::optional<std::string> unquote(const std::string& v) {
+  if (v.empty() || v.front() != '"') return v;
+  if (v.size() < 2 || v.back() != '"') return std::nullopt;
   std::string out;
-  for (std::size_t i = 1; i + 1 < v.size(); ++i) {
-    if (v[i] == '\\' && i + 2 < v.size()) {
-      char n = v[++i];
-      out += n == 'n' ? '\n' : n;
-    } else {
+  const std::size_t close = v.size() - 1;
+  for (std::size_t i = 1; i < close; ++i) {
+    if (v[i] != '\\') {
       out += v[i];
+      continue;
     }
+    if (i + 1 == close) return std::nullopt;  // the last quote is escaped: nothing closes
+    const char n = v[++i];
+    out += n == 'n' ? '\n' : n;
   }
   return out;
+}
+
+std::string lower(std::string v) {
+  std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
+  return v;
 }
 }  // namespace
 
 settings settings::load(const std::filesystem::path& file, std::vector<std::string>* problems) {
   settings s;
-  std::ifstream in(file);
+  auto report = [&](const std::string& text) {
+    if (problems) problems->push_back(text);
+    s.problem(text);
+  };
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    if (problems) problems->push_back(file.string() + ": cannot be read; using built-in defaults");
+    report(file.string() + ": cannot be read (" + std::strerror(errno) +
+           "); every setting takes its default");
     return s;
   }
+  // Lines that are no settings at all (a file that is not a settings file, say) make one message.
+  int first_bad = 0, last_bad = 0, bad = 0;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
     auto t = trim(line);
     if (t.empty() || t[0] == '#') continue;
-    auto eq = t.find('=');
-    if (eq == std::string::npos || trim(t.substr(0, eq)).empty()) {
-      if (problems)
-        problems->push_back(file.string() + ":" + std::to_string(number) +
-                            ": expected key = value, skipped");
+    const auto eq = t.find('=');
+    const auto key = eq == std::string::npos ? std::string() : trim(t.substr(0, eq));
+    if (!is_key(key)) {
+      if (bad++ == 0) first_bad = number;
+      last_bad = number;
       continue;
     }
-    s.values_[trim(t.substr(0, eq))] = unquote(trim(t.substr(eq + 1)));
+    const std::string at = file.string() + ":" + std::to_string(number);
+    auto value = unquote(trim(t.substr(eq + 1)));
+    if (!value) {
+      report(at + ": the value of " + key + " opens a quote that is not closed; " + key +
+             " takes its default");
+      continue;
+    }
+    s.set(key, std::move(*value), at);
+  }
+  if (bad > 0) {
+    std::string text =
+        file.string() + ":" + std::to_string(first_bad) + ": expected key = value, skipped";
+    if (bad > 1)
+      text += " (and " + std::to_string(bad - 1) + " more such line" + (bad > 2 ? "s" : "") +
+              ", the last at line " + std::to_string(last_bad) + ")";
+    report(text);
   }
   return s;
 }
@@ -60,7 +101,10 @@ void settings::apply_environment() {
   for (auto& [key, value] : values_) {
     std::string name = "SOUTHERN_CROSS_";
     for (char c : key) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (const char* env = std::getenv(name.c_str())) value = env;
+    if (const char* env = std::getenv(name.c_str())) {
+      value = env;
+      origins_[key] = "the environment's " + name;
+    }
   }
 }
 
@@ -77,10 +121,15 @@ bool settings::apply_command_line(std::vector<std::string>& args, std::string* e
     }
     auto kv = args[i + 1];
     auto eq = kv.find('=');
-    values_[kv.substr(0, eq)] = kv.substr(eq + 1);
+    set(kv.substr(0, eq), kv.substr(eq + 1), "--set " + kv);
     args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
   }
   return true;
+}
+
+void settings::set(const std::string& key, std::string text, std::string origin) {
+  values_[key] = std::move(text);
+  origins_[key] = std::move(origin);
 }
 
 std::string settings::get(const std::string& key, const std::string& fallback) const {
@@ -91,9 +140,30 @@ std::string settings::get(const std::string& key, const std::string& fallback) c
 bool settings::get_bool(const std::string& key, bool fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  std::string v = it->second;
-  std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
-  return v == "true" || v == "1" || v == "yes" || v == "on";
+  const std::string v = lower(it->second);
+  if (v == "true" || v == "1" || v == "yes" || v == "on") return true;
+  if (v == "false" || v == "0" || v == "no" || v == "off") return false;
+  if (reported_keys_.insert(key).second) {
+    auto origin = origins_.find(key);
+    const std::string where =
+        origin != origins_.end() && !origin->second.empty() ? origin->second : "the setting " + key;
+    problem(where + ": " + key + " = " + it->second +
+            " is neither true nor false; it takes its default, " + (fallback ? "true" : "false"));
+  }
+  return fallback;
+}
+
+void settings::problem(const std::string& text) const {
+  if (log_)
+    log_->error(text);
+  else
+    pending_.push_back(text);
+}
+
+void settings::report_to(logger& log) {
+  log_ = &log;
+  for (auto& p : pending_) log.error(p);
+  pending_.clear();
 }
 
 }  // namespace engine

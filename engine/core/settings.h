@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,13 @@ class logger;
 
 // The game's settings: one file of `key = value` lines with documented defaults, overridden by the
 // environment (SOUTHERN_CROSS_<KEY>, the key in capitals) and then by the command line
-// (--set key=value).
+// (--set key=value). Each setting remembers where it came from, so that a problem with it is
+// reported at its file and line: a file that cannot be read, lines that are not settings and an
+// unclosed quote as the file is read, a flag that is neither true nor false when it is first
+// asked for. Problems wait until a log is given, then go there, one line each.
 class settings {
  public:
-  // Reads the file; bad lines are reported through `problems` and skipped.
+  // Reads the file; bad lines are skipped, reported to the log and, when asked, to `problems`.
   static settings load(const std::filesystem::path& file,
                        std::vector<std::string>* problems = nullptr);
   void apply_environment();
@@ -23,13 +27,25 @@ class settings {
   bool apply_command_line(std::vector<std::string>& args, std::string* error = nullptr);
 
   std::string get(const std::string& key, const std::string& fallback = "") const;
+  // true/yes/on/1 or false/no/off/0, in any case; anything else is reported once and gives
+  // `fallback`, which is the setting's documented default.
   bool get_bool(const std::string& key, bool fallback = false) const;
   bool has(const std::string& key) const { return values_.count(key) > 0; }
-  void set(const std::string& key, std::string text) { values_[key] = std::move(text); }
+  // `origin` says where the value came from, for messages about it.
+  void set(const std::string& key, std::string text, std::string origin = {});
   const std::map<std::string, std::string>& all() const { return values_; }
 
+  // Problems found so far go to `log` now, later ones as they are found.
+  void report_to(logger& log);
+
  private:
+  void problem(const std::string& text) const;
+
   std::map<std::string, std::string> values_;
+  std::map<std::string, std::string> origins_;
+  mutable std::vector<std::string> pending_;
+  mutable std::set<std::string> reported_keys_;
+  logger* log_ = nullptr;
 };
 
 }  // namespace engine
