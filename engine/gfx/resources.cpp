@@ -24,7 +24,11 @@ bool resources::has_picture(const std::string& name) const {
 std::shared_ptr<sprite> resources::load_sprite(const std::string& name) {
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
   auto file = find_file(name + ".png");
-  if (file.empty()) return nullptr;
+  if (file.empty()) {
+    log_.error_once("missing picture " + name,
+                    "picture " + name + " is missing from the assets; nothing is drawn for it");
+    return nullptr;
+  }
   std::string error;
   auto tex = png_codec::read_file(file, &error);
   if (!tex) {
@@ -39,6 +43,9 @@ std::shared_ptr<sprite> resources::load_sprite(const std::string& name) {
 std::shared_ptr<audio_clip> resources::load_clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   auto c = std::make_shared<audio_clip>(name, find_file(name + ".wav"));
+  if (c->file().empty())
+    log_.error_once("missing sound " + name,
+                    "sound " + name + " is missing from the assets; it plays as silence");
   clips_[name] = c;
   return c;
 }

@@ -20,14 +20,15 @@ class resources {
   resources(std::vector<std::filesystem::path> roots, logger& log)
       : roots_(std::move(roots)), log_(log) {}
 
-  // The sprite, or null when there is no such picture (or it cannot be read, which is logged).
+  // The sprite, or null when there is no such picture or it cannot be read; either is logged, a
+  // missing one once. Ask has_picture first for a picture that may well be absent.
   std::shared_ptr<sprite> load_sprite(const std::string& name);
   void add_sprite(const std::string& name, std::shared_ptr<sprite> s) {
     sprites_[name] = std::move(s);
   }
   bool has_picture(const std::string& name) const;
 
-  // A clip by name; it plays from its file when one exists (a headless run needs none).
+  // A clip by name; it plays from its file, and without one (logged once) it is silent.
   std::shared_ptr<audio_clip> load_clip(const std::string& name);
 
   std::filesystem::path find_file(const std::string& relative) const;

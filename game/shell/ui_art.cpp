@@ -153,7 +153,9 @@ std::shared_ptr<engine::texture> draw_atlas() {
 
 std::shared_ptr<engine::sprite> ui_art::get(engine::resources& res, const std::string& name) {
   const std::string key = "ui/" + name;
-  if (auto s = res.load_sprite(key)) return s;
+  // A packaged picture replaces the drawn one; without it there is nothing to report.
+  if (res.has_picture(key))
+    if (auto s = res.load_sprite(key)) return s;
   auto atlas = draw_atlas();
   std::shared_ptr<engine::sprite> wanted;
   for (int i = 0; i < 7; ++i) {
