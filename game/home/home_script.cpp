@@ -12,6 +12,7 @@
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/language/localization_script.h"
+#include "game/language/ui_language.h"
 #include "game/language/ui_words.h"
 #include "game/online/leaderboard_class.h"
 #include "game/shell/coin_label.h"
@@ -60,7 +61,7 @@ void home_script::start() {
   auto& prefs = engine::prefs();
   coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   check_music_btn();
-  dropdown->set_value(prefs.get_int(pref_keys::language_index, 0));
+  dropdown->set_value(ui_language::stored());
   admob_ads_manager::Instance->ShowBanner();
   leaderboard_class::of_shell()->add_user_score(prefs.get_int(pref_keys::total_right, 0), 1);
   for (std::size_t j = 0; j < level_btn.size(); ++j)

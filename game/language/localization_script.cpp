@@ -1,10 +1,9 @@
 #include "game/language/localization_script.h"
 
 #include "engine/app/app.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
-#include "game/shell/pref_keys.h"
+#include "game/language/ui_language.h"
 #include "game/shell/sound_manager.h"
 
 void localization_script::register_class(engine::app& a) {
@@ -13,7 +12,7 @@ void localization_script::register_class(engine::app& a) {
 }
 
 void localization_script::translate() {
-  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
+  const int language = ui_language::stored();
   auto& o = object();
   if (o.name() == "HEADING_TXT") {
     auto labels = o.get_components<engine::text_label>();

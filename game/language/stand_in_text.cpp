@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "engine/app/app.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
+#include "game/language/ui_language.h"
 #include "game/language/ui_words.h"
-#include "game/shell/pref_keys.h"
 
 void stand_in_text::register_class(engine::app& a) {
   a.classes().add_component<stand_in_text>().method("translate", &stand_in_text::translate);
@@ -22,7 +21,7 @@ void stand_in_text::attach(engine::text_label& label, const std::string& key) {
 void stand_in_text::translate() {
   auto* label = object().get_component<engine::text_label>();
   if (!label || std::find(words.begin(), words.end(), label->text) == words.end()) return;
-  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
+  const int language = ui_language::stored();
   if (language < 0 || language >= static_cast<int>(words.size())) {
     app().log().error("stand_in_text on " + object().name() + " has no word for language " +
                       std::to_string(language));

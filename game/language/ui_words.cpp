@@ -5,10 +5,9 @@
 #include "engine/app/app.h"
 #include "engine/core/check.h"
 #include "engine/core/game_object.h"
-#include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
 #include "game/language/localization_script.h"
-#include "game/shell/pref_keys.h"
+#include "game/language/ui_language.h"
 
 namespace {
 const std::map<std::string, ui_words::six>& table() {
@@ -177,14 +176,7 @@ const ui_words::six& ui_words::of(const std::string& key) {
 }
 
 std::string ui_words::in_language(const std::string& key) {
-  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
-  const auto& words = of(key);
-  if (language < 0 || language >= static_cast<int>(words.size())) {
-    engine::app::current().log().error("there is no language " + std::to_string(language) +
-                                       " for the words of " + key + "; English it is");
-    return words[0];
-  }
-  return words[static_cast<std::size_t>(language)];
+  return of(key)[static_cast<std::size_t>(ui_language::stored())];
 }
 
 void ui_words::localize(engine::text_label& label, const std::string& key) {
