@@ -16,8 +16,9 @@ struct bank_entry {
 };
 
 // Reads the question bank data files (assets/questions/<code>.json: a JSON array of entries with
-// img, question, opt, right and link). Entries that are not well formed are reported with their
-// file and line and left out.
+// img, question, opt, right and link, one entry per line). Entries that are not well formed, and
+// lines that are no JSON at all, are reported with their file and line and left out; the rest of
+// the file stays.
 class bank_file {
  public:
   // The file code of a language index: en, es, de, fr, pt; nullopt for a language without a bank.
