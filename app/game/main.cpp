@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/game/game_options.h"
+#include "engine/app/app.h"
 #include "engine/backends/sdl/sdl_front_end.h"
 #include "engine/backends/sdl/sdl_platform.h"
-#include "engine/app/app.h"
 #include "game/game_install.h"
 #include "game/scenes/launch_scene.h"
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   auto* platform = platform_owner.get();
   platform->device() = *profile;
   engine::app a(paths, std::move(settings), std::move(platform_owner));
-  for (auto& l : boot_log.lines()) a.log().info(l.text);
+  platform->log_to(a.log());
   install_game(a);
   a.world().load_scene(launch_scene::name);
 

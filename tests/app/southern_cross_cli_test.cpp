@@ -94,4 +94,16 @@ TEST_F(southern_cross_cli_test, the_sound_probe_stays_quiet_when_the_game_plays_
   EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
 }
 
+// What the desktop platform logs while the game runs (a sound it cannot load, a share) reaches the
+// game's log, and with it the terminal.
+TEST_F(southern_cross_cli_test, the_platforms_lines_after_start_up_reach_the_log) {
+  std::filesystem::create_directories(dir / "assets" / "music");
+  std::ofstream(dir / "assets" / "music" / "southern_breeze.wav") << "not a sound";
+  auto r =
+      run("SDL_AUDIODRIVER=dummy SOUTHERN_CROSS_BUILD_ASSETS='" + (dir / "assets").string() + "'",
+          "--screenshot '" + (dir / "shot.png").string() + "' --after 0.5");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("southern_breeze.wav"), std::string::npos) << r.err;
+}
+
 }  // namespace

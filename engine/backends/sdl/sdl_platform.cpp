@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace engine {
 
-sdl_platform::sdl_platform(logger& log) : log_(log) {
+sdl_platform::sdl_platform(logger& log) : log_(&log) {
   std::string why;
   {
     // Without a sound card ALSA prints a screenful about each device SDL tries; the one line
@@ -31,10 +31,16 @@ sdl_platform::sdl_platform(logger& log) : log_(log) {
     }
   }
   if (!audio_ok_) {
-    log_.info("no sound device, playing silently: " + why);
+    log_->info("no sound device, playing silently: " + why);
     return;
   }
   Mix_AllocateChannels(8);
+}
+
+void sdl_platform::log_to(logger& log) {
+  if (&log == log_) return;
+  for (const auto& l : log_->lines()) l.error ? log.error(l.text) : log.info(l.text);
+  log_ = &log;
 }
 
 sdl_platform::~sdl_platform() {
@@ -59,7 +65,7 @@ void sdl_platform::launch_opener(const std::string& target) {
     int status;
     waitpid(pid, &status, WNOHANG);
   } else {
-    log_.info("cannot open " + target + ": xdg-open is not available");
+    log_->info("cannot open " + target + ": xdg-open is not available");
   }
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -67,7 +73,7 @@ void sdl_platform::launch_opener(const std::string& target) {
 void sdl_platform::open_url(const std::string& url) {
   opened_urls.push_back(url);
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-    log_.error("not opening " + url + ": only web addresses are opened");
+    log_->error("not opening " + url + ": only web addresses are opened");
     return;
   }
   launch_opener(url);
@@ -78,8 +84,8 @@ void sdl_platform::share(const share_request& request) {
   // A desktop has no share sheet: the message goes on the clipboard and the picture's folder opens.
   const std::string message = request.subject + "\n" + request.text;
   if (windowed_) SDL_SetClipboardText(message.c_str());
-  log_.info("shared: \"" + request.subject + "\" with " + request.file.filename().string() +
-            (windowed_ ? " (the text is on the clipboard)" : ""));
+  log_->info("shared: \"" + request.subject + "\" with " + request.file.filename().string() +
+             (windowed_ ? " (the text is on the clipboard)" : ""));
   launch_opener(request.file.parent_path().string());
 }
 
@@ -94,7 +100,7 @@ void* sdl_platform::chunk_of(const audio_clip& clip) {
   if (auto it = chunks_.find(clip.name()); it != chunks_.end()) return it->second;
   Mix_Chunk* c = clip.file().empty() ? nullptr : Mix_LoadWAV(clip.file().c_str());
   if (!c && !clip.file().empty())
-    log_.error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
+    log_->error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
   chunks_[clip.name()] = c;
   return c;
 }

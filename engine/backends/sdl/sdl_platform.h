@@ -17,8 +17,13 @@ class logger;
 // the headless platform keeps them.
 class sdl_platform : public platform_services {
  public:
+  // Lines go to `log` until log_to names the app's log.
   explicit sdl_platform(logger& log);
   ~sdl_platform() override;
+
+  // From now on every line goes to `log`, after the lines logged so far: the app's log, once
+  // there is an app (which needs its platform before it has a log).
+  void log_to(logger& log);
 
   void open_url(const std::string& url) override;
   void share(const share_request& request) override;
@@ -41,7 +46,7 @@ class sdl_platform : public platform_services {
   void* chunk_of(const audio_clip& clip);
   void launch_opener(const std::string& target);
 
-  logger& log_;
+  logger* log_;
   bool quit_ = false;
   bool audio_ok_ = false;
   bool windowed_ = false;
