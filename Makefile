@@ -9,7 +9,7 @@ WERROR ?= OFF
 PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev \
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpcre2-dev libssl-dev zlib1g-dev libpng-dev \
   fonts-dejavu-core fonts-noto-color-emoji libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build \
-  pkg-config g++ clang xdg-utils
+  libfontconfig1-dev pkg-config g++ clang xdg-utils
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 

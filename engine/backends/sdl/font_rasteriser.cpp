@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/backends/sdl/font_lookup.h"
+
 namespace engine {
 
 namespace {
@@ -60,6 +62,12 @@ font_rasteriser::font_rasteriser(const std::filesystem::path& file, int point_si
   }
   impl_->ttf_ready = true;
   impl_->font = TTF_OpenFont(file.string().c_str(), point_size);
+  std::error_code ec;
+  if (impl_->font == nullptr && !std::filesystem::exists(file, ec)) {
+    // Systems keep the same font file in different folders: fontconfig knows where.
+    if (auto found = font_lookup().by_file_name(file.filename().string()); !found.empty())
+      impl_->font = TTF_OpenFont(found.string().c_str(), point_size);
+  }
   if (impl_->font == nullptr) impl_->error = TTF_GetError();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/backends/sdl/font_lookup.h"
 #include "engine/gfx/png_codec.h"
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
@@ -26,9 +27,19 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+// The interface's faces, by face number: what fontconfig offers for each pattern (another family
+// where DejaVu is not installed), else the DejaVu file where Debian puts it.
+struct face_source {
+  const char* what;
+  const char* pattern;
+  const char* fallback;
+};
+constexpr face_source kFaces[] = {
+    {"regular", "DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"bold", "DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"monospaced", "DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+};
+constexpr int kFaceCount = static_cast<int>(std::size(kFaces));
 
 using ref_rect = ui_rect;
 
@@ -66,6 +77,7 @@ struct frame_renderer::impl {
   SDL_Surface* own_surface = nullptr;  // offscreen pictures
   float scale = 1, root_w = 0, root_h = 0;
   std::map<std::pair<int, int>, TTF_Font*> fonts;
+  std::vector<std::filesystem::path> face_files;  // by face, once looked up
   struct cached_text {
     SDL_Texture* tex;
     int w, h;
@@ -119,13 +131,40 @@ struct frame_renderer::impl {
     if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   }
 
-  // Face 0 regular, 1 bold, 2 monospace.
+  // The file of each face, looked up when text is first drawn; a face without one is said once.
+  const std::filesystem::path& face_file(int face) {
+    if (face_files.empty()) {
+      font_lookup lookup;
+      for (const auto& f : kFaces) {
+        face_files.push_back(lookup.face(f.pattern, f.fallback));
+        if (face_files.back().empty())
+          app.log().error_once(
+              std::string("font face ") + f.what,
+              std::string("no font for ") + f.what + " text: fontconfig offers none for \"" +
+                  f.pattern + "\" and " + f.fallback + " is missing; " +
+                  (&f == kFaces ? "text is not drawn" : "the regular face is used"));
+      }
+    }
+    return face_files[static_cast<std::size_t>(std::clamp(face, 0, kFaceCount - 1))];
+  }
+
+  TTF_Font* open_face(int face, int px) {
+    const auto& file = face_file(face);
+    if (file.empty()) return nullptr;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    if (!f)
+      app.log().error_once("font file " + file.string(),
+                           "font " + file.string() + " cannot be opened: " + TTF_GetError());
+    return f;
+  }
+
+  // Face 0 regular, 1 bold, 2 monospace; the regular face stands in for a missing other one.
   TTF_Font* font(int face, int px) {
     px = std::clamp(px, 6, 400);
     auto key = std::make_pair(face, px);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(face == 2 ? kMono : face == 1 ? kBold : kRegular, px);
-    if (!f) f = TTF_OpenFont(kRegular, px);
+    TTF_Font* f = open_face(face, px);
+    if (!f && face != 0) f = open_face(0, px);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts[key] = f;
     return f;
