@@ -4,7 +4,9 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/app/app.h"
@@ -16,7 +18,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_layout.h"
@@ -204,9 +205,11 @@ void frame() {
   EM_ASM({ (Module.scFrameTimes = Module.scFrameTimes || []).push($0); }, spent);
 }
 
-// The shown object called `name`, in CSS pixels: false when none is on the screen.
-bool where(const std::string& name, float& x, float& y, float& w, float& h) {
-  if (!g_page || !g_page->surface) return false;
+// Every control a tap reaches now, topmost first, in CSS pixels, with the text it shows: what a
+// player sees and can press. JSON: [{"name", "text", "x", "y", "w", "h"}, ...].
+std::string reachable_controls() {
+  nlohmann::json out = nlohmann::json::array();
+  if (!g_page || !g_page->surface) return out.dump();
   auto& p = *g_page;
   auto& world = p.app.world();
   const float sw = static_cast<float>(p.surface->w), sh = static_cast<float>(p.surface->h);
@@ -214,14 +217,65 @@ bool where(const std::string& name, float& x, float& y, float& w, float& h) {
   const float scale = sw / root.x / p.ratio;
   const auto list = engine::ui_layout::draw_list(world, root);
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (!it->object || it->object->name() != name) continue;
-    x = it->rect.x0 * scale;
-    y = (root.y - it->rect.y1) * scale;
-    w = it->rect.w() * scale;
-    h = it->rect.h() * scale;
-    return true;
+    auto* o = it->object;
+    if (!o || !engine::ui_layout::reachable(world, *o, sw, sh)) continue;
+    if (!o->get_component<engine::button>() && !o->get_component<engine::input_field>() &&
+        !o->get_component<engine::toggle>() && !o->get_component<engine::dropdown>())
+      continue;
+    std::string text;
+    if (auto* f = o->get_component<engine::input_field>())
+      text = f->text;
+    else if (auto* t = o->get_component_in_children<engine::text_label>())
+      text = t->text;
+    out.push_back({{"name", o->name()},
+                   {"text", text},
+                   {"x", it->rect.x0 * scale},
+                   {"y", (root.y - it->rect.y1) * scale},
+                   {"w", it->rect.w() * scale},
+                   {"h", it->rect.h() * scale}});
   }
-  return false;
+  // The entries of an open list, found where a tap would find them: each at the middle of the
+  // rows it covers.
+  for (auto* d : world.find_components<engine::dropdown>(false)) {
+    if (!d->expanded) continue;
+    struct span {
+      float x, top, bottom;
+    };
+    std::map<int, span> rows;
+    const int step_x = std::max(1, p.surface->w / 32);
+    for (int y = 0; y < p.surface->h; y += 2)
+      for (int x = step_x / 2; x < p.surface->w; x += step_x) {
+        int entry = -1;
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        if (p.renderer.dropdown_entry_at(fx, fy, entry) != &d->object() || entry < 0) continue;
+        auto [it, fresh] = rows.try_emplace(entry, span{fx, fy, fy});
+        if (!fresh) it->second.bottom = fy;
+        break;
+      }
+    for (auto& [entry, where] : rows)
+      out.push_back({{"name", d->object().name() + "#" + std::to_string(entry)},
+                     {"text", entry < static_cast<int>(d->options.size()) ? d->options[entry] : ""},
+                     {"x", where.x / p.ratio},
+                     {"y", where.top / p.ratio},
+                     {"w", 0},
+                     {"h", (where.bottom - where.top) / p.ratio}});
+  }
+  return out.dump();
+}
+
+// Every shown text, for the page's tests: [{"name", "text"}, ...].
+std::string shown_texts() {
+  nlohmann::json out = nlohmann::json::array();
+  if (!g_page || !g_page->surface) return out.dump();
+  auto& world = g_page->app.world();
+  const float sw = static_cast<float>(g_page->surface->w);
+  const float sh = static_cast<float>(g_page->surface->h);
+  for (const auto& placed :
+       engine::ui_layout::draw_list(world, engine::ui_layout::root_size(world, sw, sh)))
+    if (placed.object)
+      if (auto* t = placed.object->get_component<engine::text_label>())
+        out.push_back({{"name", placed.object->name()}, {"text", t->text}});
+  return out.dump();
 }
 
 }  // namespace
@@ -259,28 +313,16 @@ EMSCRIPTEN_KEEPALIVE void sc_web_text_done() {
   if (g_page) unfocus_all(g_page->app);
 }
 
-// For the page's tests and tools: where a shown object is, and what it says.
-EMSCRIPTEN_KEEPALIVE const char* sc_web_where(const char* name) {
+// For the page's tests and tools: what a player can press and read now, and the scene.
+EMSCRIPTEN_KEEPALIVE const char* sc_web_controls() {
   static std::string out;
-  float x, y, w, h;
-  out = where(name, x, y, w, h) ? std::to_string(x) + " " + std::to_string(y) + " " +
-                                      std::to_string(w) + " " + std::to_string(h)
-                                : "";
+  out = reachable_controls();
   return out.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* sc_web_text_of(const char* name) {
+EMSCRIPTEN_KEEPALIVE const char* sc_web_texts() {
   static std::string out;
-  out.clear();
-  if (!g_page) return out.c_str();
-  if (auto* o = g_page->app.world().find_by_name(name, false)) {
-    if (auto* r = o->get_component<engine::rich_text_label>())
-      out = r->text;
-    else if (auto* t = o->get_component<engine::text_label>())
-      out = t->text;
-    else if (auto* f = o->get_component<engine::input_field>())
-      out = f->text;
-  }
+  out = shown_texts();
   return out.c_str();
 }
 

@@ -1,0 +1,166 @@
+// What the page's test and benchmark share: our server on loopback, Debian's Chromium through
+// puppeteer-core, and a player's hands: taps on what the game shows, found by what it says.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const sleep = ms => new Promise(done => setTimeout(done, ms));
+
+// --name value pairs of the command line.
+export function options(argv = process.argv.slice(2)) {
+  const out = {};
+  for (let i = 0; i < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
+  return out;
+}
+
+// The devices the page is opened on: what each browser says of itself and its screen.
+export const devices = {
+  phone: {
+    userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 ' +
+      '(KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1',
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  },
+  android: {
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+      'Chrome/124.0 Mobile Safari/537.36',
+    viewport: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+  },
+  tablet: {
+    userAgent: 'Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) AppleWebKit/605.1.15 ' +
+      '(KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1',
+    viewport: { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  },
+};
+
+// Starts scoreboard-server on a free loopback port; resolves to { url, stop }.
+export function start_server(o, db_dir) {
+  const args = ['--web', o.web, '--listen', '127.0.0.1:0', '--db', join(db_dir, 'scoreboard.db'),
+    '--app', o.app, '--config', o.config];
+  const child = spawn(o.server, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let seen = '';
+    child.on('exit', code => reject(new Error('scoreboard-server ended with ' + code)));
+    child.stdout.on('data', chunk => {
+      seen += chunk;
+      const m = seen.match(/the game at (\S+)/);
+      if (m) {
+        child.removeAllListeners('exit');
+        resolve({
+          url: m[1],
+          stop: () => new Promise(done => {
+            if (child.exitCode !== null) return done();
+            child.on('exit', done);
+            child.kill('SIGTERM');
+          }),
+        });
+      }
+    });
+  });
+}
+
+export function temp_dir() {
+  const dir = mkdtempSync(join(tmpdir(), 'southern-cross-web-'));
+  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+// Headless Chromium from Debian, with a profile of its own in `profile_dir` (so a reload keeps
+// what the page stored).
+export function launch(profile_dir) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: 'new',
+    userDataDir: profile_dir,
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--mute-audio'],
+  });
+}
+
+// A page as the device shows it, its log kept.
+export async function open_page(browser, device) {
+  const page = await browser.newPage();
+  await page.setUserAgent(devices[device].userAgent);
+  await page.setViewport(devices[device].viewport);
+  page.log = [];
+  page.on('console', m => page.log.push(m.text()));
+  page.on('pageerror', e => page.log.push('page error: ' + e.message));
+  return page;
+}
+
+export async function wait_first_frame(page, timeout = 30000) {
+  await page.waitForFunction(() => window.Module && Module.scFirstFrame, { timeout });
+}
+
+// What a player can press now, topmost first: { name, text, x, y, w, h } in CSS pixels.
+export const controls = page =>
+  page.evaluate(() => JSON.parse(UTF8ToString(Module._sc_web_controls())));
+export const texts = page =>
+  page.evaluate(() => JSON.parse(UTF8ToString(Module._sc_web_texts())).map(t => t.text));
+export const scene = page => page.evaluate(() => UTF8ToString(Module._sc_web_scene()));
+
+// The control whose name or text matches, waiting for it to appear.
+export async function find(page, pattern, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const c = (await controls(page)).find(c => pattern.test(c.name) || pattern.test(c.text));
+    if (c) return c;
+    if (Date.now() > until) throw new Error('nothing to tap matches ' + pattern);
+    await sleep(100);
+  }
+}
+
+// A finger's tap on the control, as the phone's touch screen gives it.
+export async function tap(page, pattern, timeout) {
+  const c = await find(page, pattern, timeout);
+  await page.touchscreen.tap(c.x + c.w / 2, c.y + c.h / 2);
+  await sleep(150);
+  return c;
+}
+
+export async function wait_for(what, check, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const last = await check();
+    if (last) return last;
+    if (Date.now() > until) throw new Error('timed out waiting for ' + what);
+    await sleep(100);
+  }
+}
+
+export async function wait_text(page, pattern, timeout) {
+  return wait_for('a text matching ' + pattern,
+    async () => (await texts(page)).find(t => pattern.test(t)), timeout);
+}
+
+// Plays the level on screen to its result with taps, as a player who does not know the answers:
+// the options of a question in turn until one is right (a wrong one costs a life and the question
+// stays), the panels' OK and the ads' close on the way. Resolves to the texts the result shows.
+export async function play_to_result(page, timeout = 120000) {
+  const until = Date.now() + timeout;
+  let question = '', next = 0, answered = false;
+  for (;;) {
+    const now = await controls(page);
+    if (Date.now() > until)
+      throw new Error('the level did not end; on the screen: ' + now.map(c => c.name).join(', '));
+    const named = n => now.find(c => c.name === n);
+    const panel = named('MessageOk') || named('HintClose') || named('AdInterstitialClose');
+    const option = named('Option0');
+    if (panel) {
+      await page.touchscreen.tap(panel.x + panel.w / 2, panel.y + panel.h / 2);
+    } else if (option) {
+      const counter = (await texts(page)).find(t => /^\d+\/\d+$/.test(t)) || '';
+      if (counter !== question) {
+        question = counter;
+        next = 0;
+      }
+      const pick = named('Option' + next) || option;
+      next = (next + 1) % 4;
+      answered = true;
+      await page.touchscreen.tap(pick.x + pick.w / 2, pick.y + pick.h / 2);
+      await sleep(400);
+    } else if (answered && now.some(c => /home/i.test(c.name))) {
+      return texts(page);
+    }
+    await sleep(200);
+  }
+}

@@ -1,0 +1,192 @@
+// make test-web: the real page in headless Chromium against our scoreboard server on loopback,
+// played with taps as on a phone. Each check prints "ok NAME" or "FAIL NAME: WHY", then
+// "N passed, N failed"; screenshots at a phone's and a tablet's size go to --shots.
+//   node tests/web/page_test.mjs --server BIN --web DIR --app KEY:SECRET --config FILE --shots DIR
+import { mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as kit from './page_kit.mjs';
+
+const o = kit.options();
+// The address the game's website button opens, from the game's settings.
+const settings = readFileSync(join(dirname(fileURLToPath(import.meta.url)), '../../assets/settings.ini'), 'utf8');
+const website = (settings.match(/^website_url *= *(\S+)/m) || [])[1];
+mkdirSync(o.shots, { recursive: true });
+const results = [];
+let failed_one = false;
+
+// Runs one check; after a failed one the checks that build on it are skipped as failed too.
+async function check(name, body, { needs_earlier = true } = {}) {
+  if (needs_earlier && failed_one) {
+    results.push(false);
+    console.log(`FAIL ${name}: an earlier check failed`);
+    return;
+  }
+  try {
+    await body();
+    results.push(true);
+    console.log(`ok ${name}`);
+  } catch (e) {
+    results.push(false);
+    failed_one = true;
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+
+function expect(what, ok) {
+  if (!ok) throw new Error(what);
+}
+
+const shot = (page, file) => page.screenshot({ path: join(o.shots, file) });
+
+const scratch = kit.temp_dir();
+let server = await kit.start_server(o, scratch.dir);
+const phone_profile = join(scratch.dir, 'phone'), tablet_profile = join(scratch.dir, 'tablet');
+let browser = await kit.launch(phone_profile);
+let page;
+
+try {
+  await check('the home screen appears after registering on the page', async () => {
+    page = await kit.open_page(browser, 'phone');
+    await page.goto(server.url);
+    await kit.wait_first_frame(page);
+    await kit.wait_text(page, /^Join the leaderboard$/);
+    await shot(page, 'phone-agreement.png');
+    await kit.tap(page, /^AgreeButton$/);
+    await kit.tap(page, /^NameField$/);
+    await page.keyboard.type('Matilda');
+    await kit.tap(page, /^EmailField$/);
+    await page.keyboard.type('matilda@example.com');
+    await kit.tap(page, /^ConfirmButton$/);
+    await kit.wait_for('the iPhone home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
+    await kit.find(page, /^PlayButton$/);
+    await kit.sleep(1500);  // the fade
+    await shot(page, 'phone-home.png');
+  });
+
+  await check('a level is played to its result with taps', async () => {
+    await kit.tap(page, /^PlayButton$/);
+    await kit.tap(page, /^LevelButton1$/);
+    await kit.tap(page, /^HintClose$/);
+    await kit.tap(page, /^MessageOk$/);
+    await kit.find(page, /^Option0$/);
+    await shot(page, 'phone-question.png');
+    const shown = await kit.play_to_result(page);
+    expect('no result: ' + shown.join(' | '),
+      shown.some(t => /Correct Answers|Level Completed|Game Over/i.test(t)));
+    await shot(page, 'phone-result.png');
+    await kit.tap(page, /^HomeButton$/);
+    await kit.wait_for('the home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
+    await kit.find(page, /^PlayButton$/);
+  });
+
+  await check('the leaderboard shows the player registered from the page', async () => {
+    await kit.tap(page, /^LeaderboardButton$/);
+    await kit.wait_text(page, /Matilda/, 15000);
+    await kit.sleep(500);
+    await shot(page, 'phone-leaderboard.png');
+  });
+
+  await check('a tap on the website opens it in a new tab', async () => {
+    const opened = browser.waitForTarget(t => t.url().startsWith(website), { timeout: 10000 });
+    await kit.tap(page, /^WebsiteButton$/);
+    await opened;
+    await page.bringToFront();
+    await page.keyboard.press('Escape');
+    await kit.find(page, /^PlayButton$/);
+  });
+
+  await check('sharing without a share sheet puts the message on the clipboard', async () => {
+    await browser.defaultBrowserContext().overridePermissions(server.url,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await kit.tap(page, /^ShareButton$/);
+    const shared = await kit.wait_for('the clipboard', () =>
+      page.evaluate(() => navigator.clipboard.readText()).catch(() => ''));
+    expect('the clipboard holds ' + JSON.stringify(shared), /^Download .+ Quiz Game\n/.test(shared));
+  });
+
+  await check('the language is changed from the home menu', async () => {
+    await kit.tap(page, /^LanguageDropdown$/);
+    await kit.tap(page, /^Deutsch$/);
+    await kit.wait_for('the German words', async () =>
+      (await kit.find(page, /^PlayButton$/)).text === 'Spielen');
+    await kit.sleep(300);
+    await shot(page, 'phone-home-german.png');
+  });
+
+  await check('progress and choices survive a reload of the page', async () => {
+    await page.reload();
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the home scene without the agreement', async () =>
+      (await kit.scene(page)) === 'IOS_HOME_PHONE');
+    await kit.wait_for('the German words', async () =>
+      (await kit.find(page, /^PlayButton$/)).text === 'Spielen');
+    // Back to English for what follows.
+    await kit.tap(page, /^LanguageDropdown$/);
+    await kit.tap(page, /^English$/);
+    await kit.wait_for('the English words', async () =>
+      (await kit.find(page, /^PlayButton$/)).text === 'Play');
+  });
+
+  await check('the page opens and plays offline after its first load', async () => {
+    await kit.wait_for('the service worker', () =>
+      page.evaluate(() => navigator.serviceWorker.controller !== null), 20000);
+    await server.stop();
+    await page.reload();
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
+    await kit.tap(page, /^LeaderboardButton$/);
+    await kit.wait_text(page, /^No Response\.$/, 15000);
+    await shot(page, 'phone-offline-leaderboard.png');
+    await page.keyboard.press('Escape');
+    await kit.tap(page, /^PlayButton$/);
+    await kit.tap(page, /^LevelButton1$/);
+    await kit.tap(page, /^HintClose$/);
+    await kit.tap(page, /^MessageOk$/);
+    await kit.find(page, /^Option0$/);
+  });
+
+  await check('the tablet gets the tablet layout', async () => {
+    await browser.close();
+    server = await kit.start_server(o, scratch.dir);
+    browser = await kit.launch(tablet_profile);
+    page = await kit.open_page(browser, 'tablet');
+    await page.goto(server.url);
+    await kit.wait_first_frame(page);
+    await kit.tap(page, /^DeclineButton$/);
+    await kit.wait_for('the iPad home scene', async () => (await kit.scene(page)) === 'IOS_HOME_IPAD');
+    await kit.find(page, /^PlayButton$/);
+    await kit.sleep(1500);
+    await shot(page, 'tablet-home.png');
+    await kit.tap(page, /^PlayButton$/);
+    await kit.tap(page, /^LevelButton1$/);
+    await kit.tap(page, /^HintClose$/);
+    await kit.tap(page, /^MessageOk$/);
+    await kit.find(page, /^Option0$/);
+    await shot(page, 'tablet-question.png');
+  }, { needs_earlier: false });
+
+  await check('an Android phone gets the Android layout, and follows a rotation', async () => {
+    await page.close();
+    page = await kit.open_page(browser, 'android');
+    await page.goto(server.url);
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the Android home scene', async () => (await kit.scene(page)) === 'ANDROID_HOME');
+    await kit.find(page, /^PlayButton$/);
+    const { width, height } = kit.devices.android.viewport;
+    await page.setViewport({ ...kit.devices.android.viewport, width: height, height: width });
+    await kit.wait_for('the canvas at the new size', () => page.evaluate(r =>
+      Module.canvas.width === Math.round(innerWidth * r), kit.devices.android.viewport.deviceScaleFactor));
+    await kit.sleep(300);
+    await shot(page, 'android-landscape-home.png');
+  }, { needs_earlier: false });
+} finally {
+  if (page && results.includes(false)) console.log(page.log.slice(-30).join('\n'));
+  await browser.close();
+  await server.stop();
+  scratch.remove();
+}
+
+const passed = results.filter(Boolean).length;
+console.log(`${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length ? 0 : 1);
