@@ -1,6 +1,6 @@
 // What the page's test and benchmark share: our server on loopback, Debian's Chromium through
 // puppeteer-core, and a player's hands: taps on what the game shows, found by what it says.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -35,10 +35,16 @@ export const devices = {
 };
 
 // Starts scoreboard-server on a free loopback port; resolves to { url, stop }.
+// The app is given as the server takes it: in SCOREBOARD_APPS, or on the command line where the
+// server still reads it there.
 export function start_server(o, db_dir) {
   const args = ['--web', o.web, '--listen', '127.0.0.1:0', '--db', join(db_dir, 'scoreboard.db'),
-    '--app', o.app, '--config', o.config];
-  const child = spawn(o.server, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--config', o.config];
+  const env = { ...process.env };
+  const help = spawnSync(o.server, ['--help'], { encoding: 'utf8' }).stdout || '';
+  if (help.includes('SCOREBOARD_APPS')) env.SCOREBOARD_APPS = o.app;
+  else args.push('--app', o.app);
+  const child = spawn(o.server, args, { stdio: ['ignore', 'pipe', 'inherit'], env });
   return new Promise((resolve, reject) => {
     let seen = '';
     child.on('exit', code => reject(new Error('scoreboard-server ended with ' + code)));
