@@ -85,21 +85,20 @@ web: build web-deps
 # Serves the page, the scoreboard and the configuration document from one origin. ARGS passes
 # more options to the server, for example ARGS="--tls-cert cert.pem --tls-key key.pem".
 play-web: web
-	@echo "Open http://$(WEB_ADDRESS)/ in a browser (Ctrl-C stops the server)."
-	$(BUILD)/bin/scoreboard-server --web $(WEB) --listen $(WEB_ADDRESS) --db $(BUILD)/web-scoreboard.db \
-	  --app $(WEB_APP) --config docs/config.example.json $(ARGS)
+	tools/web/serve.sh $(BUILD)/bin/scoreboard-server $(WEB) $(WEB_ADDRESS) $(BUILD)/web-scoreboard.db \
+	  docs/config.example.json "$(WEB_APP)" $(ARGS)
 
 # The page in headless Chromium against our server on loopback; screenshots in build/web-shots.
 test-web: web
 	tools/web/npm-ci.sh
 	node tests/web/page_test.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
-	  --app $(WEB_APP) --config docs/config.example.json --shots build/web-shots
+	  --app "$(WEB_APP)" --config docs/config.example.json --shots build/web-shots
 
 # The download, the first home frame, the frame time and the page's memory (docs/performance.md).
 bench-web: web
 	tools/web/npm-ci.sh
 	node tests/web/page_bench.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
-	  --app $(WEB_APP) --config docs/config.example.json --desktop $(BUILD)/bin/front_end_bench
+	  --app "$(WEB_APP)" --config docs/config.example.json --desktop $(BUILD)/bin/front_end_bench
 
 format:
 	find engine game services server app tools tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
