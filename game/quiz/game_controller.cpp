@@ -14,6 +14,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
+#include "game/language/ui_language.h"
 #include "game/online/leaderboard_class.h"
 #include "game/quiz/question_database.h"
 #include "game/quiz/result_texts.h"
@@ -136,9 +137,8 @@ void game_controller::start() {
     const int unlocked = prefs.get_int(pref_keys::unlocked_level, 1);
     log.info("  NPPP  " + std::to_string(level_index) + "  --  " + std::to_string(unlocked));
     if (level_index == unlocked)
-      sound_manager::Instance->show_warning(
-          "Level " + std::to_string(level_index),
-          level_notice(prefs.get_int(pref_keys::language_index, 0)));
+      sound_manager::Instance->show_warning("Level " + std::to_string(level_index),
+                                            level_notice(ui_language::stored()));
   }
   start_routine(countdown());
   if (auto* img = image_of(opt_btn[0])) default_color = img->color;

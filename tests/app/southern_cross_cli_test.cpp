@@ -98,7 +98,8 @@ TEST_F(southern_cross_cli_test, the_sound_probe_stays_quiet_when_the_game_plays_
 // game's log, and with it the terminal.
 TEST_F(southern_cross_cli_test, the_platforms_lines_after_start_up_reach_the_log) {
   std::filesystem::create_directories(dir / "assets" / "music");
-  std::ofstream(dir / "assets" / "music" / "southern_breeze.wav") << "not a sound";
+  // Longer than a sound file's header: SDL_mixer leaks what it read of a shorter one.
+  std::ofstream(dir / "assets" / "music" / "southern_breeze.wav") << "this file is not a sound";
   auto r =
       run("SDL_AUDIODRIVER=dummy SOUTHERN_CROSS_BUILD_ASSETS='" + (dir / "assets").string() + "'",
           "--screenshot '" + (dir / "shot.png").string() + "' --after 0.5");
