@@ -20,18 +20,20 @@ float channel(std::uint32_t p, int shift) {
 engine::texture icon_maker::scaled(const engine::texture& source, float x, float y, float w,
                                    float h, int size) {
   engine::texture out(size, size);
-  const int last_x = source.width() - 1, last_y = source.height() - 1;
+  // Samples stay inside the block: its neighbours in an atlas must not bleed into its edges.
+  const int first_x = std::max(0, static_cast<int>(x)), first_y = std::max(0, static_cast<int>(y));
+  const int last_x = std::min(source.width(), static_cast<int>(x + w)) - 1;
+  const int last_y = std::min(source.height(), static_cast<int>(y + h)) - 1;
+  const float step_x = w / static_cast<float>(size), step_y = h / static_cast<float>(size);
   for (int oy = 0; oy < size; ++oy) {
     // The middle of the output pixel, in the source's pixels.
-    const float sy =
-        std::clamp(y + (static_cast<float>(oy) + 0.5f) * h / static_cast<float>(size) - 0.5f, 0.0f,
-                   static_cast<float>(last_y));
+    const float sy = std::clamp(y + (static_cast<float>(oy) + 0.5f) * step_y - 0.5f,
+                                static_cast<float>(first_y), static_cast<float>(last_y));
     const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, last_y);
     const float fy = sy - static_cast<float>(y0);
     for (int ox = 0; ox < size; ++ox) {
-      const float sx =
-          std::clamp(x + (static_cast<float>(ox) + 0.5f) * w / static_cast<float>(size) - 0.5f,
-                     0.0f, static_cast<float>(last_x));
+      const float sx = std::clamp(x + (static_cast<float>(ox) + 0.5f) * step_x - 0.5f,
+                                  static_cast<float>(first_x), static_cast<float>(last_x));
       const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, last_x);
       const float fx = sx - static_cast<float>(x0);
       const std::uint32_t a = source.row(y0)[x0], b = source.row(y0)[x1], c = source.row(y1)[x0],

@@ -1,0 +1,32 @@
+#include "engine/backends/web/browser_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The keys the game listens for get the names the desktop gives them; the rest none.
+TEST(browser_keys_test, the_engines_names) {
+  const struct {
+    const char* key;
+    const char* code;
+    const char* name;
+  } cases[] = {
+      {"Escape", "Escape", "Escape"},
+      {"Shift", "ShiftLeft", "LeftShift"},
+      {"Shift", "ShiftRight", "RightShift"},
+      {"Enter", "Enter", "Return"},
+      {" ", "Space", "Space"},
+      {"Backspace", "Backspace", "Backspace"},
+      {"3", "Digit3", "3"},
+      {"3", "Numpad3", "3"},
+      {"h", "KeyH", "H"},
+      {"P", "KeyP", "P"},
+      {"ArrowUp", "ArrowUp", ""},
+      {"é", "Digit2", ""},
+      {"F5", "F5", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::browser_keys::name(c.key, c.code), c.name) << c.key << " " << c.code;
+}
+
+}  // namespace

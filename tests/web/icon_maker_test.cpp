@@ -1,0 +1,43 @@
+#include "tools/web/icon_maker.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/gfx/png_codec.h"
+
+namespace {
+
+TEST(icon_maker_test, a_block_scaled_to_a_square) {
+  // Left half red, right half blue, in an 8 x 4 picture; the block is its right 4 x 4.
+  engine::texture source(8, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) source.row(y)[x] = x < 4 ? 0xFF0000FFu : 0xFFFF0000u;
+  const auto icon = icon_maker::scaled(source, 4, 0, 4, 4, 16);
+  ASSERT_EQ(icon.width(), 16);
+  ASSERT_EQ(icon.height(), 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(icon.row(y)[x], 0xFFFF0000u) << x << "," << y;
+}
+
+TEST(icon_maker_test, the_icons_are_the_share_picture) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("web-icons-" + std::to_string(::getpid()));
+  std::string error;
+  ASSERT_TRUE(icon_maker::write_all(dir, &error)) << error;
+  for (const auto& [file, size] :
+       {std::pair{"icon-192.png", 192}, {"icon-512.png", 512}, {"apple-touch-icon.png", 180}}) {
+    auto icon = engine::png_codec::read_file(dir / file, nullptr);
+    ASSERT_TRUE(icon) << file;
+    EXPECT_EQ(icon->width(), size) << file;
+    EXPECT_EQ(icon->height(), size) << file;
+    // The night sky's navy in the middle's surroundings, not an empty picture.
+    const std::uint32_t corner = icon->row(size / 2)[size / 10];
+    EXPECT_EQ(corner >> 24, 0xFFu) << file;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The scoreboard server as the browser game's host: its options, its answers for the game's
+// files, and the page over HTTP and HTTPS.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "server/scoreboard_server.h"
+#include "server/server_options.h"
+#include "server/web_files.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+void write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string gunzip(const std::string& packed) {
+  z_stream z{};
+  inflateInit2(&z, 15 + 16);
+  std::string out(1 << 20, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  inflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  inflateEnd(&z);
+  return out;
+}
+
+std::string header(const web_files::reply& r, const std::string& name) {
+  for (const auto& [n, v] : r.headers)
+    if (n == name) return v;
+  return "";
+}
+
+class web_files_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() /
+           ("web-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(root / "sub");
+    write(root / "index.html", "<!doctype html><title>page</title>" + std::string(500, ' '));
+    write(root / "game.js", "console.log('x');" + std::string(2000, ';'));
+    write(root / "game.wasm", std::string(4000, '\0'));
+    write(root / "game.wasm.gz", "packed by the build");
+    write(root / "icon.png", std::string(300, 'p'));
+    write(root.parent_path() / "secret.txt", "not to be served");
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  std::filesystem::path root;
+};
+
+TEST_F(web_files_test, each_file_with_its_type_and_the_page_at_the_root) {
+  web_files files(root);
+  const struct {
+    const char* path;
+    int status;
+    const char* type;
+  } cases[] = {
+      {"/", 200, "text/html; charset=utf-8"},
+      {"/index.html", 200, "text/html; charset=utf-8"},
+      {"/game.js", 200, "text/javascript; charset=utf-8"},
+      {"/game.wasm", 200, "application/wasm"},
+      {"/icon.png", 200, "image/png"},
+      {"/sub/", 404, ""},
+      {"/missing.js", 404, ""},
+      {"/../secret.txt", 404, ""},
+      {"/sub/../../secret.txt", 404, ""},
+      {"/./index.html", 404, ""},
+      {"relative.html", 404, ""},
+  };
+  for (const auto& c : cases) {
+    const auto r = files.get(c.path, "", "");
+    EXPECT_EQ(r.status, c.status) << c.path;
+    if (c.status == 200) {
+      EXPECT_EQ(r.content_type, c.type) << c.path;
+      EXPECT_EQ(header(r, "Cache-Control"), "no-cache") << c.path;
+      EXPECT_NE(r.body.find("not to be served"), 0u) << c.path;
+    }
+  }
+  EXPECT_EQ(web_files::content_type("m.webmanifest"), "application/manifest+json");
+  EXPECT_EQ(web_files::content_type("southern-cross.data"), "application/octet-stream");
+}
+
+TEST_F(web_files_test, gzip_where_the_browser_takes_it_and_it_helps) {
+  web_files files(root);
+  // The build's own .gz is sent as it is.
+  auto wasm = files.get("/game.wasm", "gzip, deflate, br", "");
+  EXPECT_EQ(wasm.body, "packed by the build");
+  EXPECT_EQ(header(wasm, "Content-Encoding"), "gzip");
+  // Text without one is packed on the way.
+  const auto js = files.get("/game.js", "gzip", "");
+  EXPECT_EQ(header(js, "Content-Encoding"), "gzip");
+  EXPECT_LT(js.body.size(), 2000u);
+  EXPECT_EQ(gunzip(js.body), "console.log('x');" + std::string(2000, ';'));
+  // Pictures are compressed already; a browser that takes no gzip gets the plain file.
+  EXPECT_EQ(header(files.get("/icon.png", "gzip", ""), "Content-Encoding"), "");
+  EXPECT_EQ(files.get("/game.wasm", "", "").body, std::string(4000, '\0'));
+  EXPECT_EQ(header(files.get("/game.wasm", "identity", ""), "Content-Encoding"), "");
+  EXPECT_EQ(header(wasm, "Vary"), "Accept-Encoding");
+}
+
+TEST_F(web_files_test, an_unchanged_file_is_not_sent_again) {
+  web_files files(root);
+  const auto first = files.get("/game.js", "gzip", "");
+  const auto tag = header(first, "ETag");
+  ASSERT_FALSE(tag.empty());
+  const auto again = files.get("/game.js", "gzip", tag);
+  EXPECT_EQ(again.status, 304);
+  EXPECT_TRUE(again.body.empty());
+  // The plain and the packed file are two versions for a cache.
+  EXPECT_NE(header(files.get("/game.js", "", ""), "ETag"), tag);
+  write(root / "game.js", "console.log('a new build');");
+  EXPECT_EQ(files.get("/game.js", "gzip", tag).status, 200);
+}
+
+TEST(web_serving_options_test, address_game_and_certificate) {
+  auto o = server_options::parse(
+      words("--listen 0.0.0.0:8443 --web build/web --tls-cert c.pem --tls-key k.pem"));
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.host, "0.0.0.0");
+  EXPECT_EQ(o.port, 8443);
+  EXPECT_EQ(o.web, "build/web");
+  EXPECT_EQ(o.tls_cert, "c.pem");
+  EXPECT_EQ(o.tls_key, "k.pem");
+  EXPECT_EQ(server_options::parse(words("--listen [::1]:9000")).host, "::1");
+  EXPECT_EQ(server_options::parse({}).host, "127.0.0.1");
+  const struct {
+    const char* line;
+    const char* reason;
+  } refused[] = {
+      {"--listen 8766", "--listen needs ADDR:PORT"},
+      {"--listen :8766", "--listen needs ADDR:PORT"},
+      {"--listen 0.0.0.0:http", "--listen needs ADDR:PORT"},
+      {"--listen 0.0.0.0:70000", "--listen needs ADDR:PORT"},
+      {"--web", "--web needs the DIR"},
+      {"--tls-cert c.pem", "HTTPS needs both --tls-cert FILE and --tls-key FILE"},
+      {"--tls-key k.pem", "HTTPS needs both --tls-cert FILE and --tls-key FILE"},
+  };
+  for (const auto& c : refused)
+    EXPECT_EQ(server_options::parse(words(c.line)).error.rfind(c.reason, 0), 0u)
+        << c.line << ": " << server_options::parse(words(c.line)).error;
+}
+
+// A self-signed certificate for 127.0.0.1, written as PEM files.
+void make_certificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
+  EVP_PKEY* pkey = EVP_RSA_gen(2048);
+  X509* x = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+  X509_gmtime_adj(X509_getm_notBefore(x), 0);
+  X509_gmtime_adj(X509_getm_notAfter(x), 3600);
+  X509_set_pubkey(x, pkey);
+  X509_NAME* name = X509_get_subject_name(x);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(x, name);
+  X509_sign(x, pkey, EVP_sha256());
+  FILE* f = std::fopen(cert.c_str(), "w");
+  PEM_write_X509(f, x);
+  std::fclose(f);
+  f = std::fopen(key.c_str(), "w");
+  PEM_write_PrivateKey(f, pkey, nullptr, nullptr, 0, nullptr, nullptr);
+  std::fclose(f);
+  X509_free(x);
+  EVP_PKEY_free(pkey);
+}
+
+TEST_F(web_files_test, the_server_serves_the_page_beside_the_scoreboard_over_http_and_https) {
+  for (const bool tls : {false, true}) {
+    scoreboard_server server;
+    server.set_web_root(root);
+    server.set_config_document(R"({"leaderboard_code":"SYYS"})");
+    scoreboard_server::endpoint where;
+    if (tls) {
+      where.tls_cert = root / "cert.pem";
+      where.tls_key = root / "key.pem";
+      make_certificate(where.tls_cert, where.tls_key);
+    }
+    std::string error;
+    ASSERT_TRUE(server.start((root / (tls ? "tls.db" : "plain.db")).string(), where, &error))
+        << error;
+    EXPECT_EQ(server.base_url().rfind(tls ? "https://127.0.0.1:" : "http://127.0.0.1:", 0), 0u);
+    std::unique_ptr<httplib::ClientImpl> client;
+    if (tls) {
+      auto ssl = std::make_unique<httplib::SSLClient>("127.0.0.1", server.port());
+      ssl->enable_server_certificate_verification(false);
+      client = std::move(ssl);
+    } else {
+      client = std::make_unique<httplib::ClientImpl>("127.0.0.1", server.port());
+    }
+    auto page = client->Get("/");
+    ASSERT_TRUE(page) << (tls ? "https" : "http");
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(page->body.find("<title>page</title>"), std::string::npos);
+    auto config = client->Get("/config.json");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->body, R"({"leaderboard_code":"SYYS"})");
+    auto missing = client->Get("/nothing.js");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    server.stop();
+  }
+}
+
+}  // namespace
