@@ -1,9 +1,11 @@
 // scoreboard-server: our scoreboard on loopback, for playing the game with its leaderboard on one
 // machine. `--help` lists the options.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -13,8 +15,35 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_reload = 0;
 void on_signal(int) {
   g_stop = 1;
+}
+void on_hangup(int) {
+  g_reload = 1;
+}
+
+// The apps of the file and of SCOREBOARD_APPS, or null with the reason.
+std::optional<app_keys::pairs> read_apps(const std::filesystem::path& file, std::string* error) {
+  app_keys::pairs apps;
+  if (!file.empty()) {
+    std::ifstream in(file);
+    if (!in) {
+      *error = "cannot read the apps file " + file.string();
+      return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto from_file = app_keys::parse(ss.str(), file.string(), error);
+    if (!from_file) return std::nullopt;
+    apps = *from_file;
+  }
+  if (const char* env = std::getenv("SCOREBOARD_APPS")) {
+    auto from_env = app_keys::parse(env, "SCOREBOARD_APPS", error);
+    if (!from_env) return std::nullopt;
+    apps.insert(apps.end(), from_env->begin(), from_env->end());
+  }
+  return apps;
 }
 }  // namespace
 
@@ -43,8 +72,12 @@ int main(int argc, char** argv) {
     ss << in.rdbuf();
     config = ss.str();
   }
-  scoreboard_server server;
   std::string error;
+  const auto apps = read_apps(options.apps_file, &error);
+  if (!apps) return std::cerr << program << ": " << error << "\n", 2;
+  if (apps->empty())
+    std::cerr << program << ": no apps are allowed to call (--apps-file FILE or SCOREBOARD_APPS)\n";
+  scoreboard_server server;
   if (!options.web.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(options.web / "index.html", ec)) {
@@ -61,13 +94,24 @@ int main(int argc, char** argv) {
   where.tls_key = options.tls_key;
   if (!server.start(options.db, where, &error))
     return std::cerr << program << ": " << error << "\n", 1;
-  for (auto& [k, s] : options.apps) server.add_app(k, s);
+  server.set_apps(*apps);
   if (!config.empty()) server.set_config_document(config);
   std::cout << "scoreboard at " << server.base_url() << "\n";
   if (!options.web.empty()) std::cout << "the game at " << server.base_url() << "/\n";
   std::cout << std::flush;
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
-  while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::signal(SIGHUP, on_hangup);
+  while (!g_stop) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!g_reload) continue;
+    g_reload = 0;
+    if (auto fresh = read_apps(options.apps_file, &error)) {
+      server.set_apps(*fresh);
+      std::cout << "apps read again: " << fresh->size() << "\n" << std::flush;
+    } else {
+      std::cerr << program << ": " << error << "; the apps stay as they were\n";
+    }
+  }
   return 0;
 }

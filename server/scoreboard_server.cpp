@@ -3,34 +3,32 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sqlite3.h>
+#include <openssl/sha.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "server/http_server.h"
+#include "server/score_store.h"
+#include "server/submission_rules.h"
 #include "server/web_files.h"
 #include "services/scoreboard/request_signature.h"
 
 namespace {
 
-struct statement {
-  sqlite3_stmt* s = nullptr;
-  statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~statement() { sqlite3_finalize(s); }
-  statement& text(int i, const std::string& v) {
-    sqlite3_bind_text(s, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  statement& real(int i, double v) {
-    sqlite3_bind_double(s, i, v);
-    return *this;
-  }
-  statement& integer(int i, long long v) {
-    sqlite3_bind_int64(s, i, v);
-    return *this;
-  }
-  int step() { return sqlite3_step(s); }
-};
+// How far a request's timestamp may stray from the server's clock, and how long its nonce is kept.
+constexpr long long clock_slack_s = 300;
+constexpr long long nonce_kept_ms = 2 * clock_slack_s * 1000 + 60000;
+
+long long now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 std::string hex(const unsigned char* p, std::size_t n) {
   static const char* digits = "0123456789abcdef";
@@ -48,8 +46,34 @@ std::string hash_password(const std::string& password) {
   return hex(salt, sizeof salt) + "$" + hex(out, sizeof out);
 }
 
+std::string sha256_hex(const std::string& text) {
+  unsigned char out[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out);
+  return hex(out, sizeof out);
+}
+
+// A player's token: 32 random bytes in hexadecimal. Only its hash is kept.
+std::string new_token() {
+  unsigned char bytes[32];
+  RAND_bytes(bytes, sizeof bytes);
+  return hex(bytes, sizeof bytes);
+}
+
 std::string error_body(const std::string& why) {
   return nlohmann::json{{"error", why}}.dump();
+}
+
+// The one answer for an unknown key, a bad signature, a stale time or a spent nonce: a caller
+// learns nothing about which keys exist.
+scoreboard_server::reply refused() {
+  return {401, error_body("refused")};
+}
+
+bool nonce_looks_right(const std::string& n) {
+  if (n.size() < 16 || n.size() > 64) return false;
+  for (char ch : n)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_') return false;
+  return true;
 }
 
 }  // namespace
@@ -58,14 +82,9 @@ scoreboard_server::scoreboard_server() = default;
 
 scoreboard_server::~scoreboard_server() {
   stop();
-  if (db_) sqlite3_close(db_);
 }
 
-bool scoreboard_server::exec(const char* sql) {
-  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool scoreboard_server::start(const std::filesystem::path& database, int port, std::string* error) {
+bool scoreboard_server::start(const std::string& database, int port, std::string* error) {
   endpoint where;
   where.port = port;
   return start(database, where, error);
@@ -77,137 +96,176 @@ std::string scoreboard_server::base_url() const {
          (v6 ? "[" + where_.host + "]" : where_.host) + ":" + std::to_string(port_);
 }
 
-bool scoreboard_server::start(const std::filesystem::path& database, const endpoint& where,
+bool scoreboard_server::start(const std::string& database, const endpoint& where,
                               std::string* error) {
   where_ = where;
-  if (!where.tls_cert.empty() || !where.tls_key.empty()) {
-    auto tls = std::make_unique<httplib::SSLServer>(where.tls_cert.c_str(), where.tls_key.c_str());
-    if (!tls->is_valid()) {
-      if (error)
-        *error = "cannot use the certificate " + where.tls_cert.string() + " with the key " +
-                 where.tls_key.string();
-      return false;
-    }
-    http_ = std::move(tls);
-  } else {
-    http_ = std::make_unique<httplib::Server>();
-  }
-  if (sqlite3_open(database.c_str(), &db_) != SQLITE_OK ||
-      !exec("CREATE TABLE IF NOT EXISTS apps (api_key TEXT PRIMARY KEY, secret_key TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS users (name TEXT PRIMARY KEY, password TEXT NOT NULL, "
-            "email TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS scores (id INTEGER PRIMARY KEY AUTOINCREMENT, game TEXT "
-            "NOT NULL, "
-            "user TEXT NOT NULL, value REAL NOT NULL)")) {
-    if (error) *error = "cannot open the scoreboard database " + database.string();
+  store_ = score_store::open(database, error);
+  if (!store_) return false;
+  if (!web_root_.empty()) files_ = std::make_shared<web_files>(web_root_);
+  if (!where.tls_cert.empty() || !where.tls_key.empty()) return listen_tls(error);
+  http_server::options o;
+  o.host = where.host;
+  o.port = where.port;
+  front_ = std::make_unique<http_server>(o, [this](const http_request& r) { return respond(r); });
+  if (!front_->start(error)) {
+    front_.reset();
     return false;
   }
-  http_->set_keep_alive_max_count(1);
-  http_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    auto r = handle(req.path, req.body, req.get_header_value("X-Api-Key"),
-                    req.get_header_value("X-Timestamp"), req.get_header_value("X-Signature"));
-    res.status = r.status;
-    res.set_content(r.body, "application/json");
-  });
-  http_->Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
-    std::lock_guard lock(mutex_);
-    if (config_.empty()) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(config_, "application/json");
-    res.set_header("Cache-Control", "no-cache");
-  });
-  if (!web_root_.empty()) {
-    auto files = std::make_shared<web_files>(web_root_);
-    http_->Get(".*", [files](const httplib::Request& req, httplib::Response& res) {
-      auto r = files->get(req.path, req.get_header_value("Accept-Encoding"),
-                          req.get_header_value("If-None-Match"));
-      res.status = r.status;
-      for (auto& [name, value] : r.headers) res.set_header(name, value);
-      if (r.status != 304) res.set_content(std::move(r.body), r.content_type);
-    });
+  port_ = front_->port();
+  return true;
+}
+
+// HTTPS goes through cpp-httplib's OpenSSL server, with the same answers and the same limits on
+// what it reads; in front of many instances, a TLS-terminating proxy does this instead.
+bool scoreboard_server::listen_tls(std::string* error) {
+  auto tls = std::make_unique<httplib::SSLServer>(where_.tls_cert.c_str(), where_.tls_key.c_str());
+  if (!tls->is_valid()) {
+    if (error)
+      *error = "cannot use the certificate " + where_.tls_cert.string() + " with the key " +
+               where_.tls_key.string();
+    return false;
   }
-  const int port = where.port;
-  port_ = port == 0 ? http_->bind_to_any_port(where.host)
-                    : (http_->bind_to_port(where.host, port) ? port : -1);
+  tls_ = std::move(tls);
+  const http_request_reader::limits limits;
+  tls_->set_payload_max_length(limits.max_body_bytes);
+  tls_->set_read_timeout(10, 0);
+  tls_->set_keep_alive_timeout(5);
+  // Checked before httplib reads a body: its size, its encoding.
+  tls_->set_pre_routing_handler([limits](const httplib::Request& req, httplib::Response& res) {
+    const auto encoding = req.get_header_value("Content-Encoding");
+    const bool packed = !encoding.empty() && encoding != "identity";
+    const bool chunked = req.has_header("Transfer-Encoding");
+    const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+    if (!packed && !chunked && length <= limits.max_body_bytes)
+      return httplib::Server::HandlerResponse::Unhandled;
+    res.status = packed ? 415 : chunked ? 411 : 413;
+    res.set_header("Connection", "close");
+    res.set_content(error_body("the body is refused"), "application/json");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  auto route = [this](const httplib::Request& req, httplib::Response& res) {
+    http_request r;
+    r.method = req.method;
+    r.path = req.path;
+    r.target = req.target;
+    r.body = req.body;
+    for (const auto& [k, v] : req.headers) {
+      std::string name = k;
+      for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      r.headers[name] = v;
+    }
+    auto out = respond(r);
+    res.status = out.status;
+    for (auto& [k, v] : out.headers) res.set_header(k, v);
+    if (out.status != 304) res.set_content(std::move(out.body), out.content_type);
+  };
+  tls_->Post(".*", route);
+  tls_->Get(".*", route);
+  const int port = where_.port;
+  port_ = port == 0 ? tls_->bind_to_any_port(where_.host)
+                    : (tls_->bind_to_port(where_.host, port) ? port : -1);
   if (port_ <= 0) {
-    if (error) *error = "cannot listen on " + where.host + ":" + std::to_string(port);
+    if (error) *error = "cannot listen on " + where_.host + ":" + std::to_string(port);
     return false;
   }
-  thread_ = std::thread([this] { http_->listen_after_bind(); });
-  while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  thread_ = std::thread([this] { tls_->listen_after_bind(); });
+  while (!tls_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
 void scoreboard_server::stop() {
-  if (http_) http_->stop();
+  if (front_) front_->stop();
+  if (tls_) tls_->stop();
   if (thread_.joinable()) thread_.join();
 }
 
 void scoreboard_server::set_config_document(std::string json) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(config_mutex_);
   config_ = std::move(json);
 }
 
 bool scoreboard_server::add_app(const std::string& api_key, const std::string& secret_key) {
-  std::lock_guard lock(mutex_);
-  return statement(db_, "INSERT OR REPLACE INTO apps (api_key, secret_key) VALUES (?, ?)")
-             .text(1, api_key)
-             .text(2, secret_key)
-             .step() == SQLITE_DONE;
+  apps_.add(api_key, secret_key);
+  return true;
 }
 
 bool scoreboard_server::add_score(const std::string& game, const std::string& user, double value) {
-  std::lock_guard lock(mutex_);
-  return statement(db_, "INSERT INTO scores (game, user, value) VALUES (?, ?, ?)")
-             .text(1, game)
-             .text(2, user)
-             .real(3, value)
-             .step() == SQLITE_DONE;
+  score_store::score s;
+  s.board = game;
+  s.user = user;
+  s.value = value;
+  s.now_ms = now_ms();
+  return store_ && store_->add_score(s, nullptr) == score_store::outcome::done;
 }
 
 int scoreboard_server::user_count() {
-  std::lock_guard lock(mutex_);
-  statement q(db_, "SELECT COUNT(*) FROM users");
-  return q.step() == SQLITE_ROW ? sqlite3_column_int(q.s, 0) : 0;
+  return store_ ? static_cast<int>(store_->user_count()) : 0;
 }
 
 std::optional<double> scoreboard_server::best(const std::string& game, const std::string& user) {
-  std::lock_guard lock(mutex_);
-  statement q(db_, "SELECT MAX(value) FROM scores WHERE game = ? AND user = ?");
-  q.text(1, game).text(2, user);
-  if (q.step() != SQLITE_ROW || sqlite3_column_type(q.s, 0) == SQLITE_NULL) return std::nullopt;
-  return sqlite3_column_double(q.s, 0);
+  if (!store_) return std::nullopt;
+  return store_->best(game, user);
 }
 
-std::optional<std::string> scoreboard_server::secret_of(const std::string& api_key) {
-  statement q(db_, "SELECT secret_key FROM apps WHERE api_key = ?");
-  q.text(1, api_key);
-  if (q.step() != SQLITE_ROW) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
-}
-
-scoreboard_server::reply scoreboard_server::handle(const std::string& path, const std::string& body,
-                                                   const std::string& api_key,
-                                                   const std::string& timestamp,
-                                                   const std::string& signature) {
-  std::lock_guard lock(mutex_);
-  const auto secret = secret_of(api_key);
-  if (!secret) return {401, error_body("unknown app")};
-  const long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-  long long when = 0;
-  try {
-    when = std::stoll(timestamp);
-  } catch (...) {
-    return {401, error_body("bad timestamp")};
+http_response scoreboard_server::respond(const http_request& request) {
+  http_response out;
+  if (request.method == "POST") {
+    auto r = handle(request);
+    out.status = r.status;
+    out.body = std::move(r.body);
+    return out;
   }
-  if (when < now - 300 || when > now + 300) return {401, error_body("stale request")};
-  if (!services::request_signature::equal(
-          services::request_signature::sign(*secret, "POST", path, timestamp, body), signature))
-    return {401, error_body("bad signature")};
+  if (request.method != "GET" && request.method != "HEAD") {
+    out.status = 405;
+    out.body = error_body("GET or POST");
+    return out;
+  }
+  if (request.path == "/config.json") {
+    std::shared_lock lock(config_mutex_);
+    if (config_.empty()) {
+      out.status = 404;
+      out.body = error_body("no configuration document");
+      return out;
+    }
+    out.body = config_;
+    out.headers.emplace_back("Cache-Control", "no-cache");
+    return out;
+  }
+  if (!files_) {
+    out.status = 404;
+    out.body = error_body("no such page");
+    return out;
+  }
+  auto r =
+      files_->get(request.path, request.header("accept-encoding"), request.header("if-none-match"));
+  out.status = r.status;
+  out.content_type = r.content_type;
+  out.headers = std::move(r.headers);
+  if (r.status != 304) out.body = std::move(r.body);
+  return out;
+}
+
+scoreboard_server::reply scoreboard_server::handle(const http_request& request) {
+  if (!store_) return {503, error_body("the server is not started")};
+  const std::string& path = request.path;
+  const std::string& body = request.body;
+  const auto api_key = request.header("x-api-key");
+  const auto timestamp = request.header("x-timestamp");
+  const auto nonce = request.header("x-nonce");
+  const auto secret = apps_.secret_of(api_key);
+  // The signature is checked whether or not the key is known, so both take the same time.
+  const bool signed_right = services::request_signature::equal(
+      services::request_signature::sign(secret.value_or(""), "POST", path, timestamp, nonce, body),
+      request.header("x-signature"));
+  if (!secret || !signed_right || !nonce_looks_right(nonce)) return refused();
+  const long long now = now_ms();
+  long long when = 0;
+  auto [end, ec] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), when);
+  if (ec != std::errc() || end != timestamp.data() + timestamp.size() ||
+      when < now / 1000 - clock_slack_s || when > now / 1000 + clock_slack_s)
+    return refused();
+  const score_store::nonce spent{api_key, nonce, now + nonce_kept_ms};
+
   auto in = nlohmann::json::parse(body, nullptr, false);
   if (in.is_discarded() || !in.is_object())
     return {400, error_body("the body is not a JSON object")};
@@ -216,42 +274,91 @@ scoreboard_server::reply scoreboard_server::handle(const std::string& path, cons
     if (it == in.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
     return it->get<std::string>();
   };
+  auto name = [&](const char* key, std::string* why) -> std::optional<std::string> {
+    auto t = text(key);
+    if (!t) {
+      *why = std::string("the ") + key + " is missing";
+      return std::nullopt;
+    }
+    return submission_rules::clean_name(*t, why);
+  };
+  auto answer_for = [&](score_store::outcome o) -> std::optional<reply> {
+    switch (o) {
+      case score_store::outcome::done:
+        return std::nullopt;
+      case score_store::outcome::replayed:
+        return refused();
+      case score_store::outcome::failed:
+        return reply{503, error_body("the scoreboard cannot keep it now; try again")};
+      case score_store::outcome::refused:
+        break;
+    }
+    return std::nullopt;
+  };
+  std::string why;
+
   if (path == "/users") {
-    auto name = text("name"), password = text("password"), email = text("email");
-    if (!name || !password || !email)
+    auto user = name("name", &why);
+    auto password = text("password"), email = text("email");
+    if (!user) return {400, error_body(why)};
+    if (!password || !email || !submission_rules::plain_text(*password, 256) ||
+        !submission_rules::plain_text(*email, submission_rules::max_email_bytes))
       return {400, error_body("name, password and email are needed")};
-    statement ins(db_, "INSERT INTO users (name, password, email) VALUES (?, ?, ?)");
-    ins.text(1, *name).text(2, hash_password(*password)).text(3, *email);
-    if (ins.step() != SQLITE_DONE) return {409, error_body("the user exists")};
-    return {200, nlohmann::json{{"user", *name}}.dump()};
+    // The slow hash runs here, on this request's worker, holding nothing others wait for.
+    const std::string token = new_token();
+    score_store::user u{*user, hash_password(*password), *email, sha256_hex(token), now};
+    const auto o = store_->add_user(u, &spent);
+    if (auto r = answer_for(o)) return *r;
+    if (o == score_store::outcome::refused) return {409, error_body("the user exists")};
+    return {200, nlohmann::json{{"user", *user}, {"token", token}}.dump()};
   }
   if (path == "/scores") {
-    auto game = text("game"), user = text("user");
+    auto game = name("game", &why);
+    if (!game) return {400, error_body(why)};
+    auto user = name("user", &why);
+    if (!user) return {400, error_body(why)};
     auto score = in.find("score");
-    if (!game || !user || score == in.end() || !score->is_number())
-      return {400, error_body("game, user and score")};
-    statement ins(db_, "INSERT INTO scores (game, user, value) VALUES (?, ?, ?)");
-    ins.text(1, *game).text(2, *user).real(3, score->get<double>());
-    if (ins.step() != SQLITE_DONE) return {500, error_body("the score could not be kept")};
-    return {200, nlohmann::json{{"game", *game},
-                                {"scores", {{{"user", *user}, {"value", score->get<double>()}}}}}
-                     .dump()};
+    if (score == in.end() || !score->is_number() ||
+        !submission_rules::valid_score(score->get<double>()))
+      return {400, error_body("the score must be a number, finite and not negative")};
+    const double value = score->get<double>();
+    score_store::score s;
+    s.board = *game;
+    s.user = *user;
+    s.value = value;
+    s.now_ms = now;
+    s.checked = true;
+    s.per_ms = 1.0 / submission_rules::ms_per_question;
+    s.first_max = submission_rules::open_first_max;
+    // A registered name takes scores only with its player's token; it counts from registration.
+    if (auto reg = store_->registered(*user)) {
+      if (!reg->token_hash.empty()) {
+        const auto token = text("token");
+        if (!token || !services::request_signature::equal(sha256_hex(*token), reg->token_hash))
+          return {403, error_body("this name takes scores only with its player's token")};
+        s.first_max = 1 + std::max(0LL, now - reg->registered_ms) * s.per_ms;
+      }
+    }
+    const auto o = store_->add_score(s, &spent);
+    if (auto r = answer_for(o)) return *r;
+    if (o == score_store::outcome::refused)
+      return {422, error_body("the score rose faster than questions can be answered")};
+    return {
+        200,
+        nlohmann::json{{"game", *game}, {"scores", {{{"user", *user}, {"value", value}}}}}.dump()};
   }
   if (path == "/top") {
-    auto game = text("game");
+    auto game = name("game", &why);
+    if (!game) return {400, error_body(why)};
     auto max = in.find("max");
-    if (!game || max == in.end() || !max->is_number_integer())
-      return {400, error_body("game and max")};
-    // Each player's best score, the best first; among equal scores, who got there first.
-    statement q(db_,
-                "SELECT user, MAX(value) AS best, MIN(id) AS first FROM scores WHERE game = ? "
-                "GROUP BY user "
-                "ORDER BY best DESC, first ASC LIMIT ?");
-    q.text(1, *game).integer(2, std::max<long long>(0, max->get<long long>()));
+    if (max == in.end() || !max->is_number_integer()) return {400, error_body("game and max")};
+    const int count = static_cast<int>(
+        std::clamp<long long>(max->get<long long>(), 0, submission_rules::max_top));
+    if (auto r = answer_for(store_->spend(spent))) return *r;
+    auto rows = store_->top(*game, count);
+    if (!rows) return {503, error_body("the scoreboard cannot answer now; try again")};
     auto scores = nlohmann::json::array();
-    while (q.step() == SQLITE_ROW)
-      scores.push_back({{"user", reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0))},
-                        {"value", sqlite3_column_double(q.s, 1)}});
+    for (auto& e : *rows) scores.push_back({{"user", e.user}, {"value", e.value}});
     return {200, nlohmann::json{{"game", *game}, {"scores", scores}}.dump()};
   }
   return {404, error_body("no such call")};

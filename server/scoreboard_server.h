@@ -2,21 +2,30 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 
-struct sqlite3;
+#include "server/app_keys.h"
+#include "server/http_request.h"
+#include "server/http_response.h"
+
+class http_server;
+class score_store;
+class web_files;
 namespace httplib {
 class Server;
 }
 
-// Our scoreboard server: apps (API key and secret), users and scores in SQLite, over HTTP (or
-// HTTPS with a certificate), on loopback unless told another address. Every request must carry
-// the app's key and an HMAC of the request made with its secret; passwords are kept only as salted
-// PBKDF2 hashes. It can also serve the browser game's files, so that the page, the scoreboard and
-// the configuration document share one origin.
+// Our scoreboard server: users and each player's best scores in a database (SQLite, or PostgreSQL
+// shared by many instances), over HTTP (or HTTPS with a certificate), on loopback unless told
+// another address. Every request must carry an app's key, a timestamp, a nonce used once and an
+// HMAC of the request made with the app's secret; passwords are kept only as salted PBKDF2 hashes,
+// and a registered name takes scores only with its player's token. It holds nothing a request
+// needs in its own memory beyond its configuration, so any number of instances can share one
+// database. It can also serve the browser game's files, so that the page, the scoreboard and the
+// configuration document share one origin.
 class scoreboard_server {
  public:
   scoreboard_server();
@@ -30,10 +39,10 @@ class scoreboard_server {
     int port = 0;                             // 0: any free port
     std::filesystem::path tls_cert, tls_key;  // both set: HTTPS
   };
-  // Opens (or creates) the database and listens on 127.0.0.1:port (0: any free port); false with a
-  // reason when either fails.
-  bool start(const std::filesystem::path& database, int port, std::string* error);
-  bool start(const std::filesystem::path& database, const endpoint& where, std::string* error);
+  // Opens (or creates) the database ("sqlite:FILE", a plain FILE or "postgresql://...") and
+  // listens on 127.0.0.1:port (0: any free port); false with a reason when either fails.
+  bool start(const std::string& database, int port, std::string* error);
+  bool start(const std::string& database, const endpoint& where, std::string* error);
   void stop();
   int port() const { return port_; }
   std::string base_url() const;
@@ -44,30 +53,39 @@ class scoreboard_server {
   // Also served: a remote configuration document at /config.json, when one is set.
   void set_config_document(std::string json);
 
+  // The apps allowed to call: `set_apps` replaces them all (a key left out stops working),
+  // `add_app` adds one.
+  void set_apps(const app_keys::pairs& apps) { apps_.replace(apps); }
   bool add_app(const std::string& api_key, const std::string& secret_key);
+  // Stored as is, without the rules a client's score must keep.
   bool add_score(const std::string& game, const std::string& user, double value);
   int user_count();
   std::optional<double> best(const std::string& game, const std::string& user);
+  score_store* store() { return store_.get(); }
 
   // What a request's handler answers: status and JSON body.
   struct reply {
     int status;
     std::string body;
   };
-  // Handles one POST: checks the signature, then /users, /scores or /top.
-  reply handle(const std::string& path, const std::string& body, const std::string& api_key,
-               const std::string& timestamp, const std::string& signature);
+  // Handles one POST: checks the key, the time, the nonce and the signature, then /users, /scores
+  // or /top.
+  reply handle(const http_request& request);
+  // Any request: the POST calls, /config.json and the game's files.
+  http_response respond(const http_request& request);
 
  private:
-  bool exec(const char* sql);
-  std::optional<std::string> secret_of(const std::string& api_key);
+  bool listen_tls(std::string* error);
 
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<score_store> store_;
+  std::unique_ptr<http_server> front_;
+  std::unique_ptr<httplib::Server> tls_;
   std::thread thread_;
   int port_ = 0;
   endpoint where_;
   std::filesystem::path web_root_;
-  std::mutex mutex_;
-  sqlite3* db_ = nullptr;
+  std::shared_ptr<web_files> files_;
+  app_keys apps_;
+  std::shared_mutex config_mutex_;
   std::string config_;
 };

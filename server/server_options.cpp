@@ -30,7 +30,7 @@ server_options server_options::parse(const std::vector<std::string>& args) {
     const std::string value = has_value ? args[i + 1] : "";
     if (a == "--db") {
       if (!has_value)
-        o.error = "--db needs the FILE of the database";
+        o.error = "--db needs the FILE of the database (or sqlite:FILE, or postgresql://...)";
       else
         o.db = value;
     } else if (a == "--port") {
@@ -58,11 +58,15 @@ server_options server_options::parse(const std::vector<std::string>& args) {
       else
         (a == "--tls-cert" ? o.tls_cert : o.tls_key) = value;
     } else if (a == "--app") {
-      const auto colon = value.find(':');
-      if (!has_value || colon == std::string::npos || colon == 0 || colon + 1 == value.size())
-        o.error = "--app needs KEY:SECRET, for example dev-api:dev-secret";
+      // A secret on the command line shows in every user's process list.
+      o.error =
+          "--app is gone: secrets on the command line show in the process list; put KEY:SECRET "
+          "lines in a file for --apps-file FILE, or in SCOREBOARD_APPS";
+    } else if (a == "--apps-file") {
+      if (!has_value)
+        o.error = "--apps-file needs the FILE of KEY:SECRET lines";
       else
-        o.apps.emplace_back(value.substr(0, colon), value.substr(colon + 1));
+        o.apps_file = value;
     } else if (a == "--config") {
       if (!has_value)
         o.error = "--config needs the FILE of the configuration document";
@@ -83,16 +87,19 @@ std::string server_options::help_text(const std::string& program) {
   const server_options d;
   std::ostringstream out;
   out << "usage: " << program
-      << " [--db FILE] [--port N | --listen ADDR:PORT] [--app KEY:SECRET]... [--config FILE]\n"
+      << " [--db FILE|URL] [--port N | --listen ADDR:PORT] [--apps-file FILE] [--config FILE]\n"
       << "       [--web DIR] [--tls-cert FILE --tls-key FILE]\n"
       << "Keeps the game's leaderboard on this machine, on " << d.host
       << " unless --listen says otherwise; Ctrl-C stops it.\n\n"
       << "  --db FILE          the SQLite database of users and scores, created when missing\n"
-      << "                     (default " << d.db.string() << ")\n"
+      << "                     (default " << d.db << "; also sqlite:FILE)\n"
+      << "  --db postgresql://USER@HOST:PORT/DB\n"
+      << "                     a PostgreSQL database, which any number of servers may share\n"
       << "  --port N           the port to listen on (default " << d.port
       << "; 0 picks a free one)\n"
-      << "  --app KEY:SECRET   an app allowed to call, by its API key and secret key; may be\n"
-      << "                     repeated\n"
+      << "  --apps-file FILE   the apps allowed to call: KEY:SECRET lines (an API key and its\n"
+      << "                     secret key); SCOREBOARD_APPS may hold more, separated by commas.\n"
+      << "                     A SIGHUP reads the file again: a key left out stops working\n"
       << "  --listen ADDR:PORT the address and port to listen on; 0.0.0.0:PORT lets a phone on\n"
       << "                     the same network reach it\n"
       << "  --config FILE      a JSON document to serve at /config.json\n"

@@ -10,13 +10,13 @@
 // the reason the line cannot be used.
 class server_options {
  public:
-  std::filesystem::path db = "scoreboard.db";
+  std::string db = "scoreboard.db";  // "sqlite:FILE", a plain FILE or "postgresql://..."
   std::string host = "127.0.0.1";
   int port = 8766;
-  std::filesystem::path web;                              // empty: no game at /
-  std::filesystem::path tls_cert, tls_key;                // both or neither
-  std::vector<std::pair<std::string, std::string>> apps;  // API key, secret key
-  std::filesystem::path config;                           // empty: no /config.json
+  std::filesystem::path web;                // empty: no game at /
+  std::filesystem::path tls_cert, tls_key;  // both or neither
+  std::filesystem::path apps_file;          // KEY:SECRET lines; empty: SCOREBOARD_APPS only
+  std::filesystem::path config;             // empty: no /config.json
   bool help = false;
   std::string error;  // empty when the line is good
 

@@ -77,6 +77,8 @@ void leaderboard_class::start() {
   if (app().world().active_scene_name() != device_class::launch_scene_name) return;
   app().log().mark_secret(SCRET_KEY);
   auto& prefs = engine::prefs();
+  if (prefs.has_key(pref_keys::scoreboard_token))
+    app().log().mark_secret(prefs.get_string(pref_keys::scoreboard_token, ""));
   if (prefs.has_key(pref_keys::name) && prefs.has_key(pref_keys::email))
     goto_home();
   else
@@ -202,8 +204,9 @@ void leaderboard_class::add_user_score(int score, int level) {
   auto& client = services::scoreboard_client::get();
   client.initialize(API_KEY, SCRET_KEY);
   scoreBoardService = &client;
-  scoreBoardService->save_user_score(LEADER_game_name,
-                                     engine::prefs().get_string(pref_keys::name, ""), score,
+  auto& prefs = engine::prefs();
+  scoreBoardService->save_user_score(LEADER_game_name, prefs.get_string(pref_keys::name, ""), score,
+                                     prefs.get_string(pref_keys::scoreboard_token, ""),
                                      std::make_unique<add_user_score_leaderboard>());
 }
 

@@ -37,7 +37,12 @@ std::string shortest(double v) {
 }
 }  // namespace
 
-void CreateUserCallBack::OnSuccess(const services::game_record&) {
+void CreateUserCallBack::OnSuccess(const services::game_record& response) {
+  // The player's scores need this token from now on; it never shows in the log.
+  if (!response.token.empty()) {
+    log().mark_secret(response.token);
+    engine::prefs().set_string(pref_keys::scoreboard_token, response.token);
+  }
   log().info(" USER ADDED ");
 }
 void CreateUserCallBack::OnException(const std::string& ex) {

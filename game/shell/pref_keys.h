@@ -33,6 +33,9 @@ struct pref_keys {
   static constexpr const char* email = "email";
   // Text: the last leaderboard code of the remote configuration. Absent: "SYYS".
   static constexpr const char* leaderboard_code = "leaderboard_code";
+  // Text: the token the scoreboard gave at registration, which every score of the player's name
+  // needs; a secret, masked in the log. Absent: none (a player who never registered).
+  static constexpr const char* scoreboard_token = "scoreboard_token";
 
   // Stored as the name and the e-mail address of a player who declined the leaderboard, so that
   // the agreement is not asked again and no score is sent.

@@ -7,12 +7,14 @@
 #include <openssl/hmac.h>
 #endif
 
+#include <random>
+
 namespace services {
 
 std::string request_signature::sign(const std::string& secret, const std::string& method,
                                     const std::string& path, const std::string& timestamp,
-                                    const std::string& body) {
-  const std::string message = method + "\n" + path + "\n" + timestamp + "\n" + body;
+                                    const std::string& nonce, const std::string& body) {
+  const std::string message = method + "\n" + path + "\n" + timestamp + "\n" + nonce + "\n" + body;
 #ifdef SC_PORTABLE_HMAC
   return engine::hmac_sha256::hex(engine::hmac_sha256::hmac(secret, message));
 #else
@@ -28,6 +30,16 @@ std::string request_signature::sign(const std::string& secret, const std::string
   }
   return out;
 #endif
+}
+
+std::string request_signature::new_nonce() {
+  // The system's entropy source on every platform (the kernel's, the browser's crypto).
+  std::random_device source;
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < 4; ++i)
+    for (unsigned v = source(), k = 0; k < 8; ++k, v >>= 4) out += hex[v & 0xF];
+  return out;
 }
 
 bool request_signature::equal(const std::string& a, const std::string& b) {

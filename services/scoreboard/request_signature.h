@@ -5,12 +5,15 @@
 namespace services {
 
 // How a scoreboard client proves it holds an app's secret key without ever sending it: an
-// HMAC-SHA256, in hexadecimal, over the method, the path, a timestamp and the body.
+// HMAC-SHA256, in hexadecimal, over the method, the path, a timestamp, a nonce and the body. The
+// server takes each nonce once, so a request caught on the way cannot be sent again.
 class request_signature {
  public:
   static std::string sign(const std::string& secret, const std::string& method,
                           const std::string& path, const std::string& timestamp,
-                          const std::string& body);
+                          const std::string& nonce, const std::string& body);
+  // 32 random hexadecimal digits.
+  static std::string new_nonce();
   // Compares in constant time.
   static bool equal(const std::string& a, const std::string& b);
 };

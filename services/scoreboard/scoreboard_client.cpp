@@ -36,10 +36,11 @@ void scoreboard_client::send(const std::string& path, const std::string& body,
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::system_clock::now().time_since_epoch());
   const std::string stamp = std::to_string(now.count());
+  const std::string nonce = request_signature::new_nonce();
   auto req = engine::web_request::post(
       app().settings().get("scoreboard_url") + path, body, "application/json",
-      {"X-Api-Key: " + api_key_, "X-Timestamp: " + stamp,
-       "X-Signature: " + request_signature::sign(secret_key_, "POST", path, stamp, body)});
+      {"X-Api-Key: " + api_key_, "X-Timestamp: " + stamp, "X-Nonce: " + nonce,
+       "X-Signature: " + request_signature::sign(secret_key_, "POST", path, stamp, nonce, body)});
   app().web().start(req);
   pending_.push_back({req, std::move(callback), "", app().clock().frame()});
 }
@@ -53,12 +54,16 @@ void scoreboard_client::create_user(const std::string& name, const std::string& 
 }
 
 void scoreboard_client::save_user_score(const std::string& game, const std::string& user,
-                                        double score,
+                                        double score, const std::string& token,
                                         std::unique_ptr<scoreboard_callback> callback) {
   if (game.empty() || user.empty())
     return refuse("the game or user name is empty", std::move(callback));
-  send("/scores", nlohmann::json{{"game", game}, {"user", user}, {"score", score}}.dump(),
-       std::move(callback));
+  auto body = nlohmann::json{{"game", game}, {"user", user}, {"score", score}};
+  if (!token.empty()) {
+    app().log().mark_secret(token);
+    body["token"] = token;
+  }
+  send("/scores", body.dump(), std::move(callback));
 }
 
 void scoreboard_client::get_top_n_rankers(const std::string& game, int max,
@@ -102,6 +107,10 @@ void scoreboard_client::update() {
     game_record record;
     if (auto g = tree.find("game"); g != tree.end() && g->is_string())
       record.name = g->get<std::string>();
+    if (auto t = tree.find("token"); t != tree.end() && t->is_string()) {
+      record.token = t->get<std::string>();
+      app().log().mark_secret(record.token);
+    }
     if (auto s = tree.find("scores"); s != tree.end() && s->is_array())
       for (auto& e : *s)
         if (e.is_object() && e.contains("user") && e["user"].is_string() && e.contains("value") &&

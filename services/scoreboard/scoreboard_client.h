@@ -16,10 +16,12 @@ struct score_entry {
   double value = 0;
 };
 
-// What the scoreboard answers: the game and its scores in ranking order.
+// What the scoreboard answers: the game and its scores in ranking order; the answer to a
+// registration also carries the player's token, which every later score of that name needs.
 struct game_record {
   std::string name;
   std::vector<score_entry> scores;
+  std::string token = {};
 };
 
 // A request's callback object, handed to the client, which owns it until it calls back exactly one
@@ -43,8 +45,9 @@ class scoreboard_client : public engine::component {
   void initialize(const std::string& api_key, const std::string& secret_key);
   void create_user(const std::string& name, const std::string& password, const std::string& email,
                    std::unique_ptr<scoreboard_callback> callback);
+  // `token`: the player's token from the registration, empty when the name was never registered.
   void save_user_score(const std::string& game, const std::string& user, double score,
-                       std::unique_ptr<scoreboard_callback> callback);
+                       const std::string& token, std::unique_ptr<scoreboard_callback> callback);
   void get_top_n_rankers(const std::string& game, int max,
                          std::unique_ptr<scoreboard_callback> callback);
 

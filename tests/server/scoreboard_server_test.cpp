@@ -2,37 +2,83 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
 
+#include "server/score_store.h"
+#include "server/sqlite_store.h"
 #include "services/scoreboard/request_signature.h"
 
 namespace {
+
+std::string now() {
+  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count());
+}
+
+// A request as the game's client signs it.
+http_request signed_request(const std::string& path, const std::string& body,
+                            const std::string& key = "key", const std::string& secret = "secret",
+                            std::string stamp = "", std::string nonce = "") {
+  if (stamp.empty()) stamp = now();
+  if (nonce.empty()) nonce = services::request_signature::new_nonce();
+  http_request r;
+  r.method = "POST";
+  r.path = r.target = path;
+  r.body = body;
+  r.headers = {
+      {"x-api-key", key},
+      {"x-timestamp", stamp},
+      {"x-nonce", nonce},
+      {"x-signature", services::request_signature::sign(secret, "POST", path, stamp, nonce, body)}};
+  return r;
+}
+
+std::string sql_text(const std::filesystem::path& db, const std::string& sql) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(db.c_str(), &raw);
+  sqlite3_stmt* q = nullptr;
+  sqlite3_prepare_v2(raw, sql.c_str(), -1, &q, nullptr);
+  std::string out;
+  if (sqlite3_step(q) == SQLITE_ROW && sqlite3_column_text(q, 0))
+    out = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+  sqlite3_finalize(q);
+  sqlite3_close(raw);
+  return out;
+}
 
 class scoreboard_server_test : public ::testing::Test {
  protected:
   void SetUp() override {
     db =
         std::filesystem::temp_directory_path() / ("sc-board-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(db);
+    remove_files();
     ASSERT_TRUE(server.start(db, 0, nullptr));
     server.add_app("key", "secret");
   }
   void TearDown() override {
     server.stop();
-    std::filesystem::remove(db);
+    remove_files();
   }
-  static std::string now() {
-    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count());
+  void remove_files() {
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + end);
   }
-  scoreboard_server::reply call(const std::string& path, const std::string& body,
-                                const std::string& key = "key",
-                                const std::string& secret = "secret", std::string stamp = "") {
-    if (stamp.empty()) stamp = now();
-    return server.handle(path, body, key, stamp,
-                         services::request_signature::sign(secret, "POST", path, stamp, body));
+  scoreboard_server::reply call(const std::string& path, const nlohmann::json& body) {
+    return server.handle(signed_request(path, body.dump()));
+  }
+  scoreboard_server::reply score(const std::string& user, double value,
+                                 const std::string& token = "") {
+    nlohmann::json body{{"game", "G"}, {"user", user}, {"score", value}};
+    if (!token.empty()) body["token"] = token;
+    return call("/scores", body);
+  }
+  std::string registered(const std::string& name) {
+    auto r = call("/users", {{"name", name}, {"password", "wattlebay"}, {"email", "a@b.org"}});
+    return r.status == 200 ? nlohmann::json::parse(r.body).value("token", "") : "";
   }
   std::filesystem::path db;
   scoreboard_server server;
@@ -50,26 +96,39 @@ TEST_F(scoreboard_server_test, only_signed_requests_of_a_known_app_are_served) {
       {"wrong secret", "key", "guess", "", 401},
       {"stale", "key", "secret", "1000", 401},
   };
-  for (auto& c : cases)
-    EXPECT_EQ(call("/scores", body, c.key, c.secret, c.stamp).status, c.status) << c.name;
-  EXPECT_EQ(server.handle("/scores", body, "key", now(), "00").status, 401);
+  for (auto& c : cases) {
+    const auto r = server.handle(signed_request("/scores", body, c.key, c.secret, c.stamp));
+    EXPECT_EQ(r.status, c.status) << c.name;
+    // One answer for every refusal: a caller cannot tell a real key from a made-up one.
+    if (c.status == 401) {
+      EXPECT_EQ(r.body, R"({"error":"refused"})") << c.name;
+    }
+  }
+  auto unsigned_request = signed_request("/scores", body);
+  unsigned_request.headers["x-signature"] = "00";
+  EXPECT_EQ(server.handle(unsigned_request).status, 401);
   EXPECT_EQ(server.best("G", "u").value_or(-1), 3);
 }
 
+TEST_F(scoreboard_server_test, a_signed_request_is_taken_once) {
+  const std::string body = R"({"game":"G","user":"u","score":3})";
+  const auto first = signed_request("/scores", body);
+  EXPECT_EQ(server.handle(first).status, 200);
+  EXPECT_EQ(server.handle(first).status, 401);
+  auto no_nonce = signed_request("/top", R"({"game":"G","max":3})", "key", "secret", "", "x");
+  EXPECT_EQ(server.handle(no_nonce).status, 401);
+  const auto read = signed_request("/top", R"({"game":"G","max":3})");
+  EXPECT_EQ(server.handle(read).status, 200);
+  EXPECT_EQ(server.handle(read).status, 401);
+}
+
 TEST_F(scoreboard_server_test, users_are_unique_and_passwords_kept_only_as_hashes) {
-  EXPECT_EQ(call("/users", R"({"name":"Ada| 1","password":"wattlebay","email":"a@b.org"})").status,
-            200);
-  EXPECT_EQ(call("/users", R"({"name":"Ada| 1","password":"x","email":"a@b.org"})").status, 409);
-  EXPECT_EQ(call("/users", R"({"name":"","password":"x","email":"a@b.org"})").status, 400);
+  EXPECT_FALSE(registered("Ada| 1").empty());
+  EXPECT_EQ(call("/users", {{"name", "Ada| 1"}, {"password", "x"}, {"email", "a@b.org"}}).status,
+            409);
+  EXPECT_EQ(call("/users", {{"name", ""}, {"password", "x"}, {"email", "a@b.org"}}).status, 400);
   EXPECT_EQ(server.user_count(), 1);
-  sqlite3* raw = nullptr;
-  sqlite3_open(db.c_str(), &raw);
-  sqlite3_stmt* q = nullptr;
-  sqlite3_prepare_v2(raw, "SELECT password FROM users", -1, &q, nullptr);
-  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
-  const std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-  sqlite3_finalize(q);
-  sqlite3_close(raw);
+  const std::string stored = sql_text(db, "SELECT password FROM users");
   EXPECT_EQ(stored.find("wattlebay"), std::string::npos);
   EXPECT_EQ(stored.size(), 32u + 1 + 64u);
 }
@@ -80,12 +139,162 @@ TEST_F(scoreboard_server_test, the_top_list_ranks_each_players_best_score) {
   server.add_score("G", "a", 12);
   server.add_score("G", "c", 9);
   server.add_score("Other", "d", 100);
-  auto r = call("/top", R"({"game":"G","max":2})");
+  auto r = call("/top", {{"game", "G"}, {"max", 2}});
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body,
             R"({"game":"G","scores":[{"user":"a","value":12.0},{"user":"b","value":9.0}]})");
-  EXPECT_EQ(call("/top", R"({"game":"G"})").status, 400);
-  EXPECT_EQ(call("/nothing", "{}").status, 404);
+  EXPECT_EQ(call("/top", {{"game", "G"}}).status, 400);
+  EXPECT_EQ(call("/nothing", nlohmann::json::object()).status, 404);
+  // A board that never had a score is an empty record.
+  EXPECT_EQ(call("/top", {{"game", "Empty"}, {"max", 40}}).body, R"({"game":"Empty","scores":[]})");
+}
+
+TEST_F(scoreboard_server_test, each_player_has_one_row_a_board_and_the_top_list_reads_its_index) {
+  for (int round = 0; round < 50; ++round)
+    for (const char* who : {"a", "b", "c"}) server.add_score("G", who, round);
+  EXPECT_EQ(sql_text(db, "SELECT COUNT(*) FROM best_scores"), "3");
+  auto* engine = dynamic_cast<sqlite_store*>(server.store());
+  ASSERT_NE(engine, nullptr);
+  const std::string plan = engine->top_plan();
+  EXPECT_NE(plan.find("best_scores_rank"), std::string::npos) << plan;
+  EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+}
+
+TEST_F(scoreboard_server_test, the_top_list_holds_at_most_a_hundred_rows) {
+  for (int i = 0; i < 130; ++i) server.add_score("G", "p" + std::to_string(i), i);
+  auto r = call("/top", {{"game", "G"}, {"max", 1000000}});
+  ASSERT_EQ(r.status, 200);
+  EXPECT_EQ(nlohmann::json::parse(r.body)["scores"].size(), 100u);
+}
+
+TEST_F(scoreboard_server_test, names_and_scores_that_could_mislead_are_refused) {
+  struct cse {
+    const char* what;
+    nlohmann::json body;
+    int status;
+  } cases[] = {
+      {"a plain score", {{"game", "G"}, {"user", "Ada| 7"}, {"score", 4}}, 200},
+      {"a NUL in the name",
+       {{"game", "G"}, {"user", std::string("Ada\0| 7", 7)}, {"score", 4}},
+       400},
+      {"a control character", {{"game", "G"}, {"user", "Ada\x1b[2J"}, {"score", 4}}, 400},
+      {"a right-to-left override", {{"game", "G"}, {"user", "Ada\u202e"}, {"score", 4}}, 400},
+      {"a long name", {{"game", "G"}, {"user", std::string(65, 'x')}, {"score", 4}}, 400},
+      {"a 10 MB name", {{"game", "G"}, {"user", std::string(10 << 20, 'x')}, {"score", 4}}, 400},
+      {"not UTF-8", {{"game", "G"}, {"user", "\xff\xfe"}, {"score", 4}}, 400},
+      {"a negative score", {{"game", "G"}, {"user", "Bo"}, {"score", -5}}, 400},
+      {"a huge score", {{"game", "G"}, {"user", "Cy"}, {"score", 1e308}}, 422},
+      {"a text score", {{"game", "G"}, {"user", "Di"}, {"score", "4"}}, 400},
+  };
+  for (const auto& c : cases) {
+    std::string body;
+    try {
+      body = c.body.dump();
+    } catch (const nlohmann::json::exception&) {
+      // not UTF-8: the client writes the bytes as they are
+      body = std::string(R"({"game":"G","user":")") + "\xff\xfe" + R"(","score":4})";
+    }
+    EXPECT_EQ(server.handle(signed_request("/scores", body)).status, c.status) << c.what;
+  }
+  EXPECT_EQ(sql_text(db, "SELECT COUNT(*) FROM best_scores"), "1");
+}
+
+TEST_F(scoreboard_server_test, a_name_is_one_name_however_its_letters_are_composed) {
+  EXPECT_EQ(score("Ren\u00e9e", 3).status, 200);   // é as one character
+  EXPECT_EQ(score("Rene\u0301e", 4).status, 200);  // e and a combining accent
+  EXPECT_EQ(sql_text(db, "SELECT COUNT(*) FROM best_scores"), "1");
+  EXPECT_EQ(server.best("G", "Ren\u00e9e").value_or(-1), 4);
+}
+
+TEST_F(scoreboard_server_test, a_score_rises_no_faster_than_questions_can_be_answered) {
+  // A name that was never registered: its first score is bounded, then each rise.
+  EXPECT_EQ(score("open", 4).status, 200);
+  EXPECT_EQ(score("open", 5).status, 200);
+  EXPECT_EQ(score("open", 500).status, 422);
+  EXPECT_EQ(score("open", 2).status, 200);  // lower is taken; the best stays
+  EXPECT_EQ(server.best("G", "open").value_or(-1), 5);
+  EXPECT_EQ(score("fresh", 100000).status, 422);
+  // A registered player counts from the registration.
+  const auto token = registered("Ada| 12");
+  EXPECT_EQ(score("Ada| 12", 50, token).status, 422);
+  EXPECT_EQ(score("Ada| 12", 1, token).status, 200);
+}
+
+TEST_F(scoreboard_server_test, a_registered_name_takes_scores_only_with_its_players_token) {
+  const auto token = registered("Ada| 12");
+  ASSERT_EQ(token.size(), 64u);
+  EXPECT_EQ(score("Ada| 12", 1).status, 403);
+  EXPECT_EQ(score("Ada| 12", 1, std::string(64, '0')).status, 403);
+  EXPECT_EQ(score("Ada| 12", 1, token).status, 200);
+  // The opted-out marker and players who never registered stay open.
+  EXPECT_EQ(score("5891", 1).status, 200);
+  EXPECT_EQ(sql_text(db, "SELECT token_hash FROM users").find(token), std::string::npos);
+}
+
+TEST_F(scoreboard_server_test, keys_that_are_no_longer_configured_stop_working) {
+  server.set_apps({{"key", "secret"}, {"second", "s2"}});
+  const std::string body = R"({"game":"G","max":3})";
+  EXPECT_EQ(server.handle(signed_request("/top", body, "second", "s2")).status, 200);
+  server.set_apps({{"key", "secret"}});
+  EXPECT_EQ(server.handle(signed_request("/top", body, "second", "s2")).status, 401);
+  EXPECT_EQ(server.handle(signed_request("/top", body)).status, 200);
+}
+
+TEST(scoreboard_server_files, the_database_is_its_owners_alone_and_keeps_no_app_secrets) {
+  const auto db = std::filesystem::temp_directory_path() /
+                  ("sc-board-mode-" + std::to_string(::getpid()) + ".db");
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + end);
+  {
+    // A file of an earlier version, with a secret in its apps table.
+    sqlite3* raw = nullptr;
+    sqlite3_open(db.c_str(), &raw);
+    sqlite3_exec(raw,
+                 "CREATE TABLE apps (api_key TEXT PRIMARY KEY, secret_key TEXT NOT NULL);"
+                 "INSERT INTO apps VALUES ('old', 'old-secret');"
+                 "CREATE TABLE users (name TEXT PRIMARY KEY, password TEXT NOT NULL, email TEXT "
+                 "NOT NULL);"
+                 "CREATE TABLE scores (id INTEGER PRIMARY KEY AUTOINCREMENT, game TEXT NOT NULL, "
+                 "user TEXT NOT NULL, value REAL NOT NULL);"
+                 "INSERT INTO scores (game, user, value) VALUES ('G', 'a', 3), ('G', 'a', 8);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+  }
+  ::chmod(db.c_str(), 0600);
+  const auto fresh = std::filesystem::temp_directory_path() /
+                     ("sc-board-new-" + std::to_string(::getpid()) + ".db");
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(fresh.string() + end);
+  {
+    scoreboard_server upgraded, created;
+    ASSERT_TRUE(upgraded.start(db, 0, nullptr));
+    ASSERT_TRUE(created.start(fresh, 0, nullptr));
+    EXPECT_EQ(upgraded.best("G", "a").value_or(-1), 8);
+    EXPECT_EQ(
+        upgraded.handle(signed_request("/top", R"({"game":"G","max":3})", "old", "old-secret"))
+            .status,
+        401);
+    created.add_score("G", "a", 1);
+    for (const char* end : {"", "-wal"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat((fresh.string() + end).c_str(), &st), 0) << end;
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << end;
+    }
+  }
+  for (const auto& f : {db, fresh})
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(f.string() + end);
+}
+
+TEST_F(scoreboard_server_test, concurrent_submissions_share_disk_syncs_and_all_are_kept) {
+  auto* engine = server.store();
+  const long long before = engine->commits();
+  std::vector<std::thread> players;
+  for (int p = 0; p < 32; ++p)
+    players.emplace_back([&, p] {
+      for (int i = 1; i <= 10; ++i) score("p" + std::to_string(p), i);
+    });
+  for (auto& t : players) t.join();
+  for (int p = 0; p < 32; ++p)
+    EXPECT_EQ(server.best("G", "p" + std::to_string(p)).value_or(-1), 10);
+  EXPECT_LT(engine->commits() - before, 320);
 }
 
 }  // namespace

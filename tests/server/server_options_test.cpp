@@ -19,12 +19,13 @@ std::vector<std::string> words(const std::string& line) {
 
 TEST(server_options_test, good_lines_give_their_values) {
   auto o = server_options::parse(
-      words("--db /tmp/b.db --port 9000 --app k1:s1 --app k2:s:2 --config c.json"));
+      words("--db /tmp/b.db --port 9000 --apps-file /etc/apps --config c.json"));
   EXPECT_EQ(o.error, "");
   EXPECT_EQ(o.db, "/tmp/b.db");
   EXPECT_EQ(o.port, 9000);
-  using kv = std::pair<std::string, std::string>;
-  EXPECT_EQ(o.apps, (std::vector<kv>{{"k1", "s1"}, {"k2", "s:2"}}));
+  EXPECT_EQ(o.apps_file, "/etc/apps");
+  EXPECT_EQ(server_options::parse(words("--db postgresql://sc@127.0.0.1:5432/board")).db,
+            "postgresql://sc@127.0.0.1:5432/board");
   EXPECT_EQ(o.config, "c.json");
   EXPECT_EQ(server_options::parse({}).port, 8766);
   EXPECT_EQ(server_options::parse(words("--port 0")).port, 0);
@@ -39,8 +40,9 @@ TEST(server_options_test, bad_lines_are_refused_with_a_reason) {
       {"--port http", "--port needs a number from 1 to 65535"},
       {"--port 70000", "--port needs a number"},
       {"--port", "--port needs a number"},
-      {"--app key", "--app needs KEY:SECRET"},
-      {"--app :secret", "--app needs KEY:SECRET"},
+      // A secret on the command line shows in the process list.
+      {"--app key:secret", "--app is gone"},
+      {"--apps-file", "--apps-file needs the FILE"},
       {"--db", "--db needs the FILE"},
       {"--db --port 1", "--db needs the FILE"},
       {"--config", "--config needs the FILE"},
@@ -64,7 +66,7 @@ TEST(server_options_test, the_server_lists_its_options_on_help) {
     out.append(buf.data(), n);
   const int status = ::pclose(p);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  for (const char* word : {"--db FILE", "--port N", "--app KEY:SECRET", "--config FILE", "--help",
+  for (const char* word : {"--db FILE", "--port N", "--apps-file FILE", "--config FILE", "--help",
                            "--set scoreboard_url=http://127.0.0.1:N",
                            "--set remote_config_url=http://127.0.0.1:N/config.json"})
     EXPECT_NE(out.find(word), std::string::npos) << word << "\n" << out;

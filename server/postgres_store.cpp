@@ -1,0 +1,380 @@
+#include "server/postgres_store.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+
+#include "server/group_committer.h"
+
+namespace {
+
+constexpr int writer_count = 4;
+constexpr int max_readers = 32;
+constexpr long long purge_every_ms = 10000;
+
+long long now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string number(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
+// One statement's result, cleared when it goes.
+class result {
+ public:
+  explicit result(PGresult* r) : r_(r) {}
+  ~result() { PQclear(r_); }
+  result(result&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+  result(const result&) = delete;
+  result& operator=(const result&) = delete;
+  bool ok() const {
+    const auto s = PQresultStatus(r_);
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+  }
+  ExecStatusType status() const { return PQresultStatus(r_); }
+  int rows() const { return PQntuples(r_); }
+  long long changed() const {
+    const char* n = PQcmdTuples(r_);
+    return n && *n ? std::atoll(n) : 0;
+  }
+  std::string text(int row, int col) const {
+    return std::string(PQgetvalue(r_, row, col), PQgetlength(r_, row, col));
+  }
+  double real(int row, int col) const { return std::atof(PQgetvalue(r_, row, col)); }
+  long long integer(int row, int col) const { return std::atoll(PQgetvalue(r_, row, col)); }
+
+ private:
+  PGresult* r_;
+};
+
+// Runs a statement prepared once per connection; a broken connection is reset for the next call.
+result run(postgres_store::connection& c, const char* sql, const std::vector<std::string>& args) {
+  auto& name = c.prepared[sql];
+  if (name.empty()) {
+    const std::string fresh = "s" + std::to_string(c.prepared.size());
+    result prep(PQprepare(c.pg, fresh.c_str(), sql, static_cast<int>(args.size()), nullptr));
+    if (!prep.ok()) {
+      std::fprintf(stderr, "scoreboard: cannot prepare \"%s\": %s", sql, PQerrorMessage(c.pg));
+      c.prepared.erase(sql);
+      if (PQstatus(c.pg) != CONNECTION_OK) {
+        PQreset(c.pg);
+        c.prepared.clear();
+      }
+      return result(nullptr);
+    }
+    name = fresh;
+  }
+  std::vector<const char*> values;
+  for (const auto& a : args) values.push_back(a.c_str());
+  result r(PQexecPrepared(c.pg, name.c_str(), static_cast<int>(values.size()), values.data(),
+                          nullptr, nullptr, 0));
+  if (!r.ok() && PQstatus(c.pg) != CONNECTION_OK) {
+    std::fprintf(stderr, "scoreboard: the database connection broke: %s", PQerrorMessage(c.pg));
+    PQreset(c.pg);
+    c.prepared.clear();
+  }
+  return r;
+}
+
+bool exec(postgres_store::connection& c, const char* sql) {
+  result r(PQexec(c.pg, sql));
+  if (r.ok()) return true;
+  std::fprintf(stderr, "scoreboard: %s", PQerrorMessage(c.pg));
+  if (PQstatus(c.pg) != CONNECTION_OK) {
+    PQreset(c.pg);
+    c.prepared.clear();
+  }
+  return false;
+}
+
+// Servers starting together take turns at the schema: the lock lasts until the commit.
+const char* const schema =
+    "BEGIN; SELECT pg_advisory_xact_lock(7350291);"
+    "CREATE TABLE IF NOT EXISTS users (name TEXT PRIMARY KEY, password TEXT NOT NULL, email TEXT "
+    "NOT NULL, token_hash TEXT NOT NULL DEFAULT '', registered_ms BIGINT NOT NULL DEFAULT 0);"
+    // One row per player and board: the best score, when it was first reached (an order number),
+    // and the last accepted score with its time, which the next one is measured against.
+    "CREATE TABLE IF NOT EXISTS best_scores (board TEXT NOT NULL, player TEXT NOT NULL, best "
+    "DOUBLE PRECISION NOT NULL, reached BIGINT NOT NULL, last_value DOUBLE PRECISION NOT NULL, "
+    "last_ms BIGINT NOT NULL, PRIMARY KEY (board, player));"
+    "CREATE INDEX IF NOT EXISTS best_scores_rank ON best_scores (board, best DESC, reached);"
+    "CREATE SEQUENCE IF NOT EXISTS best_scores_reached;"
+    "CREATE TABLE IF NOT EXISTS spent_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
+    "expires_ms BIGINT NOT NULL, PRIMARY KEY (api_key, nonce));"
+    "CREATE INDEX IF NOT EXISTS spent_nonces_expiry ON spent_nonces (expires_ms);"
+    "COMMIT";
+
+const char* const spend_sql =
+    "INSERT INTO spent_nonces (api_key, nonce, expires_ms) VALUES ($1, $2, $3::bigint) ON "
+    "CONFLICT DO NOTHING";
+const char* const add_user_sql =
+    "INSERT INTO users (name, password, email, token_hash, registered_ms) VALUES ($1, $2, $3, $4, "
+    "$5::bigint) ON CONFLICT DO NOTHING";
+// The player's row rises when the rule allows it...
+const char* const raise_sql =
+    "UPDATE best_scores SET reached = CASE WHEN $3::float8 > best THEN "
+    "nextval('best_scores_reached') ELSE reached END, best = GREATEST(best, $3::float8), "
+    "last_value = $3::float8, last_ms = $4::bigint WHERE board = $1 AND player = $2 AND (NOT "
+    "$6::boolean OR $3::float8 <= last_value + 1 + GREATEST(0, $4::bigint - last_ms) * "
+    "$5::float8)";
+// ...and a first score makes it.
+const char* const first_sql =
+    "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) SELECT $1, $2, "
+    "$3::float8, nextval('best_scores_reached'), $3::float8, $4::bigint WHERE NOT $5::boolean OR "
+    "$3::float8 <= $6::float8 ON CONFLICT DO NOTHING";
+const char* const top_sql =
+    "SELECT player, best FROM best_scores WHERE board = $1 ORDER BY best DESC, reached LIMIT "
+    "$2::int";
+
+}  // namespace
+
+postgres_store::connection::~connection() {
+  if (pg) PQfinish(pg);
+}
+
+std::unique_ptr<postgres_store::connection> postgres_store::connect(std::string* error) {
+  auto c = std::make_unique<connection>();
+  c->pg = PQconnectdb(url_.c_str());
+  if (PQstatus(c->pg) != CONNECTION_OK) {
+    if (error)
+      *error = std::string("cannot reach the scoreboard database: ") + PQerrorMessage(c->pg);
+    return nullptr;
+  }
+  // "already exists, skipping" and its kind say nothing an operator needs.
+  PQsetNoticeProcessor(
+      c->pg, [](void*, const char*) {}, nullptr);
+  return c;
+}
+
+std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std::string* error) {
+  std::unique_ptr<postgres_store> s(new postgres_store);
+  s->url_ = url;
+  for (int i = 0; i < writer_count; ++i) {
+    auto c = s->connect(error);
+    if (!c) return nullptr;
+    s->writers_.push_back(std::move(c));
+  }
+  if (!exec(*s->writers_[0], schema)) {
+    if (error) *error = "cannot set up the scoreboard database";
+    return nullptr;
+  }
+  s->last_purge_ms_.assign(writer_count, 0);
+  postgres_store* self = s.get();
+  s->committer_ = std::make_unique<group_committer>(
+      writer_count, 1024, [self](int w, const std::vector<group_committer::write*>& batch) {
+        auto& c = *self->writers_[w];
+        if (!exec(c, "BEGIN")) return false;
+        bool clean = true;
+        for (auto* x : batch) clean = (*x)(w) != group_committer::result::failed && clean;
+        // A failed statement spoils the whole transaction: nothing of the batch is kept.
+        if (!clean) {
+          exec(c, "ROLLBACK");
+          return false;
+        }
+        const long long now = now_ms();
+        if (w == 0 && now - self->last_purge_ms_[0] > purge_every_ms) {
+          run(c, "DELETE FROM spent_nonces WHERE expires_ms < $1::bigint", {std::to_string(now)});
+          self->last_purge_ms_[0] = now;
+        }
+        if (exec(c, "COMMIT")) return true;
+        exec(c, "ROLLBACK");
+        return false;
+      });
+  return s;
+}
+
+postgres_store::~postgres_store() {
+  committer_.reset();
+}
+
+std::unique_ptr<postgres_store::connection> postgres_store::borrow() {
+  std::unique_lock lock(readers_mutex_);
+  for (;;) {
+    if (!idle_readers_.empty()) {
+      auto c = std::move(idle_readers_.back());
+      idle_readers_.pop_back();
+      return c;
+    }
+    if (readers_open_ < max_readers) {
+      ++readers_open_;
+      lock.unlock();
+      std::string error;
+      auto c = connect(&error);
+      lock.lock();
+      if (c) return c;
+      std::fprintf(stderr, "scoreboard: %s", error.c_str());
+      --readers_open_;
+      return nullptr;
+    }
+    reader_free_.wait(lock);
+  }
+}
+
+void postgres_store::give_back(std::unique_ptr<connection> c) {
+  {
+    std::lock_guard lock(readers_mutex_);
+    idle_readers_.push_back(std::move(c));
+  }
+  reader_free_.notify_one();
+}
+
+template <typename F>
+auto postgres_store::with_reader(F f) -> decltype(f(std::declval<connection&>())) {
+  auto c = borrow();
+  if (!c) return {};
+  auto out = f(*c);
+  give_back(std::move(c));
+  return out;
+}
+
+score_store::outcome postgres_store::write(const nonce* n,
+                                           const std::function<outcome(connection&)>& body) {
+  outcome out = outcome::failed;
+  const auto committed = committer_->run([&](int w) {
+    auto& c = *writers_[w];
+    if (n) {
+      auto r = run(c, spend_sql, {n->api_key, n->value, std::to_string(n->expires_ms)});
+      if (!r.ok()) return group_committer::result::failed;
+      if (r.changed() == 0) {
+        out = outcome::replayed;
+        return group_committer::result::refused;
+      }
+    }
+    out = body ? body(c) : outcome::done;
+    return out == outcome::done     ? group_committer::result::done
+           : out == outcome::failed ? group_committer::result::failed
+                                    : group_committer::result::refused;
+  });
+  return committed == group_committer::result::failed ? outcome::failed : out;
+}
+
+score_store::outcome postgres_store::add_user(const user& u, const nonce* n) {
+  return write(n, [&](connection& c) {
+    auto r = run(c, add_user_sql,
+                 {u.name, u.password_hash, u.email, u.token_hash, std::to_string(u.registered_ms)});
+    if (!r.ok()) return outcome::failed;
+    return r.changed() == 1 ? outcome::done : outcome::refused;
+  });
+}
+
+score_store::outcome postgres_store::raise(connection& c, const score& s) {
+  const std::string checked = s.checked ? "t" : "f";
+  auto up =
+      run(c, raise_sql,
+          {s.board, s.user, number(s.value), std::to_string(s.now_ms), number(s.per_ms), checked});
+  if (!up.ok()) return outcome::failed;
+  if (up.changed() == 1) return outcome::done;
+  auto ins = run(
+      c, first_sql,
+      {s.board, s.user, number(s.value), std::to_string(s.now_ms), checked, number(s.first_max)});
+  if (!ins.ok()) return outcome::failed;
+  return ins.changed() == 1 ? outcome::done : outcome::refused;
+}
+
+score_store::outcome postgres_store::add_score(const score& s, const nonce* n) {
+  return write(n, [&](connection& c) { return raise(c, s); });
+}
+
+score_store::outcome postgres_store::spend(const nonce& n) {
+  return write(&n, nullptr);
+}
+
+std::optional<std::vector<score_store::ranked>> postgres_store::top(const std::string& board,
+                                                                    int max) {
+  return with_reader([&](connection& c) -> std::optional<std::vector<ranked>> {
+    auto r = run(c, top_sql, {board, std::to_string(max)});
+    if (!r.ok()) return std::nullopt;
+    std::vector<ranked> out;
+    for (int i = 0; i < r.rows(); ++i) out.push_back({r.text(i, 0), r.real(i, 1)});
+    return out;
+  });
+}
+
+std::optional<double> postgres_store::best(const std::string& board, const std::string& player) {
+  return with_reader([&](connection& c) -> std::optional<double> {
+    auto r =
+        run(c, "SELECT best FROM best_scores WHERE board = $1 AND player = $2", {board, player});
+    if (!r.ok() || r.rows() == 0) return std::nullopt;
+    return r.real(0, 0);
+  });
+}
+
+std::optional<score_store::registration> postgres_store::registered(const std::string& name) {
+  return with_reader([&](connection& c) -> std::optional<registration> {
+    auto r = run(c, "SELECT token_hash, registered_ms FROM users WHERE name = $1", {name});
+    if (!r.ok() || r.rows() == 0) return std::nullopt;
+    return registration{r.text(0, 0), r.integer(0, 1)};
+  });
+}
+
+long long postgres_store::user_count() {
+  return with_reader([&](connection& c) {
+    auto r = run(c, "SELECT COUNT(*) FROM users", {});
+    return r.ok() && r.rows() == 1 ? r.integer(0, 0) : 0LL;
+  });
+}
+
+bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector<score>& scores) {
+  // COPY streams the rows in; the best scores land unchecked, one row per player and board.
+  auto c = borrow();
+  if (!c) return false;
+  auto copy = [&](const char* sql, auto&& each_line, std::size_t count) {
+    {
+      result start(PQexec(c->pg, sql));
+      if (start.status() != PGRES_COPY_IN) return false;
+    }
+    std::string buffer;
+    for (std::size_t i = 0; i < count; ++i) {
+      each_line(i, buffer);
+      if (buffer.size() > (1 << 20)) {
+        if (PQputCopyData(c->pg, buffer.data(), static_cast<int>(buffer.size())) != 1) return false;
+        buffer.clear();
+      }
+    }
+    if (!buffer.empty() &&
+        PQputCopyData(c->pg, buffer.data(), static_cast<int>(buffer.size())) != 1)
+      return false;
+    if (PQputCopyEnd(c->pg, nullptr) != 1) return false;
+    bool ok = true;
+    while (PGresult* r = PQgetResult(c->pg)) {
+      ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+      PQclear(r);
+    }
+    return ok;
+  };
+  // The preload's names and boards are the benchmark's own: plain text without tabs or escapes.
+  bool ok = copy(
+      "COPY users (name, password, email, token_hash, registered_ms) FROM STDIN",
+      [&](std::size_t i, std::string& out) {
+        const auto& u = users[i];
+        out += u.name + '\t' + u.password_hash + '\t' + u.email + '\t' + u.token_hash + '\t' +
+               std::to_string(u.registered_ms) + '\n';
+      },
+      users.size());
+  ok = ok && copy(
+                 "COPY best_scores (board, player, best, reached, last_value, last_ms) FROM STDIN",
+                 [&](std::size_t i, std::string& out) {
+                   const auto& s = scores[i];
+                   out += s.board + '\t' + s.user + '\t' + number(s.value) + '\t' +
+                          std::to_string(i + 1) + '\t' + number(s.value) + '\t' +
+                          std::to_string(s.now_ms) + '\n';
+                 },
+                 scores.size());
+  ok = ok && exec(*c,
+                  "SELECT setval('best_scores_reached', GREATEST((SELECT MAX(reached) FROM "
+                  "best_scores), 1)); ANALYZE users; ANALYZE best_scores");
+  give_back(std::move(c));
+  return ok;
+}
+
+long long postgres_store::commits() const {
+  return committer_->batches();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/score_store.h"
+
+struct pg_conn;
+class group_committer;
+
+// The engine for more than one machine: any number of scoreboard servers share one PostgreSQL
+// database, and nothing a request needs lives in one server's memory. A few writer connections
+// commit batches of writes; a pool of connections serves the reads.
+class postgres_store : public score_store {
+ public:
+  ~postgres_store() override;
+  static std::unique_ptr<postgres_store> open(const std::string& url, std::string* error);
+
+  outcome add_user(const user& u, const nonce* n) override;
+  outcome add_score(const score& s, const nonce* n) override;
+  outcome spend(const nonce& n) override;
+  std::optional<std::vector<ranked>> top(const std::string& board, int max) override;
+  std::optional<double> best(const std::string& board, const std::string& player) override;
+  std::optional<registration> registered(const std::string& name) override;
+  long long user_count() override;
+  bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) override;
+  long long commits() const override;
+
+  // A connection and the statements prepared on it, by their text.
+  struct connection {
+    pg_conn* pg = nullptr;
+    std::unordered_map<const char*, std::string> prepared;
+    connection() = default;
+    ~connection();
+    connection(const connection&) = delete;
+    connection& operator=(const connection&) = delete;
+  };
+
+ private:
+  postgres_store() = default;
+  std::unique_ptr<connection> connect(std::string* error);
+  std::unique_ptr<connection> borrow();
+  void give_back(std::unique_ptr<connection> c);
+  template <typename F>
+  auto with_reader(F f) -> decltype(f(std::declval<connection&>()));
+  outcome write(const nonce* n, const std::function<outcome(connection&)>& body);
+  outcome raise(connection& c, const score& s);
+
+  std::string url_;
+  std::vector<std::unique_ptr<connection>> writers_;
+  std::vector<long long> last_purge_ms_;
+  std::unique_ptr<group_committer> committer_;
+  std::mutex readers_mutex_;
+  std::condition_variable reader_free_;
+  std::vector<std::unique_ptr<connection>> idle_readers_;
+  int readers_open_ = 0;
+};

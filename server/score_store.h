@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where the scoreboard keeps its users, each player's best score per board and the nonces that
+// signed requests have spent. Two engines stand behind it: SQLite for one machine and PostgreSQL
+// for many instances sharing one database. A write returns only once it is durable, and the
+// engines commit many writes together (group commit), so a caller blocks for one disk sync at most.
+class score_store {
+ public:
+  virtual ~score_store() = default;
+
+  // "sqlite:FILE", a plain FILE (SQLite) or "postgresql://..." (also "postgres://..."); null with a
+  // reason when it cannot be opened.
+  static std::unique_ptr<score_store> open(const std::string& url, std::string* error);
+
+  enum class outcome {
+    done,
+    refused,   // a user that exists, a score the rules do not allow
+    replayed,  // the nonce was spent before
+    failed,    // the database could not do it
+  };
+
+  // A signed request's nonce, refused the second time it is seen until it expires.
+  struct nonce {
+    std::string api_key;
+    std::string value;
+    std::int64_t expires_ms = 0;
+  };
+
+  struct user {
+    std::string name;
+    std::string password_hash;
+    std::string email;
+    std::string token_hash;  // empty: a player registered before tokens existed
+    std::int64_t registered_ms = 0;
+  };
+
+  // What the store knows of a name before a score for it is accepted.
+  struct registration {
+    std::string token_hash;
+    std::int64_t registered_ms = 0;
+  };
+
+  // One submission and the rule it must keep: the score may rise above the player's last accepted
+  // one by at most 1 + the time since then × `per_ms`; a player's first score on a board may be at
+  // most `first_max`. `checked` false (tests, the bulk path) takes any score.
+  struct score {
+    std::string board;
+    std::string user;
+    double value = 0;
+    std::int64_t now_ms = 0;
+    bool checked = false;
+    double per_ms = 0;
+    double first_max = 0;
+  };
+
+  struct ranked {
+    std::string user;
+    double value = 0;
+  };
+
+  // Each of these spends `n` (when given) in the same transaction as its write; a spent nonce
+  // refuses the write.
+  virtual outcome add_user(const user& u, const nonce* n) = 0;
+  virtual outcome add_score(const score& s, const nonce* n) = 0;
+  virtual outcome spend(const nonce& n) = 0;
+
+  // Each player's best on the board, the best first; among equal scores, who reached it first.
+  virtual std::optional<std::vector<ranked>> top(const std::string& board, int max) = 0;
+  virtual std::optional<double> best(const std::string& board, const std::string& player) = 0;
+  // Null when the name was never registered.
+  virtual std::optional<registration> registered(const std::string& name) = 0;
+  virtual long long user_count() = 0;
+
+  // Transactions committed so far (each one disk sync, for as many writes as it held).
+  virtual long long commits() const = 0;
+
+  // The benchmark's preload: users and their best scores in large transactions, unchecked.
+  virtual bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) = 0;
+};

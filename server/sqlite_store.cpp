@@ -1,0 +1,383 @@
+#include "server/sqlite_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "server/group_committer.h"
+
+namespace {
+
+constexpr int max_readers = 32;
+constexpr long long purge_every_ms = 10000;
+
+long long now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// A statement prepared once per connection and kept: `statement` borrows it, binds, steps and
+// resets it when done.
+class statement {
+ public:
+  statement(sqlite_store::connection& c, const char* sql) : db_(c.db) {
+    auto& slot = c.prepared[sql];
+    if (!slot &&
+        sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "scoreboard: cannot prepare \"%s\": %s\n", sql, sqlite3_errmsg(c.db));
+      slot = nullptr;
+    }
+    s_ = slot;
+  }
+  ~statement() { reset(); }
+  statement(const statement&) = delete;
+  statement& operator=(const statement&) = delete;
+  void reset() {
+    if (!s_) return;
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  statement& text(int i, const std::string& v) {
+    sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    return *this;
+  }
+  statement& real(int i, double v) {
+    sqlite3_bind_double(s_, i, v);
+    return *this;
+  }
+  statement& integer(int i, long long v) {
+    sqlite3_bind_int64(s_, i, v);
+    return *this;
+  }
+  int step() { return s_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+  // Runs a write; true when it ran (changed rows or not).
+  bool run() {
+    const bool ok = step() == SQLITE_DONE;
+    changes_ = sqlite3_changes(db_);
+    reset();
+    return ok;
+  }
+  int changes() const { return changes_; }
+  std::string column_text(int i) const {
+    const auto* p = sqlite3_column_text(s_, i);
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s_, i)) : "";
+  }
+  double column_real(int i) const { return sqlite3_column_double(s_, i); }
+  long long column_integer(int i) const { return sqlite3_column_int64(s_, i); }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* s_ = nullptr;
+  int changes_ = 0;
+};
+
+bool exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  std::fprintf(stderr, "scoreboard: %s\n", message ? message : sqlite3_errmsg(db));
+  sqlite3_free(message);
+  return false;
+}
+
+// Whether a query of the set-up finds a row.
+bool finds(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* q = nullptr;
+  bool found = sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) == SQLITE_OK &&
+               sqlite3_step(q) == SQLITE_ROW;
+  sqlite3_finalize(q);
+  return found;
+}
+
+bool has_table(sqlite3* db, const std::string& name) {
+  return finds(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '" + name + "'");
+}
+
+bool has_column(sqlite3* db, const std::string& table, const std::string& column) {
+  return finds(db,
+               "SELECT 1 FROM pragma_table_info('" + table + "') WHERE name = '" + column + "'");
+}
+
+const char* const schema =
+    "CREATE TABLE IF NOT EXISTS users (name TEXT PRIMARY KEY, password TEXT NOT NULL, email TEXT "
+    "NOT NULL);"
+    // One row per player and board: the best score, when it was first reached (an order number),
+    // and the last accepted score with its time, which the next one is measured against.
+    "CREATE TABLE IF NOT EXISTS best_scores (board TEXT NOT NULL, player TEXT NOT NULL, best REAL "
+    "NOT NULL, reached INTEGER NOT NULL, last_value REAL NOT NULL, last_ms INTEGER NOT NULL, "
+    "PRIMARY KEY (board, player)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS best_scores_rank ON best_scores (board, best DESC, reached);"
+    "CREATE TABLE IF NOT EXISTS spent_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
+    "expires_ms INTEGER NOT NULL, PRIMARY KEY (api_key, nonce)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS spent_nonces_expiry ON spent_nonces (expires_ms);";
+
+// A file of an earlier version kept every submission as a row and the apps' secrets in a table:
+// the best of each player moves to its row, and the secrets go (keys come from configuration).
+bool upgrade(sqlite3* db) {
+  if (!has_column(db, "users", "token_hash") &&
+      !exec(db, "ALTER TABLE users ADD COLUMN token_hash TEXT NOT NULL DEFAULT ''"))
+    return false;
+  if (!has_column(db, "users", "registered_ms") &&
+      !exec(db, "ALTER TABLE users ADD COLUMN registered_ms INTEGER NOT NULL DEFAULT 0"))
+    return false;
+  if (has_table(db, "scores") &&
+      !exec(db,
+            "BEGIN;"
+            "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) "
+            "SELECT game, user, MAX(value), MIN(id), MAX(value), 0 FROM scores WHERE true "
+            "GROUP BY game, user ON CONFLICT DO NOTHING;"
+            "DROP TABLE scores; COMMIT"))
+    return false;
+  return exec(db, "DROP TABLE IF EXISTS apps");
+}
+
+sqlite3* open_connection(const std::string& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 10000);
+  return db;
+}
+
+const char* const spend_sql =
+    "INSERT INTO spent_nonces (api_key, nonce, expires_ms) VALUES (?, ?, ?) ON CONFLICT DO NOTHING";
+const char* const add_user_sql =
+    "INSERT INTO users (name, password, email, token_hash, registered_ms) VALUES (?, ?, ?, ?, ?) "
+    "ON CONFLICT DO NOTHING";
+// The player's row rises when the rule allows it...
+const char* const raise_sql =
+    "UPDATE best_scores SET reached = CASE WHEN ?3 > best THEN ?6 ELSE reached END, "
+    "best = MAX(best, ?3), last_value = ?3, last_ms = ?4 "
+    "WHERE board = ?1 AND player = ?2 AND "
+    "(NOT ?7 OR ?3 <= last_value + 1 + MAX(0, ?4 - last_ms) * ?5)";
+// ...and a first score makes it.
+const char* const first_sql =
+    "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) "
+    "SELECT ?1, ?2, ?3, ?4, ?3, ?5 WHERE NOT ?6 OR ?3 <= ?7 ON CONFLICT DO NOTHING";
+const char* const top_sql =
+    "SELECT player, best FROM best_scores WHERE board = ? ORDER BY best DESC, reached LIMIT ?";
+
+}  // namespace
+
+sqlite_store::connection::~connection() {
+  for (auto& [sql, s] : prepared) sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return nullptr;
+  };
+  // Created for its owner alone: the file holds password hashes and e-mail addresses. SQLite gives
+  // its -wal and -shm files the same permissions.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return fail("cannot open the scoreboard database " + file);
+  ::close(fd);
+  std::unique_ptr<sqlite_store> s(new sqlite_store);
+  s->file_ = file;
+  s->writer_.db = open_connection(file);
+  if (!s->writer_.db) return fail("cannot open the scoreboard database " + file);
+  // WAL lets the readers go on while the writer commits; FULL syncs the log at every commit, so
+  // an acknowledged write survives a crash of the machine, not only of the process.
+  if (!exec(s->writer_.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL") ||
+      !exec(s->writer_.db, schema) || !upgrade(s->writer_.db))
+    return fail("cannot set up the scoreboard database " + file);
+  {
+    statement q(s->writer_, "SELECT COALESCE(MAX(reached), 0) + 1 FROM best_scores");
+    if (q.step() == SQLITE_ROW) s->next_reached_ = q.column_integer(0);
+  }
+  sqlite_store* self = s.get();
+  s->committer_ = std::make_unique<group_committer>(
+      1, 4096, [self](int, const std::vector<group_committer::write*>& batch) {
+        sqlite3* db = self->writer_.db;
+        if (!exec(db, "BEGIN IMMEDIATE")) return false;
+        for (auto* w : batch) (*w)(0);
+        const long long now = now_ms();
+        if (now - self->last_purge_ms_ > purge_every_ms) {
+          statement purge(self->writer_, "DELETE FROM spent_nonces WHERE expires_ms < ?");
+          purge.integer(1, now).run();
+          self->last_purge_ms_ = now;
+        }
+        if (exec(db, "COMMIT")) return true;
+        exec(db, "ROLLBACK");
+        return false;
+      });
+  return s;
+}
+
+sqlite_store::~sqlite_store() {
+  committer_.reset();
+  idle_readers_.clear();
+}
+
+std::unique_ptr<sqlite_store::connection> sqlite_store::borrow() {
+  std::unique_lock lock(readers_mutex_);
+  for (;;) {
+    if (!idle_readers_.empty()) {
+      auto c = std::move(idle_readers_.back());
+      idle_readers_.pop_back();
+      return c;
+    }
+    if (readers_open_ < max_readers) {
+      ++readers_open_;
+      lock.unlock();
+      auto c = std::make_unique<connection>();
+      c->db = open_connection(file_);
+      if (c->db) exec(c->db, "PRAGMA query_only=1");
+      lock.lock();
+      if (c->db) return c;
+      --readers_open_;
+      return nullptr;
+    }
+    reader_free_.wait(lock);
+  }
+}
+
+void sqlite_store::give_back(std::unique_ptr<connection> c) {
+  {
+    std::lock_guard lock(readers_mutex_);
+    idle_readers_.push_back(std::move(c));
+  }
+  reader_free_.notify_one();
+}
+
+template <typename F>
+auto sqlite_store::with_reader(F f) -> decltype(f(std::declval<connection&>())) {
+  auto c = borrow();
+  if (!c) return {};
+  auto out = f(*c);
+  give_back(std::move(c));
+  return out;
+}
+
+score_store::outcome sqlite_store::write(const nonce* n,
+                                         const std::function<outcome(connection&)>& body) {
+  outcome result = outcome::failed;
+  const auto committed = committer_->run([&](int) {
+    if (n) {
+      statement spend(writer_, spend_sql);
+      if (!spend.text(1, n->api_key).text(2, n->value).integer(3, n->expires_ms).run()) {
+        result = outcome::failed;
+        return group_committer::result::failed;
+      }
+      if (spend.changes() == 0) {
+        result = outcome::replayed;
+        return group_committer::result::refused;
+      }
+    }
+    result = body ? body(writer_) : outcome::done;
+    return result == outcome::done ? group_committer::result::done
+                                   : group_committer::result::refused;
+  });
+  return committed == group_committer::result::failed ? outcome::failed : result;
+}
+
+score_store::outcome sqlite_store::add_user(const user& u, const nonce* n) {
+  return write(n, [&](connection& c) {
+    statement ins(c, add_user_sql);
+    ins.text(1, u.name).text(2, u.password_hash).text(3, u.email).text(4, u.token_hash);
+    if (!ins.integer(5, u.registered_ms).run()) return outcome::failed;
+    return ins.changes() == 1 ? outcome::done : outcome::refused;
+  });
+}
+
+score_store::outcome sqlite_store::raise(connection& c, const score& s) {
+  const long long reached = next_reached_++;
+  statement up(c, raise_sql);
+  up.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, s.now_ms).real(5, s.per_ms);
+  if (!up.integer(6, reached).integer(7, s.checked).run()) return outcome::failed;
+  if (up.changes() == 1) return outcome::done;
+  statement ins(c, first_sql);
+  ins.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, reached).integer(5, s.now_ms);
+  if (!ins.integer(6, s.checked).real(7, s.first_max).run()) return outcome::failed;
+  return ins.changes() == 1 ? outcome::done : outcome::refused;
+}
+
+score_store::outcome sqlite_store::add_score(const score& s, const nonce* n) {
+  return write(n, [&](connection& c) { return raise(c, s); });
+}
+
+score_store::outcome sqlite_store::spend(const nonce& n) {
+  return write(&n, nullptr);
+}
+
+std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::string& board,
+                                                                  int max) {
+  return with_reader([&](connection& c) -> std::optional<std::vector<ranked>> {
+    std::vector<ranked> out;
+    statement q(c, top_sql);
+    q.text(1, board).integer(2, max);
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW) out.push_back({q.column_text(0), q.column_real(1)});
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return out;
+  });
+}
+
+std::string sqlite_store::top_plan() {
+  return with_reader([&](connection& c) {
+    std::string plan;
+    statement q(c,
+                "EXPLAIN QUERY PLAN SELECT player, best FROM best_scores WHERE board = ? ORDER "
+                "BY best DESC, reached LIMIT ?");
+    while (q.step() == SQLITE_ROW) plan += q.column_text(3) + "\n";
+    return plan;
+  });
+}
+
+std::optional<double> sqlite_store::best(const std::string& board, const std::string& player) {
+  return with_reader([&](connection& c) -> std::optional<double> {
+    statement q(c, "SELECT best FROM best_scores WHERE board = ? AND player = ?");
+    q.text(1, board).text(2, player);
+    if (q.step() == SQLITE_ROW) return q.column_real(0);
+    return std::nullopt;
+  });
+}
+
+std::optional<score_store::registration> sqlite_store::registered(const std::string& name) {
+  return with_reader([&](connection& c) -> std::optional<registration> {
+    statement q(c, "SELECT token_hash, registered_ms FROM users WHERE name = ?");
+    q.text(1, name);
+    if (q.step() == SQLITE_ROW) return registration{q.column_text(0), q.column_integer(1)};
+    return std::nullopt;
+  });
+}
+
+long long sqlite_store::user_count() {
+  return with_reader([&](connection& c) {
+    statement q(c, "SELECT COUNT(*) FROM users");
+    return q.step() == SQLITE_ROW ? q.column_integer(0) : 0LL;
+  });
+}
+
+bool sqlite_store::bulk_load(const std::vector<user>& users, const std::vector<score>& scores) {
+  // The preload goes through the writer in chunks of its own transactions.
+  constexpr std::size_t chunk = 20000;
+  bool ok = true;
+  for (std::size_t at = 0; ok && at < std::max(users.size(), scores.size()); at += chunk) {
+    ok = committer_->run([&](int) {
+      for (std::size_t i = at; i < std::min(users.size(), at + chunk); ++i) {
+        const auto& u = users[i];
+        statement ins(writer_, add_user_sql);
+        ins.text(1, u.name).text(2, u.password_hash).text(3, u.email).text(4, u.token_hash);
+        if (!ins.integer(5, u.registered_ms).run()) return group_committer::result::failed;
+      }
+      for (std::size_t i = at; i < std::min(scores.size(), at + chunk); ++i)
+        if (raise(writer_, scores[i]) == outcome::failed) return group_committer::result::failed;
+      return group_committer::result::done;
+    }) == group_committer::result::done;
+  }
+  return ok;
+}
+
+long long sqlite_store::commits() const {
+  return committer_->batches();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/score_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+class group_committer;
+
+// The embedded engine: one SQLite file in WAL mode, created readable by its owner only. One
+// writer connection commits batches of writes (each commit synced to disk); a pool of reader
+// connections serves the top lists and look-ups beside it.
+class sqlite_store : public score_store {
+ public:
+  ~sqlite_store() override;
+  static std::unique_ptr<sqlite_store> open(const std::string& file, std::string* error);
+
+  outcome add_user(const user& u, const nonce* n) override;
+  outcome add_score(const score& s, const nonce* n) override;
+  outcome spend(const nonce& n) override;
+  std::optional<std::vector<ranked>> top(const std::string& board, int max) override;
+  std::optional<double> best(const std::string& board, const std::string& player) override;
+  std::optional<registration> registered(const std::string& name) override;
+  long long user_count() override;
+  bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) override;
+  long long commits() const override;
+
+  // How SQLite plans the top list (for the test that keeps it on the index).
+  std::string top_plan();
+
+  // A connection and the statements prepared on it.
+  struct connection {
+    sqlite3* db = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> prepared;
+    connection() = default;
+    ~connection();
+    connection(const connection&) = delete;
+    connection& operator=(const connection&) = delete;
+  };
+
+ private:
+  sqlite_store() = default;
+  std::unique_ptr<connection> borrow();
+  void give_back(std::unique_ptr<connection> c);
+  template <typename F>
+  auto with_reader(F f) -> decltype(f(std::declval<connection&>()));
+  outcome write(const nonce* n, const std::function<outcome(connection&)>& body);
+  outcome raise(connection& c, const score& s);
+
+  std::string file_;
+  connection writer_;
+  std::unique_ptr<group_committer> committer_;
+  std::atomic<long long> next_reached_{1};
+  long long last_purge_ms_ = 0;
+  std::mutex readers_mutex_;
+  std::condition_variable reader_free_;
+  std::vector<std::unique_ptr<connection>> idle_readers_;
+  int readers_open_ = 0;
+};
