@@ -123,6 +123,7 @@ struct page {
   double last = 0;
   std::int64_t shown = -1;
   bool first_tap = true;
+  std::string scene_shown;
 
   page(engine::app& a, engine::web_platform& p) : app(a), platform(p), renderer(a) {}
   ~page() {
@@ -196,13 +197,31 @@ void frame() {
   a.run_frame(dt);
   if (!p.surface) return;
   p.renderer.render_into(p.surface);
-  if (p.renderer.frames_drawn() != p.shown) {
+  const bool drew = p.renderer.frames_drawn() != p.shown;
+  if (drew) {
     p.shown = p.renderer.frames_drawn();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
                    p.surface->pitch);
   }
+  // The page keeps the time of its last frames and when each scene was first shown, for its
+  // benchmark and tests.
   const double spent = emscripten_get_now() - now;
-  EM_ASM({ (Module.scFrameTimes = Module.scFrameTimes || []).push($0); }, spent);
+  EM_ASM(
+      {
+        const times = (Module.scFrameTimes = Module.scFrameTimes || []);
+        times.push($0);
+        if (times.length > 1200) times.splice(0, times.length - 1200);
+      },
+      spent);
+  const std::string& name = a.world().active_scene_name();
+  if (drew && name != p.scene_shown) {
+    p.scene_shown = name;
+    EM_ASM(
+        {
+          (Module.scScenes = Module.scScenes || []).push([ UTF8ToString($0), performance.now() ]);
+        },
+        name.c_str());
+  }
 }
 
 // Every control a tap reaches now, topmost first, in CSS pixels, with the text it shows: what a
