@@ -14,5 +14,11 @@ else
 fi
 scheme=http
 for a in "$@"; do [[ $a == --tls-cert ]] && scheme=https; done
-echo "Open $scheme://$address/ in a browser (Ctrl-C stops the server)."
+host=${address%:*} port=${address##*:}
+if [[ $host == 0.0.0.0 || $host == "[::]" ]]; then
+  echo "Open $scheme://ADDRESS-OF-THIS-MACHINE:$port/ on a phone on this network, or" \
+    "$scheme://127.0.0.1:$port/ here (Ctrl-C stops the server)."
+else
+  echo "Open $scheme://$address/ in a browser (Ctrl-C stops the server)."
+fi
 exec "$server" "${args[@]}" "$@"
