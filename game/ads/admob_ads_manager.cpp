@@ -8,6 +8,7 @@
 #include "game/shell/device_class.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
+#include "game/shell/stored_count.h"
 #include "services/ads/sim_ads_service.h"
 
 admob_ads_manager* admob_ads_manager::Instance = nullptr;
@@ -206,10 +207,9 @@ engine::routine admob_ads_manager::rewardevent_delay() {
     extra_time_flag = false;
     tell_game_controller(app().world(), "revive_event");
   } else {
-    auto& prefs = engine::prefs();
-    prefs.set_int(pref_keys::coins, prefs.get_int(pref_keys::coins, 0) + 20);
+    const int coins = stored_count::add(pref_keys::coins, 20);
     sound_manager::Instance->show_warning("Congratulations", "You Earned 20 Coins.");
-    coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 0));
+    coin_label::show(app().world(), coins);
     // In a play, the hint may be affordable now.
     tell_game_controller(app().world(), "refresh_hint_button");
   }

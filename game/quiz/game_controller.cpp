@@ -1,5 +1,7 @@
 #include "game/quiz/game_controller.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/app/app.h"
@@ -22,6 +24,7 @@
 #include "game/shell/device_class.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
+#include "game/shell/stored_count.h"
 #include "game/shell/theme.h"
 
 namespace {
@@ -162,10 +165,15 @@ void game_controller::setup() {
   app().log().info("in setup");
   questions.clear();
   auto* db = object().get_component<question_database>();
-  if (level_index < 10)
-    questions = db->get_question_data(10 * level_index - 10, total_questions, true);
-  else
+  if (level_index < 10) {
+    // A stored level far below the first starts before the bank, where every position is drawn
+    // at random; the product is taken wide so that it cannot overflow.
+    const long long start = 10LL * level_index - 10;
+    questions = db->get_question_data(static_cast<int>(std::max<long long>(start, INT_MIN)),
+                                      total_questions, true);
+  } else {
     questions = db->get_random_questions();
+  }
   // A bank shorter than the play (or none at all, for a language without questions) makes a
   // shorter play rather than one that reads past its questions.
   if (static_cast<int>(questions.size()) < total_questions) {
@@ -231,8 +239,7 @@ void game_controller::select_event(engine::button* btn1) {
     mark_option(btn1, true);
     start_routine(show_end_result(false, false, false));
     sound_manager::Instance->play(sound_effect::right_answer);
-    auto& prefs = engine::prefs();
-    prefs.set_int(pref_keys::total_right, prefs.get_int(pref_keys::total_right, 0) + 1);
+    stored_count::add(pref_keys::total_right, 1);
   } else {
     mark_option(btn1, false);
     --lives;
@@ -316,7 +323,7 @@ void game_controller::won_ending() {
     return;
   }
   if (level_index == prefs.get_int(pref_keys::unlocked_level, 1))
-    prefs.set_int(pref_keys::unlocked_level, prefs.get_int(pref_keys::unlocked_level, 1) + 1);
+    stored_count::add(pref_keys::unlocked_level, 1, 1);
   if (level_index >= 12) {
     reload_txt->object().parent()->set_active(false);
     invoke("end_scene", 1);
@@ -414,7 +421,9 @@ engine::routine game_controller::countdown() {
 void game_controller::pause_game(engine::button* btn) {
   if (leave_panel_up()) return;
   sound_manager::Instance->play(sound_effect::tap);
-  if (!btn) return;
+  // With the last life gone the play is over and its result on the way: a pause would stop that
+  // result, and the resume would go on with no lives left.
+  if (!btn || lives <= 0) return;
   auto* img = image_of(btn);
   auto* pulse = btn->object().get_component<engine::pulse_animation>();
   if (img && img->color.near(engine::color::red(), 0.0001f)) {
@@ -434,10 +443,12 @@ void game_controller::pause_game(engine::button* btn) {
 void game_controller::hint_event() {
   if (hint_flag || leave_panel_up()) return;
   auto& prefs = engine::prefs();
-  if (prefs.get_int(pref_keys::coins, 0) - 20 < 0) return;
+  // Compared as it stands: taking the price off first would overflow for the deepest debt a
+  // store can hold.
+  if (prefs.get_int(pref_keys::coins, 0) < 20) return;
   auto* q = question_on_screen();
   if (!q) return;  // nothing to hint at before the first question
-  prefs.set_int(pref_keys::coins, prefs.get_int(pref_keys::coins, 0) - 20);
+  stored_count::add(pref_keys::coins, -20);
   coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   refresh_hint_button();
   hint_flag = true;
