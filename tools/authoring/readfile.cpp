@@ -4,6 +4,7 @@
 
 #include "engine/app/app.h"
 #include "engine/net/web_request.h"
+#include "tools/authoring/question_list.h"
 
 void readfile::describe(engine::field_list& f) {
   f.add("total_sum", total_sum);
@@ -76,33 +77,18 @@ void readfile::run() {
   }
   total_sum = 0;
   const std::string fragment = app().settings().get("media_archive_fragment");
-  int position = 0;
-  std::string question, link, opts[4], answer;
+  question_list list;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (is_empty_line(line)) continue;
     log.info(line);
-    if (position == 0) {
-      question = parse_question_string(line);
-    } else if (position == 1) {
-      link = extract_link(line);
-    } else {
-      std::string& opt = opts[position - 2];
-      if (line[0] == '*') {
-        opt = line;
-        std::erase(opt, '*');
-        answer = opt;
-      } else {
-        opt = line;
-      }
-    }
-    if (++position < 6) continue;
-    writeinFile(
-        getquestion_class_string(question, opts[0], opts[1], opts[2], opts[3], answer, link) +
-        "\n");
-    if (!fragment.empty() && link.find(fragment) != std::string::npos)
-      start_routine(GetRequest(link, total_sum));
-    position = 0;
+    const auto b = list.add_line(line);
+    if (!b) continue;
+    writeinFile(getquestion_class_string(b->question, b->opt[0], b->opt[1], b->opt[2], b->opt[3],
+                                         b->answer, b->link) +
+                "\n");
+    if (!fragment.empty() && b->link.find(fragment) != std::string::npos)
+      start_routine(GetRequest(b->link, total_sum));
   }
 }
 
