@@ -9,12 +9,14 @@ WERROR ?= OFF
 PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev \
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpcre2-dev libssl-dev zlib1g-dev libpng-dev \
   fonts-dejavu-core fonts-noto-color-emoji libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build \
-  libfontconfig1-dev pkg-config g++ clang xdg-utils
+  libfontconfig1-dev pkg-config g++ clang xdg-utils \
+  libpq-dev postgresql haproxy redis-server libutf8proc-dev
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
 .PHONY: deps configure build test test-fast test-sanitize test-clang play bench screenshots format clean
 .PHONY: web-deps web play-web test-web bench-web
+.PHONY: bench-server
 
 # Installs the Debian packages the game needs when run as root; otherwise says what to run.
 deps:
@@ -58,6 +60,11 @@ test-clang: deps
 # The game in a window; ARGS passes options, for example ARGS="--device iphone".
 play: build
 	env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER $(BUILD)/bin/southern-cross $(ARGS)
+
+# The scoreboard server at 10k, 100k and 1M users on SQLite and PostgreSQL, beside Redis on the same
+# two cores (figures in docs/performance.md); SIZES="10000" for a quick run.
+bench-server: build
+	BIN=$(BUILD)/bin bash bench/server_bench.sh
 
 bench: build
 	$(BUILD)/bin/engine_bench

@@ -1,8 +1,14 @@
 #include "server/group_committer.h"
 
+#include <pthread.h>
+
 group_committer::group_committer(int writers, std::size_t max_batch, batch_runner run)
     : max_batch_(max_batch), run_(std::move(run)) {
-  for (int i = 0; i < writers; ++i) writers_.emplace_back([this, i] { writer_loop(i); });
+  for (int i = 0; i < writers; ++i)
+    writers_.emplace_back([this, i] {
+      ::pthread_setname_np(::pthread_self(), "committer");
+      writer_loop(i);
+    });
 }
 
 group_committer::~group_committer() {
@@ -15,12 +21,16 @@ group_committer::~group_committer() {
 }
 
 group_committer::result group_committer::run(write w) {
-  job j{&w};
-  std::unique_lock lock(mutex_);
-  if (stopping_) return result::failed;
-  waiting_.push_back(&j);
+  job j;
+  j.w = &w;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return result::failed;
+    waiting_.push_back(&j);
+  }
   wake_writer_.notify_one();
-  wake_caller_.wait(lock, [&] { return j.finished; });
+  std::unique_lock lock(j.mutex);
+  j.wake.wait(lock, [&] { return j.finished; });
   return j.outcome;
 }
 
@@ -55,13 +65,12 @@ void group_committer::writer_loop(int index) {
     for (auto& w : wrapped) writes.push_back(&w);
     const bool committed = run_(index, writes);
     ++batches_;
-    {
-      std::lock_guard lock(mutex_);
-      for (std::size_t i = 0; i < batch.size(); ++i) {
-        batch[i]->outcome = committed ? did[i] : result::failed;
-        batch[i]->finished = true;
-      }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      job& j = *batch[i];
+      std::lock_guard lock(j.mutex);
+      j.outcome = committed ? did[i] : result::failed;
+      j.finished = true;
+      j.wake.notify_one();  // under the lock: the caller's job must outlive the call
     }
-    wake_caller_.notify_all();
   }
 }

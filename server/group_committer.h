@@ -33,17 +33,20 @@ class group_committer {
   long long batches() const { return batches_; }
 
  private:
+  // Each caller waits on its own, so a commit wakes exactly the callers it concerns.
   struct job {
-    write* w;
-    bool finished = false;
+    write* w = nullptr;
     result outcome = result::failed;
+    bool finished = false;
+    std::mutex mutex;
+    std::condition_variable wake;
   };
   void writer_loop(int index);
 
   std::size_t max_batch_;
   batch_runner run_;
   std::mutex mutex_;
-  std::condition_variable wake_writer_, wake_caller_;
+  std::condition_variable wake_writer_;
   std::deque<job*> waiting_;
   bool stopping_ = false;
   std::atomic<long long> batches_{0};

@@ -28,7 +28,7 @@ class http_server {
   struct options {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port
-    int workers = 64;
+    int workers = 16;
     std::size_t max_queued = 1024;
     std::size_t max_connections = 4096;
     int backlog = 1024;

@@ -1,7 +1,13 @@
 #include "server/worker_pool.h"
 
+#include <pthread.h>
+
 worker_pool::worker_pool(int threads, std::size_t max_queued) : max_queued_(max_queued) {
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { loop(); });
+  for (int i = 0; i < threads; ++i)
+    threads_.emplace_back([this] {
+      ::pthread_setname_np(::pthread_self(), "worker");
+      loop();
+    });
 }
 
 worker_pool::~worker_pool() {

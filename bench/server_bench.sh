@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# make bench-server: the scoreboard server at 10k, 100k and 1M preloaded users, on SQLite and on
+# PostgreSQL, beside Redis sorted sets on the same two cores. The server (and its PostgreSQL, and
+# Redis) run pinned to cores 0 and 1, the load generators on the others; 64 keep-alive clients.
+# Ends with three lines for scripts, on SQLite at 1M users.
+set -euo pipefail
+BIN=${BIN:-build/bin}
+SIZES=${SIZES:-"10000 100000 1000000"}
+ENGINES=${ENGINES:-"sqlite postgresql"}
+SECONDS_EACH=${SECONDS_EACH:-5}
+CLIENTS=${CLIENTS:-64}
+cores=$(nproc)
+SERVER_CPUS=0,1
+if [ "$cores" -ge 4 ]; then LOAD_CPUS=2-$((cores - 1)); else
+  LOAD_CPUS=0-$((cores - 1))
+  echo "note: $cores cores only; the load generators share the server's cores"
+fi
+WORK=$(mktemp -d /tmp/sc-bench-XXXXXX)
+PIDS=()
+PG_STOP=""
+cleanup() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "$PG_STOP" ] && eval "$PG_STOP" >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+export SCOREBOARD_APPS=bench:bench-secret
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+# PostgreSQL of our own, in $WORK; it refuses to run as root, so then it runs as nobody.
+start_postgres() {
+  local bin as=""
+  bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+  PG_PORT=$(free_port)
+  if [ "$(id -u)" = 0 ]; then
+    chown nobody "$WORK"
+    as="setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups"
+  fi
+  $as "$bin/initdb" -D "$WORK/pg" -A trust -U scoreboard -E UTF8 --locale=C >/dev/null
+  $as taskset -c $SERVER_CPUS "$bin/pg_ctl" -D "$WORK/pg" -l "$WORK/pg.log" -w \
+    -o "-k $WORK -p $PG_PORT -c listen_addresses=127.0.0.1 -c max_connections=200" start >/dev/null
+  PG_STOP="$as $bin/pg_ctl -D $WORK/pg -m fast stop"
+  PSQL="$bin/psql -h 127.0.0.1 -p $PG_PORT -U scoreboard -d postgres -q"
+}
+
+start_server() {  # URL
+  local port
+  port=$(free_port)
+  taskset -c $SERVER_CPUS "$BIN/scoreboard-server" --db "$1" --port "$port" >"$WORK/server.log" 2>&1 &
+  SERVER_PID=$!
+  PIDS+=("$SERVER_PID")
+  for _ in $(seq 100); do grep -q "scoreboard at" "$WORK/server.log" && break; sleep 0.1; done
+  SERVER_PORT=$port
+}
+
+declare -A RPS P50 P99
+HASH_MS=$("$BIN/server_load" hash-ms)
+for engine in $ENGINES; do
+  [ "$engine" = postgresql ] && [ -z "$PG_STOP" ] && start_postgres
+  for n in $SIZES; do
+    if [ "$engine" = sqlite ]; then url="sqlite:$WORK/bench-$n.db"; else
+      $PSQL -c "CREATE DATABASE bench_$n"
+      url="postgresql://scoreboard@127.0.0.1:$PG_PORT/bench_$n"
+      # The schema first: the preload goes into its tables.
+      start_server "$url"; kill "$SERVER_PID"; wait "$SERVER_PID" 2>/dev/null || true
+    fi
+    echo "$engine, $n users: $("$BIN/server_load" preload --db "$url" --users "$n")"
+    start_server "$url"
+    for what in submit top register; do
+      read -r _ rps p50 p99 failed < <(taskset -c "$LOAD_CPUS" "$BIN/server_load" run --port "$SERVER_PORT" \
+        --users "$n" --what "$what" --seconds "$SECONDS_EACH" --clients "$CLIENTS")
+      RPS[$engine,$n,$what]=$rps P50[$engine,$n,$what]=$p50 P99[$engine,$n,$what]=$p99
+      [ "$failed" = 0 ] || echo "  ($what: $failed answers other than 200)"
+    done
+    kill "$SERVER_PID"; wait "$SERVER_PID" 2>/dev/null || true
+    rm -f "$WORK"/bench-"$n".db*
+  done
+done
+
+# Redis on the same two cores: one sorted set of 1M members, AOF fsync every second.
+REDIS_PORT=$(free_port)
+mkdir -p "$WORK/redis"
+taskset -c $SERVER_CPUS redis-server --port "$REDIS_PORT" --dir "$WORK/redis" --appendonly yes \
+  --appendfsync everysec --save "" >"$WORK/redis.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break; sleep 0.1; done
+awk 'BEGIN { for (i = 0; i < 1000000; i++) { m = sprintf("member:%012d", i); s = i % 1000;
+  printf "*4\r\n$4\r\nZADD\r\n$5\r\nboard\r\n$%d\r\n%s\r\n$%d\r\n%s\r\n", length(s ""), s, length(m), m } }' |
+  redis-cli -p "$REDIS_PORT" --pipe >/dev/null
+redis_run() {
+  taskset -c "$LOAD_CPUS" redis-benchmark -p "$REDIS_PORT" -c "$CLIENTS" -n 400000 -r 1000000 --csv "$@" |
+    tail -1 | tr -d '"' | awk -F, '{ print $2, $5, $7 }'
+}
+read -r R_ZADD R_ZADD50 R_ZADD99 < <(redis_run ZADD board __rand_int__ member:__rand_int__)
+read -r R_TOP R_TOP50 R_TOP99 < <(redis_run ZREVRANGE board 0 39 WITHSCORES)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+echo
+echo "| engine | users | submissions/s | p50 ms | p99 ms | top-40 reads/s | p50 ms | p99 ms | registrations/s |"
+echo "|---|---|---|---|---|---|---|---|---|"
+for engine in $ENGINES; do
+  for n in $SIZES; do
+    echo "| $engine | $n | ${RPS[$engine,$n,submit]} | ${P50[$engine,$n,submit]} | ${P99[$engine,$n,submit]} |" \
+      "${RPS[$engine,$n,top]} | ${P50[$engine,$n,top]} | ${P99[$engine,$n,top]} | ${RPS[$engine,$n,register]} |"
+  done
+done
+echo "| Redis (ZADD, ZREVRANGE 0 39) | 1000000 | $R_ZADD | $R_ZADD50 | $R_ZADD99 | $R_TOP | $R_TOP50 | $R_TOP99 | — |"
+echo
+big=$(echo "$SIZES" | awk '{ print $NF }')
+small=$(echo "$SIZES" | awk '{ print $1 }')
+for engine in $ENGINES; do
+  echo "$engine at $big users ÷ Redis: submissions $(ratio "${RPS[$engine,$big,submit]}" "$R_ZADD")," \
+    "top-40 reads $(ratio "${RPS[$engine,$big,top]}" "$R_TOP"), top-40 p99 $(ratio "${P99[$engine,$big,top]}" "$R_TOP99")×"
+  echo "$engine at $big users ÷ $small users: submissions/s $(ratio "${RPS[$engine,$big,submit]}" "${RPS[$engine,$small,submit]}")," \
+    "submission p99 $(ratio "${P99[$engine,$big,submit]}" "${P99[$engine,$small,submit]}"), top-40 reads/s" \
+    "$(ratio "${RPS[$engine,$big,top]}" "${RPS[$engine,$small,top]}"), top-40 p99 $(ratio "${P99[$engine,$big,top]}" "${P99[$engine,$small,top]}")"
+done
+target=$(awk -v ms="$HASH_MS" 'BEGIN { printf "%.1f", 2 * 1000 / ms }')
+echo "one password hash: $HASH_MS ms, so 2 cores allow $target registrations/s; 0.9 of that is" \
+  "$(awk -v t="$target" 'BEGIN { printf "%.1f", 0.9 * t }')"
+echo
+first=$(echo "$ENGINES" | awk '{ print $1 }')
+echo "ratio submissions $(ratio "${RPS[$first,$big,submit]}" "$R_ZADD")"
+echo "ratio top40 $(ratio "${RPS[$first,$big,top]}" "$R_TOP")"
+echo "top40 p99 ms ${P99[$first,$big,top]}"
