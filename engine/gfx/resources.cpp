@@ -21,8 +21,16 @@ bool resources::has_picture(const std::string& name) const {
   return sprites_.count(name) || !find_file(name + ".png").empty();
 }
 
+std::size_t resources::live_file_pictures() const {
+  std::size_t n = 0;
+  for (auto& [name, s] : from_files_) n += !s.expired();
+  return n;
+}
+
 std::shared_ptr<sprite> resources::load_sprite(const std::string& name) {
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  if (auto it = from_files_.find(name); it != from_files_.end())
+    if (auto alive = it->second.lock()) return alive;
   auto file = find_file(name + ".png");
   if (file.empty()) {
     log_.error_once("missing picture " + name,
@@ -36,7 +44,8 @@ std::shared_ptr<sprite> resources::load_sprite(const std::string& name) {
     return nullptr;
   }
   auto s = std::make_shared<sprite>(name, std::make_shared<texture>(std::move(*tex)));
-  sprites_[name] = s;
+  std::erase_if(from_files_, [](const auto& e) { return e.second.expired(); });
+  from_files_[name] = s;
   return s;
 }
 

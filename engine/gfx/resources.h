@@ -15,6 +15,8 @@ class logger;
 
 // Packaged assets by name: "img/43" is the picture img/43.png under one of the asset folders,
 // "sfx/tap" the sound sfx/tap.wav. Assets can also be made in code and added by name.
+// A picture read from a file lives as long as someone draws it: the question pictures of a level
+// go with its scene, so memory does not grow level by level. Pictures made in code stay.
 class resources {
  public:
   resources(std::vector<std::filesystem::path> roots, logger& log)
@@ -26,6 +28,8 @@ class resources {
   void add_sprite(const std::string& name, std::shared_ptr<sprite> s) {
     sprites_[name] = std::move(s);
   }
+  // How many pictures read from files are alive now (held by something that draws them).
+  std::size_t live_file_pictures() const;
   bool has_picture(const std::string& name) const;
 
   // A clip by name; it plays from its file, and without one (logged once) it is silent.
@@ -37,7 +41,8 @@ class resources {
  private:
   std::vector<std::filesystem::path> roots_;
   logger& log_;
-  std::map<std::string, std::shared_ptr<sprite>> sprites_;
+  std::map<std::string, std::shared_ptr<sprite>> sprites_;   // made in code
+  std::map<std::string, std::weak_ptr<sprite>> from_files_;  // read from files, while in use
   std::map<std::string, std::shared_ptr<audio_clip>> clips_;
 };
 

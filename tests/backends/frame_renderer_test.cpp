@@ -174,8 +174,13 @@ TEST(sdl_platform, plays_clips_on_their_source) {
   p.audio_start(1, clip, true, 1.0f);
   EXPECT_EQ(p.playing(1), "sfx/tone");
   EXPECT_EQ(p.playing(2), "");
+  EXPECT_EQ(p.decoded_sound_bytes(), 0u);  // looped, it is the music: streamed, not decoded
   p.audio_stop(1);
   EXPECT_EQ(p.playing(1), "");
+  p.audio_start(3, clip, false, 1.0f);  // an effect is decoded once and kept
+  EXPECT_EQ(p.playing(3), "sfx/tone");
+  EXPECT_GT(p.decoded_sound_bytes(), 0u);
+  p.audio_stop(3);
 
   engine::audio_clip missing("sfx/none", "/nonexistent.wav");
   p.audio_start(2, missing, false, 1.0f);

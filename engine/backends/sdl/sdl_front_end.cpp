@@ -125,6 +125,9 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     w = std::max(min_window_w, static_cast<int>(shape_w * std::min(k, 1.0f)));
     h = std::max(min_window_h, static_cast<int>(shape_h * std::min(k, 1.0f)));
   }
+  // The window's picture goes to the screen as plain pixels: SDL's default here is its software
+  // OpenGL path, which loads LLVM and kept a window at 123 MB against 32 MB without it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* win =
       SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);

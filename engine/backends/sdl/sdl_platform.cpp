@@ -45,6 +45,7 @@ void sdl_platform::log_to(logger& log) {
 
 sdl_platform::~sdl_platform() {
   if (!audio_ok_) return;
+  stop_music();
   Mix_HaltChannel(-1);
   for (auto& [name, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
@@ -105,9 +106,44 @@ void* sdl_platform::chunk_of(const audio_clip& clip) {
   return c;
 }
 
+std::size_t sdl_platform::decoded_sound_bytes() const {
+  std::size_t n = 0;
+  for (const auto& [name, chunk] : chunks_)
+    if (chunk) n += static_cast<const Mix_Chunk*>(chunk)->alen;
+  return n;
+}
+
+void sdl_platform::stop_music() {
+  if (!music_) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+  music_ = nullptr;
+  started_.erase(music_source_);
+}
+
 void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, bool loop,
                                float volume) {
   if (!audio_ok_) return;
+  if (loop) {
+    // A looping clip is the music: streamed from its file on SDL_mixer's one music stream.
+    stop_music();
+    if (clip.file().empty()) return;
+    auto* mus = Mix_LoadMUS(clip.file().c_str());
+    if (!mus) {
+      log_->error_once("music " + clip.file().string(),
+                       "music " + clip.file().string() + " skipped: " + Mix_GetError());
+      return;
+    }
+    Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME));
+    if (Mix_PlayMusic(mus, -1) < 0) {
+      Mix_FreeMusic(mus);
+      return;
+    }
+    music_ = mus;
+    music_source_ = source;
+    started_[source] = clip.name();
+    return;
+  }
   auto* chunk = static_cast<Mix_Chunk*>(chunk_of(clip));
   if (!chunk) return;
   const int ch = channel_of(source);
@@ -122,11 +158,16 @@ void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, boo
 std::string sdl_platform::playing(std::uint64_t source) const {
   const auto clip = started_.find(source);
   if (clip == started_.end()) return {};
+  if (music_ && source == music_source_) return Mix_PlayingMusic() != 0 ? clip->second : "";
   return Mix_Playing(channels_.at(source)) != 0 ? clip->second : std::string();
 }
 
 void sdl_platform::audio_stop(std::uint64_t source) {
   if (!audio_ok_) return;
+  if (music_ && source == music_source_) {
+    stop_music();
+    return;
+  }
   if (auto it = channels_.find(source); it != channels_.end()) Mix_HaltChannel(it->second);
 }
 

@@ -35,6 +35,9 @@ class sdl_platform : public platform_services {
   bool has_audio() const { return audio_ok_; }
   // The name of the clip a source is playing now; empty when it is silent.
   std::string playing(std::uint64_t source) const;
+  // Bytes of decoded sound held for the effects. A looping clip (the music) is streamed from its
+  // file instead: decoded whole, the background track alone took 35 MB.
+  std::size_t decoded_sound_bytes() const;
   // Tell the platform that a window exists (the clipboard needs one).
   void set_windowed(bool on) { windowed_ = on; }
 
@@ -44,6 +47,7 @@ class sdl_platform : public platform_services {
  private:
   int channel_of(std::uint64_t source);
   void* chunk_of(const audio_clip& clip);
+  void stop_music();
   void launch_opener(const std::string& target);
 
   logger* log_;
@@ -52,6 +56,8 @@ class sdl_platform : public platform_services {
   bool windowed_ = false;
   std::map<std::uint64_t, int> channels_;
   std::map<std::string, void*> chunks_;
+  void* music_ = nullptr;                         // the streamed looping clip (a Mix_Music)
+  std::uint64_t music_source_ = 0;                // the source playing it
   std::map<std::uint64_t, std::string> started_;  // the clip each source was last started with
 };
 
