@@ -220,6 +220,11 @@ http_response scoreboard_server::respond(const http_request& request) {
     out.body = error_body("GET or POST");
     return out;
   }
+  // For a load balancer's health check: the server is up and answering.
+  if (request.path == "/health") {
+    out.body = R"({"ok":true})";
+    return out;
+  }
   if (request.path == "/config.json") {
     std::shared_lock lock(config_mutex_);
     if (config_.empty()) {

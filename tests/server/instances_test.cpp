@@ -39,9 +39,10 @@ TEST(instances_test, two_servers_behind_haproxy_share_one_postgresql) {
                      << "frontend scoreboard\n  bind 127.0.0.1:" << front
                      << "\n  default_backend instances\n"
                      << "backend instances\n  balance roundrobin\n"
+                     << "  option httpchk GET /health\n"
                      << "  http-response set-header X-Served-By %s\n"
-                     << "  server one 127.0.0.1:" << port_one << "\n"
-                     << "  server two 127.0.0.1:" << port_two << "\n";
+                     << "  server one 127.0.0.1:" << port_one << " check inter 200ms\n"
+                     << "  server two 127.0.0.1:" << port_two << " check inter 200ms\n";
   child_process proxy({"haproxy", "-db", "-f", cfg.string()});
   ASSERT_TRUE(proxy.started());
 
