@@ -23,16 +23,26 @@ void logger::error_once(const std::string& key, const std::string& text) {
 }
 
 void logger::mark_secret(const std::string& text) {
-  if (text.empty()) return;
+  // Stars alone read the same as the mask: no mask can hide them.
+  if (text.find_first_not_of('*') == std::string::npos) return;
   for (auto& s : secrets_)
     if (s == text) return;
   secrets_.push_back(text);
 }
 
 std::string logger::mask(std::string text) const {
-  for (auto& s : secrets_) {
-    for (auto pos = text.find(s); pos != std::string::npos; pos = text.find(s, pos + 3))
-      text.replace(pos, s.size(), "***");
+  // A secret with stars in it can be put together again from a mask and what stands beside it
+  // (or from another secret's mask), so the search goes on until no secret is left. Every
+  // replacement takes away at least one character that is not a star, so it comes to an end.
+  for (bool again = true; again;) {
+    again = false;
+    for (auto& s : secrets_) {
+      for (auto pos = text.find(s); pos != std::string::npos;
+           pos = text.find(s, pos >= s.size() ? pos - s.size() : 0)) {
+        text.replace(pos, s.size(), "***");
+        again = true;
+      }
+    }
   }
   return text;
 }
