@@ -103,7 +103,11 @@ int run(const std::vector<std::string>& a) {
         rng ^= rng << 13;
         rng ^= rng >> 7;
         rng ^= rng << 17;
-        const long long u = static_cast<long long>(rng % static_cast<std::uint64_t>(users));
+        // Each client has its own players, so one player's scores arrive in the order sent.
+        const long long slots = std::max<long long>(1, users / clients);
+        const long long u =
+            std::min(users - 1,
+                     static_cast<long long>(rng % static_cast<std::uint64_t>(slots)) * clients + t);
         std::string path;
         nlohmann::json body;
         if (what == "submit") {

@@ -4,27 +4,28 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <pthread.h>
-
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <nlohmann/json.hpp>
-
-#include "server/worker_pool.h"
 
 namespace {
 
 constexpr std::size_t read_chunk = 16384;
+constexpr std::uint64_t listen_key = ~0ull, wake_key = ~0ull - 1;
 
 const char* status_text(int status) {
   switch (status) {
     case 200:
       return "OK";
+    case 304:
+      return "Not Modified";
     case 400:
       return "Bad Request";
     case 401:
@@ -47,8 +48,6 @@ const char* status_text(int status) {
       return "Unsupported Media Type";
     case 422:
       return "Unprocessable Content";
-    case 429:
-      return "Too Many Requests";
     case 431:
       return "Request Header Fields Too Large";
     case 500:
@@ -70,6 +69,10 @@ http_response refusal(int status, const std::string& why) {
   return r;
 }
 
+std::uint64_t key_of(int fd, std::uint32_t generation) {
+  return (static_cast<std::uint64_t>(generation) << 32) | static_cast<std::uint32_t>(fd);
+}
+
 }  // namespace
 
 http_server::http_server(options o, handler h) : options_(std::move(o)), handler_(std::move(h)) {}
@@ -79,7 +82,9 @@ http_server::~http_server() {
 }
 
 std::string http_server::serialise(const http_response& r, bool keep_alive) {
-  std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + status_text(r.status) + "\r\n";
+  std::string out;
+  out.reserve(128 + r.body.size());
+  out += "HTTP/1.1 " + std::to_string(r.status) + " " + status_text(r.status) + "\r\n";
   out += "Content-Type: " + r.content_type + "\r\n";
   out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
   for (const auto& [k, v] : r.headers) out += k + ": " + v + "\r\n";
@@ -120,143 +125,177 @@ bool http_server::start(std::string* error) {
   epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.fd = listen_fd_;
+  ev.events = EPOLLIN | EPOLLONESHOT;
+  ev.data.u64 = listen_key;
   ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, listen_fd_, &ev);
-  ev.data.fd = wake_fd_;
+  ev.events = EPOLLIN;  // level-triggered: wakes every thread when stopping
+  ev.data.u64 = wake_key;
   ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, wake_fd_, &ev);
-  pool_ = std::make_unique<worker_pool>(options_.workers, options_.max_queued);
-  thread_ = std::thread([this] {
-    ::pthread_setname_np(::pthread_self(), "http-loop");
-    loop();
+  for (int i = 0; i < std::max(1, options_.threads); ++i)
+    threads_.emplace_back([this] {
+      ::pthread_setname_np(::pthread_self(), "http");
+      serve();
+    });
+  sweeper_ = std::thread([this] {
+    ::pthread_setname_np(::pthread_self(), "http-sweeper");
+    sweep();
   });
   return true;
 }
 
 void http_server::stop() {
-  if (!thread_.joinable()) return;
+  if (threads_.empty()) return;
   stopping_ = true;
   const std::uint64_t one = 1;
   (void)!::write(wake_fd_, &one, sizeof one);
-  thread_.join();
-  // The workers finish what they took; their answers go nowhere.
-  pool_.reset();
-  for (auto& [fd, c] : connections_) ::close(fd);
-  connections_.clear();
-  open_connections_ = 0;
+  for (auto& t : threads_) t.join();
+  threads_.clear();
+  sweeper_.join();
+  for (auto& [fd, c] : table_) ::close(fd);
+  table_.clear();
   ::close(listen_fd_);
   ::close(epoll_fd_);
   ::close(wake_fd_);
   listen_fd_ = epoll_fd_ = wake_fd_ = -1;
 }
 
-void http_server::watch(connection& c, unsigned events) {
+std::size_t http_server::connections() {
+  std::lock_guard lock(table_mutex_);
+  return table_.size();
+}
+
+void http_server::arm(connection& c, unsigned events) {
   epoll_event ev{};
-  ev.events = events;
-  ev.data.fd = c.fd;
+  ev.events = events | EPOLLONESHOT;
+  ev.data.u64 = key_of(c.fd, c.generation);
   ::epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, c.fd, &ev);
 }
 
-void http_server::close(int fd) {
-  ::epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, fd, nullptr);
-  ::close(fd);
-  connections_.erase(fd);
-  open_connections_ = connections_.size();
+void http_server::close(connection& c) {
+  if (c.closed) return;
+  c.closed = true;
+  ::epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, c.fd, nullptr);
+  std::lock_guard lock(table_mutex_);
+  ::close(c.fd);
+  auto it = table_.find(c.fd);
+  if (it != table_.end() && it->second.get() == &c) table_.erase(it);
 }
 
-void http_server::loop() {
-  std::vector<epoll_event> events(256);
+void http_server::serve() {
+  epoll_event events[16];
   while (!stopping_) {
-    const int n = ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), 200);
+    const int n = ::epoll_wait(epoll_fd_, events, 16, 500);
     for (int i = 0; i < n && !stopping_; ++i) {
-      const int fd = events[i].data.fd;
-      if (fd == listen_fd_) {
+      const std::uint64_t key = events[i].data.u64;
+      if (key == wake_key) continue;
+      if (key == listen_key) {
         accept_all();
-      } else if (fd == wake_fd_) {
-        std::uint64_t count;
-        (void)!::read(wake_fd_, &count, sizeof count);
-        take_finished();
-      } else if (auto it = connections_.find(fd); it != connections_.end()) {
-        const auto e = events[i].events;
-        if (e & (EPOLLERR | EPOLLHUP)) {
-          close(fd);
-          continue;
-        }
-        if (e & EPOLLIN) on_readable(it->second);
-        if (auto again = connections_.find(fd); again != connections_.end() && (e & EPOLLOUT))
-          on_writable(again->second);
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLONESHOT;
+        ev.data.u64 = listen_key;
+        ::epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, listen_fd_, &ev);
+        continue;
       }
+      connection_ptr c;
+      {
+        std::lock_guard lock(table_mutex_);
+        auto it = table_.find(static_cast<int>(key & 0xFFFFFFFFu));
+        if (it != table_.end() && it->second->generation == (key >> 32)) c = it->second;
+      }
+      if (!c) continue;  // closed meanwhile
+      std::lock_guard lock(c->mutex);
+      if (c->closed) continue;
+      if (events[i].events & (EPOLLERR | EPOLLHUP)) {
+        close(*c);
+        continue;
+      }
+      work_on(*c);
     }
-    enforce_deadlines();
   }
+}
+
+bool http_server::make_room() {
+  // Every slot is taken: the connection idle the longest makes room.
+  std::vector<connection_ptr> all;
+  {
+    std::lock_guard lock(table_mutex_);
+    for (auto& [fd, c] : table_) all.push_back(c);
+  }
+  connection_ptr oldest;
+  auto when = clock::time_point::max();
+  for (auto& c : all) {
+    std::unique_lock lock(c->mutex, std::try_to_lock);
+    if (lock && !c->closed && c->at == phase::idle && c->since < when) {
+      when = c->since;
+      oldest = c;
+    }
+  }
+  if (!oldest) return false;
+  std::lock_guard lock(oldest->mutex);
+  if (oldest->closed || oldest->at != phase::idle) return false;
+  close(*oldest);
+  return true;
 }
 
 void http_server::accept_all() {
   for (;;) {
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
-    if (connections_.size() >= options_.max_connections) {
-      // Every slot is taken: the connection idle the longest makes room; when none idles, the
-      // newcomer is turned away.
-      int oldest = -1;
-      auto when = clock::time_point::max();
-      for (auto& [k, c] : connections_)
-        if (c.at == phase::idle && c.since < when) {
-          when = c.since;
-          oldest = k;
-        }
-      if (oldest < 0) {
-        ::close(fd);
-        continue;
-      }
-      close(oldest);
+    if (connections() >= options_.max_connections && !make_room()) {
+      ::close(fd);  // when none idles, the newcomer is turned away
+      continue;
     }
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    connection c;
-    c.fd = fd;
-    c.id = next_id_++;
-    c.since = clock::now();
-    auto& stored = connections_[fd] = std::move(c);
-    open_connections_ = connections_.size();
+    auto c = std::make_shared<connection>();
+    c->fd = fd;
+    c->generation = next_generation_++;
+    c->since = clock::now();
+    {
+      std::lock_guard lock(table_mutex_);
+      table_[fd] = c;
+    }
     epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = fd;
+    ev.events = EPOLLIN | EPOLLONESHOT;
+    ev.data.u64 = key_of(fd, c->generation);
     ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, fd, &ev);
-    (void)stored;
   }
 }
 
-void http_server::on_readable(connection& c) {
-  if (c.at == phase::working || c.at == phase::writing) return;
-  const std::size_t cap = options_.limits.max_header_bytes + options_.limits.max_body_bytes + 4;
-  char buf[read_chunk];
-  for (;;) {
-    const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
-    if (n == 0) return close(c.fd);
-    if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-      if (errno == EINTR) continue;
-      return close(c.fd);
+void http_server::work_on(connection& c) {
+  if (c.at == phase::writing) {
+    if (!flush(c)) return;
+    if (c.at == phase::writing) return arm(c, EPOLLOUT);
+  } else {
+    // Never more than one request's worth at once: the reader refuses what is larger.
+    const std::size_t cap = options_.limits.max_header_bytes + options_.limits.max_body_bytes + 4;
+    char buf[read_chunk];
+    while (c.in.size() <= cap) {
+      const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+      if (n == 0) return close(c);
+      if (n < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        if (errno == EINTR) continue;
+        return close(c);
+      }
+      if (c.in.empty() && c.at == phase::idle) {
+        c.at = phase::reading;
+        c.since = clock::now();
+      }
+      c.in.append(buf, static_cast<std::size_t>(n));
     }
-    if (c.in.empty() && c.at == phase::idle) {
-      c.at = phase::reading;
-      c.since = clock::now();
-    }
-    c.in.append(buf, static_cast<std::size_t>(n));
-    // Never more than one request's worth: the reader refuses what is larger.
-    if (c.in.size() > cap) break;
   }
-  next_request(c);
+  if (!answer_requests(c)) return;
+  arm(c, c.at == phase::writing ? EPOLLOUT : EPOLLIN);
 }
 
-void http_server::next_request(connection& c) {
-  if (c.in.empty()) return;
-  http_request_reader reader(options_.limits);
-  http_request request;
-  std::size_t used = 0;
-  switch (reader.read(c.in, request, used)) {
-    case http_request_reader::state::need_more:
+bool http_server::answer_requests(connection& c) {
+  while (!c.in.empty()) {
+    http_request_reader reader(options_.limits);
+    http_request request;
+    std::size_t used = 0;
+    const auto state = reader.read(c.in, request, used);
+    if (state == http_request_reader::state::need_more) {
       if (c.at == phase::idle) {
         c.at = phase::reading;
         c.since = clock::now();
@@ -266,96 +305,75 @@ void http_server::next_request(connection& c) {
         static const char interim[] = "HTTP/1.1 100 Continue\r\n\r\n";
         (void)!::send(c.fd, interim, sizeof interim - 1, MSG_NOSIGNAL);
       }
-      return;
-    case http_request_reader::state::refused:
-      c.in.clear();
-      return answer(c, serialise(refusal(reader.status(), reader.reason()), false), true);
-    case http_request_reader::state::complete:
-      break;
-  }
-  c.in.erase(0, used);
-  c.continue_sent = false;
-  c.at = phase::working;
-  c.since = clock::now();
-  watch(c, 0);
-  const int fd = c.fd;
-  const std::uint64_t id = c.id;
-  auto shared = std::make_shared<http_request>(std::move(request));
-  const bool posted = pool_->try_post([this, fd, id, shared] {
+      return true;
+    }
     http_response r;
-    try {
-      r = handler_(*shared);
-    } catch (const std::exception& e) {
-      r = refusal(500, "the server could not answer");
+    if (state == http_request_reader::state::refused) {
+      c.in.clear();
+      r = refusal(reader.status(), reader.reason());
+    } else {
+      c.in.erase(0, used);
+      c.continue_sent = false;
+      try {
+        r = handler_(request);
+      } catch (const std::exception&) {
+        r = refusal(500, "the server could not answer");
+      }
     }
-    const bool keep = shared->keep_alive && !r.close;
-    {
-      std::lock_guard lock(finished_mutex_);
-      finished_.push_back({fd, id, serialise(r, keep), !keep});
-    }
-    const std::uint64_t one = 1;
-    (void)!::write(wake_fd_, &one, sizeof one);
-  });
-  if (!posted) answer(c, serialise(refusal(503, "the server is busy; try again"), false), true);
-}
-
-void http_server::take_finished() {
-  std::vector<finished> done;
-  {
-    std::lock_guard lock(finished_mutex_);
-    done.swap(finished_);
+    const bool keep =
+        state == http_request_reader::state::complete && request.keep_alive && !r.close;
+    c.out = serialise(r, keep);
+    c.out_at = 0;
+    c.close_after = !keep;
+    c.at = phase::writing;
+    c.since = clock::now();
+    if (!flush(c)) return false;
+    if (c.at == phase::writing) return true;  // the rest when the socket takes it
   }
-  for (auto& f : done) {
-    auto it = connections_.find(f.fd);
-    if (it == connections_.end() || it->second.id != f.id) continue;  // gone meanwhile
-    answer(it->second, std::move(f.bytes), f.close);
-  }
+  return true;
 }
 
-void http_server::answer(connection& c, std::string bytes, bool close_after) {
-  c.out = std::move(bytes);
-  c.out_at = 0;
-  c.close_after = close_after;
-  c.at = phase::writing;
-  c.since = clock::now();
-  watch(c, EPOLLOUT);
-  on_writable(c);
-}
-
-void http_server::on_writable(connection& c) {
-  if (c.at != phase::writing) return;
+bool http_server::flush(connection& c) {
   while (c.out_at < c.out.size()) {
     const ssize_t n = ::send(c.fd, c.out.data() + c.out_at, c.out.size() - c.out_at, MSG_NOSIGNAL);
     if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
       if (errno == EINTR) continue;
-      return close(c.fd);
+      close(c);
+      return false;
     }
     c.out_at += static_cast<std::size_t>(n);
   }
-  if (c.close_after) return close(c.fd);
+  if (c.close_after) {
+    close(c);
+    return false;
+  }
   c.out.clear();
+  c.out_at = 0;
   c.at = c.in.empty() ? phase::idle : phase::reading;
   c.since = clock::now();
-  watch(c, EPOLLIN);
-  // A request sent behind this one is already here.
-  const int fd = c.fd;
-  next_request(c);
-  if (auto it = connections_.find(fd); it != connections_.end() && it->second.at == phase::reading)
-    on_readable(it->second);
+  return true;
 }
 
-void http_server::enforce_deadlines() {
-  const auto now = clock::now();
-  if (now - last_sweep_ < std::chrono::milliseconds(100)) return;
-  last_sweep_ = now;
-  std::vector<int> late;
-  for (auto& [fd, c] : connections_) {
-    const auto age = now - c.since;
-    if ((c.at == phase::idle && age > options_.idle_timeout) ||
-        (c.at == phase::reading && age > options_.request_timeout) ||
-        (c.at == phase::writing && age > options_.write_timeout))
-      late.push_back(fd);
+void http_server::sweep() {
+  while (!stopping_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<connection_ptr> all;
+    {
+      std::lock_guard lock(table_mutex_);
+      all.reserve(table_.size());
+      for (auto& [fd, c] : table_) all.push_back(c);
+    }
+    const auto now = clock::now();
+    for (auto& c : all) {
+      // A connection being worked on is not overdue: its thread holds it.
+      std::unique_lock lock(c->mutex, std::try_to_lock);
+      if (!lock || c->closed) continue;
+      const auto age = now - c->since;
+      if ((c->at == phase::idle && age > options_.idle_timeout) ||
+          (c->at == phase::reading && age > options_.request_timeout) ||
+          (c->at == phase::writing && age > options_.write_timeout))
+        close(*c);
+    }
   }
-  for (int fd : late) close(fd);
 }

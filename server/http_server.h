@@ -15,21 +15,20 @@
 #include "server/http_request_reader.h"
 #include "server/http_response.h"
 
-class worker_pool;
-
-// Our HTTP/1.1 server: one thread waits on every connection at once (epoll) and reads requests in
-// full, within limits and deadlines, before a bounded pool of workers answers them; connections
-// are kept alive between requests. A connection costs no worker while it idles or trickles its
-// bytes in, so slow and idle clients cannot starve the others: an idle one is closed after
-// `idle_timeout` (or sooner when all connection slots are taken), and a request that has not
-// arrived in full `request_timeout` after its first byte is dropped.
+// Our HTTP/1.1 server. A fixed pool of threads waits on every connection at once (one epoll set,
+// each connection armed for one thread at a time); the thread that finds a connection ready reads
+// what has arrived and, once a whole request is in, within the limits, answers it there and then,
+// so a request crosses no queue between threads. Connections are kept alive between requests. A
+// connection costs no thread while it idles or trickles its bytes in, so slow and idle clients
+// cannot starve the others: an idle one is closed after `idle_timeout` (or sooner when all
+// connection slots are taken), and a request that has not arrived in full `request_timeout` after
+// its first byte is dropped.
 class http_server {
  public:
   struct options {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port
-    int workers = 16;
-    std::size_t max_queued = 1024;
+    int threads = 16;
     std::size_t max_connections = 4096;
     int backlog = 1024;
     http_request_reader::limits limits;
@@ -44,18 +43,22 @@ class http_server {
   http_server(const http_server&) = delete;
   http_server& operator=(const http_server&) = delete;
 
-  // Binds and starts the loop; false with a reason when the address cannot be had.
+  // Binds and starts the threads; false with a reason when the address cannot be had.
   bool start(std::string* error);
   void stop();
   int port() const { return port_; }
-  std::size_t connections() const { return open_connections_; }
+  std::size_t connections();
 
  private:
   using clock = std::chrono::steady_clock;
-  enum class phase { idle, reading, working, writing };
+  enum class phase { idle, reading, writing };
+  // One client's connection. Whoever works on it holds `mutex`: the thread epoll woke for it, or
+  // the sweeper closing it when it is overdue.
   struct connection {
     int fd = -1;
-    std::uint64_t id = 0;
+    std::uint32_t generation = 0;
+    std::mutex mutex;
+    bool closed = false;
     phase at = phase::idle;
     std::string in, out;
     std::size_t out_at = 0;
@@ -63,36 +66,29 @@ class http_server {
     bool continue_sent = false;
     clock::time_point since;  // when the current phase began
   };
-  struct finished {
-    int fd;
-    std::uint64_t id;
-    std::string bytes;
-    bool close;
-  };
+  using connection_ptr = std::shared_ptr<connection>;
 
-  void loop();
+  void serve();
+  void sweep();
   void accept_all();
-  void on_readable(connection& c);
-  void on_writable(connection& c);
-  void next_request(connection& c);
-  void answer(connection& c, std::string bytes, bool close);
-  void watch(connection& c, unsigned events);
-  void close(int fd);
-  void take_finished();
-  void enforce_deadlines();
+  void work_on(connection& c);
+  // Answers every whole request in `in`; false when the connection was closed.
+  bool answer_requests(connection& c);
+  // Sends what is left of `out`; false when the connection was closed.
+  bool flush(connection& c);
+  void arm(connection& c, unsigned events);
+  void close(connection& c);
+  bool make_room();
   static std::string serialise(const http_response& r, bool keep_alive);
 
   options options_;
   handler handler_;
-  std::unique_ptr<worker_pool> pool_;
   int listen_fd_ = -1, epoll_fd_ = -1, wake_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
-  std::atomic<std::size_t> open_connections_{0};
-  std::thread thread_;
-  std::uint64_t next_id_ = 1;
-  clock::time_point last_sweep_;
-  std::unordered_map<int, connection> connections_;
-  std::mutex finished_mutex_;
-  std::vector<finished> finished_;
+  std::vector<std::thread> threads_;
+  std::thread sweeper_;
+  std::atomic<std::uint32_t> next_generation_{1};
+  std::mutex table_mutex_;
+  std::unordered_map<int, connection_ptr> table_;
 };

@@ -208,6 +208,8 @@ std::unique_ptr<postgres_store::connection> postgres_store::borrow() {
       lock.unlock();
       std::string error;
       auto c = connect(&error);
+      // A reader writes only reads' nonces, which need not wait for the disk.
+      if (c) exec(*c, "SET synchronous_commit TO off");
       lock.lock();
       if (c) return c;
       std::fprintf(stderr, "scoreboard: %s", error.c_str());
@@ -284,7 +286,11 @@ score_store::outcome postgres_store::add_score(const score& s, const nonce* n) {
 }
 
 score_store::outcome postgres_store::spend(const nonce& n) {
-  return write(&n, nullptr);
+  return with_reader([&](connection& c) {
+    auto r = run(c, spend_sql, {n.api_key, n.value, std::to_string(n.expires_ms)});
+    if (!r.ok()) return outcome::failed;
+    return r.changed() == 1 ? outcome::done : outcome::replayed;
+  });
 }
 
 std::optional<std::vector<score_store::ranked>> postgres_store::top(const std::string& board,

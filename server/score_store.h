@@ -68,6 +68,8 @@ class score_store {
   // refuses the write.
   virtual outcome add_user(const user& u, const nonce* n) = 0;
   virtual outcome add_score(const score& s, const nonce* n) = 0;
+  // A read's nonce: spent at once, without waiting for the disk (a read changes nothing, so a
+  // crash of the machine forgetting the last few costs nothing).
   virtual outcome spend(const nonce& n) = 0;
 
   // Each player's best on the board, the best first; among equal scores, who reached it first.

@@ -69,6 +69,49 @@ scoreboard_server::reply refused() {
   return {401, error_body("refused")};
 }
 
+// A text as a JSON string. Names hold no control characters; older rows might.
+void append_json_string(std::string& out, const std::string& s) {
+  out += '"';
+  for (unsigned char ch : s) {
+    if (ch == '"' || ch == '\\') {
+      (out += '\\') += static_cast<char>(ch);
+    } else if (ch < 0x20) {
+      static const char* digits = "0123456789abcdef";
+      (((out += "\\u00") += digits[ch >> 4]) += digits[ch & 0xF]);
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  out += '"';
+}
+
+// A score as the JSON library writes a double: 12.0, 2.5, 1e+20.
+void append_json_number(std::string& out, double v) {
+  char buf[40];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  std::string text(buf, ec == std::errc() ? end : buf);
+  if (text.find_first_of(".en") == std::string::npos) text += ".0";
+  out += text;
+}
+
+// The top list's answer, written out directly: it is the hottest answer the server gives.
+std::string ranking_json(const std::string& game, const std::vector<score_store::ranked>& rows) {
+  std::string out = "{\"game\":";
+  out.reserve(32 + rows.size() * 48);
+  append_json_string(out, game);
+  out += ",\"scores\":[";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"user\":";
+    append_json_string(out, rows[i].user);
+    out += ",\"value\":";
+    append_json_number(out, rows[i].value);
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
+
 bool nonce_looks_right(const std::string& n) {
   if (n.size() < 16 || n.size() > 64) return false;
   for (char ch : n)
@@ -362,9 +405,7 @@ scoreboard_server::reply scoreboard_server::handle(const http_request& request) 
     if (auto r = answer_for(store_->spend(spent))) return *r;
     auto rows = store_->top(*game, count);
     if (!rows) return {503, error_body("the scoreboard cannot answer now; try again")};
-    auto scores = nlohmann::json::array();
-    for (auto& e : *rows) scores.push_back({{"user", e.user}, {"value", e.value}});
-    return {200, nlohmann::json{{"game", *game}, {"scores", scores}}.dump()};
+    return {200, ranking_json(*game, *rows)};
   }
   return {404, error_body("no such call")};
 }

@@ -143,6 +143,9 @@ sqlite3* open_connection(const std::string& file) {
     return nullptr;
   }
   sqlite3_busy_timeout(db, 10000);
+  // Pages read through a mapping and a larger cache: the index of a million players stays in
+  // memory instead of being read again through system calls.
+  exec(db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-65536");
   return db;
 }
 
@@ -190,6 +193,18 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   if (!exec(s->writer_.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL") ||
       !exec(s->writer_.db, schema) || !upgrade(s->writer_.db))
     return fail("cannot set up the scoreboard database " + file);
+  const std::string reads = file + "-reads";
+  const int rfd = ::open(reads.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (rfd < 0) return fail("cannot open " + reads);
+  ::close(rfd);
+  s->reads_.db = open_connection(reads);
+  if (!s->reads_.db ||
+      !exec(s->reads_.db,
+            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
+            "CREATE TABLE IF NOT EXISTS read_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
+            "expires_ms INTEGER NOT NULL, PRIMARY KEY (api_key, nonce)) WITHOUT ROWID;"
+            "CREATE INDEX IF NOT EXISTS read_nonces_expiry ON read_nonces (expires_ms)"))
+    return fail("cannot set up " + reads);
   {
     statement q(s->writer_, "SELECT COALESCE(MAX(reached), 0) + 1 FROM best_scores");
     if (q.step() == SQLITE_ROW) s->next_reached_ = q.column_integer(0);
@@ -306,7 +321,19 @@ score_store::outcome sqlite_store::add_score(const score& s, const nonce* n) {
 }
 
 score_store::outcome sqlite_store::spend(const nonce& n) {
-  return write(&n, nullptr);
+  std::lock_guard lock(reads_mutex_);
+  statement ins(reads_,
+                "INSERT INTO read_nonces (api_key, nonce, expires_ms) VALUES (?, ?, ?) ON "
+                "CONFLICT DO NOTHING");
+  if (!ins.text(1, n.api_key).text(2, n.value).integer(3, n.expires_ms).run())
+    return outcome::failed;
+  const long long now = now_ms();
+  if (now - reads_purged_ms_ > purge_every_ms) {
+    statement purge(reads_, "DELETE FROM read_nonces WHERE expires_ms < ?");
+    purge.integer(1, now).run();
+    reads_purged_ms_ = now;
+  }
+  return ins.changes() == 1 ? outcome::done : outcome::replayed;
 }
 
 std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::string& board,

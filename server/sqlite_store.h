@@ -57,6 +57,11 @@ class sqlite_store : public score_store {
 
   std::string file_;
   connection writer_;
+  // The reads' nonces, in a file of their own beside the database (FILE-reads), so that spending
+  // one never waits for the writer's lock or its disk syncs.
+  std::mutex reads_mutex_;
+  connection reads_;
+  long long reads_purged_ms_ = 0;
   std::unique_ptr<group_committer> committer_;
   std::atomic<long long> next_reached_{1};
   long long last_purge_ms_ = 0;

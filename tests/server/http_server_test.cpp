@@ -121,7 +121,7 @@ TEST_F(http_server_test, oversized_and_compressed_bodies_are_refused_unread) {
 
 TEST_F(http_server_test, idle_and_trickling_clients_do_not_starve_the_others) {
   http_server::options o;
-  o.workers = 2;
+  o.threads = 2;
   o.max_connections = 300;
   o.request_timeout = std::chrono::milliseconds(300);
   o.idle_timeout = std::chrono::milliseconds(60000);
