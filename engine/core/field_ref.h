@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/value.h"
@@ -105,11 +108,15 @@ class scalar_ref final : public field_ref {
       if (auto* b = std::get_if<bool>(&v)) return r_ = *b, true;
       return false;
     } else if constexpr (std::is_integral_v<T>) {
-      if (auto* i = std::get_if<long long>(&v)) return r_ = static_cast<T>(*i), true;
+      // A number the member cannot hold is refused rather than cut down to another one.
+      if (auto* i = std::get_if<long long>(&v); i && std::in_range<T>(*i))
+        return r_ = static_cast<T>(*i), true;
       return false;
     } else if constexpr (std::is_floating_point_v<T>) {
       if (!is_number(v)) return false;
-      r_ = static_cast<T>(as_double(v));
+      const double d = as_double(v);
+      if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+      r_ = static_cast<T>(d);
       return true;
     } else {
       if (auto* s = std::get_if<std::string>(&v)) return r_ = *s, true;

@@ -1,5 +1,8 @@
 #include "engine/core/json_mapper.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace engine {
 
 nlohmann::json json_mapper::to_tree(field_ref& ref) {
@@ -45,6 +48,9 @@ bool json_mapper::from_tree(const nlohmann::json& tree, field_ref& ref, std::str
       value v;
       if (tree.is_boolean())
         v = tree.get<bool>();
+      else if (tree.is_number_unsigned() &&
+               tree.get<std::uint64_t>() > static_cast<std::uint64_t>(LLONG_MAX))
+        return fail("a number too large for any member: " + tree.dump());
       else if (tree.is_number_integer())
         v = tree.get<long long>();
       else if (tree.is_number_float())

@@ -53,6 +53,28 @@ TEST(json_mapper, bad_input_fails_and_leaves_the_record_alone) {
   }
 }
 
+TEST(json_mapper, a_number_its_member_cannot_hold_fails_the_read) {
+  struct cse {
+    const char* text;
+    bool read;
+  } cases[] = {
+      {R"({"order":{"arr":[2147483647,-2147483648]},"ratio":3.4e38})", true},
+      {R"({"order":{"arr":[2147483648]}})", false},
+      {R"({"order":{"arr":[-2147483649]}})", false},
+      {R"({"order":{"arr":[18446744073709551615]}})", false},
+      {R"({"ratio":1e300})", false},
+      {R"({"ratio":-1e39})", false},
+  };
+  for (auto& c : cases) {
+    nested n;
+    std::string error;
+    EXPECT_EQ(engine::json_mapper::from_json(c.text, n, &error), c.read) << c.text;
+    if (!c.read) {
+      EXPECT_TRUE(n.order.arr.empty()) << c.text;
+    }
+  }
+}
+
 TEST(json_mapper, missing_members_keep_their_values) {
   nested n;
   ASSERT_TRUE(engine::json_mapper::from_json(R"({"on":true,"extra":1})", n));
