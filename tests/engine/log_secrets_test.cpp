@@ -23,8 +23,10 @@ TEST(log_secrets, a_secret_beside_the_mask_is_not_put_together_again) {
     log.set_echo(false);
     for (auto& s : c.secrets) log.mark_secret(s);
     log.info(c.line);
-    for (auto& s : c.secrets)
-      if (!s.empty()) EXPECT_EQ(log.lines().back().text.find(s), std::string::npos) << s;
+    for (auto& s : c.secrets) {
+      if (s.empty()) continue;
+      EXPECT_EQ(log.lines().back().text.find(s), std::string::npos) << s;
+    }
   }
 }
 
