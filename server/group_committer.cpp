@@ -4,6 +4,10 @@
 
 group_committer::group_committer(int writers, std::size_t max_batch, batch_runner run)
     : max_batch_(max_batch), run_(std::move(run)) {
+  finisher_ = std::thread([this] {
+    ::pthread_setname_np(::pthread_self(), "committed");
+    finisher_loop();
+  });
   for (int i = 0; i < writers; ++i)
     writers_.emplace_back([this, i] {
       ::pthread_setname_np(::pthread_self(), "committer");
@@ -18,26 +22,64 @@ group_committer::~group_committer() {
   }
   wake_writer_.notify_all();
   for (auto& t : writers_) t.join();
+  {
+    std::lock_guard lock(finished_mutex_);
+    finisher_stopping_ = true;
+  }
+  wake_finisher_.notify_one();
+  finisher_.join();
+}
+
+void group_committer::finisher_loop() {
+  for (;;) {
+    std::pair<std::vector<std::unique_ptr<job>>, std::vector<result>> batch;
+    {
+      std::unique_lock lock(finished_mutex_);
+      wake_finisher_.wait(lock, [&] { return finisher_stopping_ || !finished_.empty(); });
+      if (finished_.empty()) return;
+      batch = std::move(finished_.front());
+      finished_.pop_front();
+    }
+    for (std::size_t i = 0; i < batch.first.size(); ++i) batch.first[i]->done(batch.second[i]);
+  }
+}
+
+void group_committer::submit(write w, done_fn done) {
+  auto j = std::make_unique<job>();
+  j->w = std::move(w);
+  j->done = std::move(done);
+  {
+    std::lock_guard lock(mutex_);
+    if (!stopping_) {
+      waiting_.push_back(std::move(j));
+      j = nullptr;
+    }
+  }
+  if (j) return j->done(result::failed);
+  wake_writer_.notify_one();
 }
 
 group_committer::result group_committer::run(write w) {
-  job j;
-  j.w = &w;
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return result::failed;
-    waiting_.push_back(&j);
-  }
-  wake_writer_.notify_one();
-  std::unique_lock lock(j.mutex);
-  j.wake.wait(lock, [&] { return j.finished; });
-  return j.outcome;
+  std::mutex m;
+  std::condition_variable cv;
+  bool finished = false;
+  result out = result::failed;
+  submit(std::move(w), [&](result r) {
+    std::lock_guard lock(m);
+    out = r;
+    finished = true;
+    cv.notify_one();  // under the lock: this frame must outlive the call
+  });
+  std::unique_lock lock(m);
+  cv.wait(lock, [&] { return finished; });
+  return out;
 }
 
 void group_committer::writer_loop(int index) {
-  std::vector<job*> batch;
+  std::vector<std::unique_ptr<job>> batch;
   std::vector<write*> writes;
   std::vector<result> did;
+  std::vector<write> wrapped;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
@@ -48,29 +90,29 @@ void group_committer::writer_loop(int index) {
       }
       batch.clear();
       while (!waiting_.empty() && batch.size() < max_batch_) {
-        batch.push_back(waiting_.front());
+        batch.push_back(std::move(waiting_.front()));
         waiting_.pop_front();
       }
     }
     // Each write reports through a wrapper, so the runner sees plain writes.
     did.assign(batch.size(), result::failed);
-    std::vector<write> wrapped;
+    wrapped.clear();
     wrapped.reserve(batch.size());
     for (std::size_t i = 0; i < batch.size(); ++i)
       wrapped.emplace_back([&, i](int w) {
-        did[i] = (*batch[i]->w)(w);
+        did[i] = batch[i]->w(w);
         return did[i];
       });
     writes.clear();
     for (auto& w : wrapped) writes.push_back(&w);
     const bool committed = run_(index, writes);
     ++batches_;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      job& j = *batch[i];
-      std::lock_guard lock(j.mutex);
-      j.outcome = committed ? did[i] : result::failed;
-      j.finished = true;
-      j.wake.notify_one();  // under the lock: the caller's job must outlive the call
+    if (!committed) did.assign(batch.size(), result::failed);
+    {
+      std::lock_guard lock(finished_mutex_);
+      finished_.emplace_back(std::move(batch), did);
     }
+    wake_finisher_.notify_one();
+    batch.clear();
   }
 }

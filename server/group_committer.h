@@ -5,13 +5,16 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// Group commit: callers hand in a write and block; a few writer threads each take every write that
-// is waiting, run them in one transaction and sync once, then wake the callers. No caller hears
-// "done" before the transaction holding its write has committed.
+// Group commit: callers hand in a write; a few writer threads each take every write that is
+// waiting, run them in one transaction and sync once, then tell each caller how its write went.
+// No caller hears "done" before the transaction holding its write has committed. A caller may
+// wait (`run`) or be called back on the writer's thread (`submit`), which keeps no thread of its
+// own waiting.
 class group_committer {
  public:
   enum class result { done, refused, failed };
@@ -21,6 +24,7 @@ class group_committer {
   // Runs a whole batch in one transaction on writer `index`: begin, each write, commit. True when
   // the commit is durable.
   using batch_runner = std::function<bool(int writer, const std::vector<write*>& batch)>;
+  using done_fn = std::function<void(result)>;
 
   group_committer(int writers, std::size_t max_batch, batch_runner run);
   ~group_committer();
@@ -29,26 +33,32 @@ class group_committer {
 
   // Failed when the batch could not be committed; otherwise what the write returned.
   result run(write w);
+  // The same, told to `done` on the writer's thread once the batch is durable (or failed).
+  void submit(write w, done_fn done);
   // Transactions committed so far.
   long long batches() const { return batches_; }
 
  private:
-  // Each caller waits on its own, so a commit wakes exactly the callers it concerns.
   struct job {
-    write* w = nullptr;
-    result outcome = result::failed;
-    bool finished = false;
-    std::mutex mutex;
-    std::condition_variable wake;
+    write w;
+    done_fn done;
   };
   void writer_loop(int index);
+  void finisher_loop();
 
   std::size_t max_batch_;
   batch_runner run_;
   std::mutex mutex_;
   std::condition_variable wake_writer_;
-  std::deque<job*> waiting_;
+  std::deque<std::unique_ptr<job>> waiting_;
   bool stopping_ = false;
   std::atomic<long long> batches_{0};
   std::vector<std::thread> writers_;
+  // Committed batches wait here for their callers to be told, on a thread of their own, so the
+  // next batch is being written while the last one's answers go out.
+  std::mutex finished_mutex_;
+  std::condition_variable wake_finisher_;
+  std::deque<std::pair<std::vector<std::unique_ptr<job>>, std::vector<result>>> finished_;
+  bool finisher_stopping_ = false;
+  std::thread finisher_;
 };

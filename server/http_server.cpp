@@ -122,6 +122,7 @@ bool http_server::start(std::string* error) {
   ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
   port_ = ntohs(addr.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port
                                            : reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+  state_->server = this;
   epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event ev{};
@@ -146,6 +147,10 @@ bool http_server::start(std::string* error) {
 void http_server::stop() {
   if (threads_.empty()) return;
   stopping_ = true;
+  {
+    std::unique_lock lock(state_->mutex);
+    state_->alive = false;
+  }
   const std::uint64_t one = 1;
   (void)!::write(wake_fd_, &one, sizeof one);
   for (auto& t : threads_) t.join();
@@ -203,13 +208,26 @@ void http_server::serve() {
         if (it != table_.end() && it->second->generation == (key >> 32)) c = it->second;
       }
       if (!c) continue;  // closed meanwhile
-      std::lock_guard lock(c->mutex);
-      if (c->closed) continue;
-      if (events[i].events & (EPOLLERR | EPOLLHUP)) {
-        close(*c);
-        continue;
+      std::optional<http_request> request;
+      {
+        std::lock_guard lock(c->mutex);
+        if (c->closed) continue;
+        if (events[i].events & (EPOLLERR | EPOLLHUP)) {
+          close(*c);
+          continue;
+        }
+        request = work_on(*c);
       }
-      work_on(*c);
+      if (!request) continue;
+      responder r;
+      r.state_ = state_;
+      r.connection_ = c;
+      r.keep_alive_ = request->keep_alive;
+      try {
+        handler_(*request, r);
+      } catch (const std::exception&) {
+        r.answer(refusal(500, "the server could not answer"));
+      }
     }
   }
 }
@@ -262,21 +280,29 @@ void http_server::accept_all() {
   }
 }
 
-void http_server::work_on(connection& c) {
+std::optional<http_request> http_server::work_on(connection& c) {
+  if (c.at == phase::working) return std::nullopt;
   if (c.at == phase::writing) {
-    if (!flush(c)) return;
-    if (c.at == phase::writing) return arm(c, EPOLLOUT);
+    if (!flush(c)) return std::nullopt;
+    if (c.at == phase::writing) {
+      arm(c, EPOLLOUT);
+      return std::nullopt;
+    }
   } else {
     // Never more than one request's worth at once: the reader refuses what is larger.
     const std::size_t cap = options_.limits.max_header_bytes + options_.limits.max_body_bytes + 4;
     char buf[read_chunk];
     while (c.in.size() <= cap) {
       const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
-      if (n == 0) return close(c);
+      if (n == 0) {
+        close(c);
+        return std::nullopt;
+      }
       if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) break;
         if (errno == EINTR) continue;
-        return close(c);
+        close(c);
+        return std::nullopt;
       }
       if (c.in.empty() && c.at == phase::idle) {
         c.at = phase::reading;
@@ -285,52 +311,66 @@ void http_server::work_on(connection& c) {
       c.in.append(buf, static_cast<std::size_t>(n));
     }
   }
-  if (!answer_requests(c)) return;
-  arm(c, c.at == phase::writing ? EPOLLOUT : EPOLLIN);
+  auto request = next_request(c);
+  if (!request && !c.closed && c.at != phase::working)
+    arm(c, c.at == phase::writing ? EPOLLOUT : EPOLLIN);
+  return request;
 }
 
-bool http_server::answer_requests(connection& c) {
-  while (!c.in.empty()) {
-    http_request_reader reader(options_.limits);
-    http_request request;
-    std::size_t used = 0;
-    const auto state = reader.read(c.in, request, used);
-    if (state == http_request_reader::state::need_more) {
-      if (c.at == phase::idle) {
-        c.at = phase::reading;
-        c.since = clock::now();
-      }
-      if (reader.wants_continue() && !c.continue_sent) {
-        c.continue_sent = true;
-        static const char interim[] = "HTTP/1.1 100 Continue\r\n\r\n";
-        (void)!::send(c.fd, interim, sizeof interim - 1, MSG_NOSIGNAL);
-      }
-      return true;
+std::optional<http_request> http_server::next_request(connection& c) {
+  if (c.in.empty()) return std::nullopt;
+  http_request_reader reader(options_.limits);
+  http_request request;
+  std::size_t used = 0;
+  const auto state = reader.read(c.in, request, used);
+  if (state == http_request_reader::state::need_more) {
+    if (c.at == phase::idle) {
+      c.at = phase::reading;
+      c.since = clock::now();
     }
-    http_response r;
-    if (state == http_request_reader::state::refused) {
-      c.in.clear();
-      r = refusal(reader.status(), reader.reason());
-    } else {
-      c.in.erase(0, used);
-      c.continue_sent = false;
-      try {
-        r = handler_(request);
-      } catch (const std::exception&) {
-        r = refusal(500, "the server could not answer");
-      }
+    if (reader.wants_continue() && !c.continue_sent) {
+      c.continue_sent = true;
+      static const char interim[] = "HTTP/1.1 100 Continue\r\n\r\n";
+      (void)!::send(c.fd, interim, sizeof interim - 1, MSG_NOSIGNAL);
     }
-    const bool keep =
-        state == http_request_reader::state::complete && request.keep_alive && !r.close;
-    c.out = serialise(r, keep);
+    return std::nullopt;
+  }
+  if (state == http_request_reader::state::refused) {
+    c.in.clear();
+    c.out = serialise(refusal(reader.status(), reader.reason()), false);
     c.out_at = 0;
-    c.close_after = !keep;
+    c.close_after = true;
     c.at = phase::writing;
     c.since = clock::now();
-    if (!flush(c)) return false;
-    if (c.at == phase::writing) return true;  // the rest when the socket takes it
+    flush(c);
+    return std::nullopt;
   }
-  return true;
+  c.in.erase(0, used);
+  c.continue_sent = false;
+  c.at = phase::working;
+  c.since = clock::now();
+  return request;
+}
+
+void http_server::responder::answer(http_response r) const {
+  std::shared_lock lock(state_->mutex);
+  if (!state_->alive || !connection_) return;
+  state_->server->deliver(*connection_, std::move(r), keep_alive_);
+}
+
+void http_server::deliver(connection& c, http_response r, bool keep_alive) {
+  std::lock_guard lock(c.mutex);
+  if (c.closed || c.at != phase::working) return;
+  const bool keep = keep_alive && !r.close;
+  c.out = serialise(r, keep);
+  c.out_at = 0;
+  c.close_after = !keep;
+  c.at = phase::writing;
+  c.since = clock::now();
+  if (!flush(c)) return;
+  // A request sent behind this one is already here: a thread picks it up as the socket is
+  // writable.
+  arm(c, c.at == phase::writing || !c.in.empty() ? EPOLLOUT : EPOLLIN);
 }
 
 bool http_server::flush(connection& c) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -36,7 +38,10 @@ class http_server {
     std::chrono::milliseconds idle_timeout{30000};
     std::chrono::milliseconds write_timeout{10000};
   };
-  using handler = std::function<http_response(const http_request&)>;
+  class responder;
+  // Answers a request through `responder`, at once or later from any thread (a write answers
+  // once it is durable, from the thread that committed it).
+  using handler = std::function<void(const http_request&, responder)>;
 
   http_server(options o, handler h);
   ~http_server();
@@ -51,7 +56,7 @@ class http_server {
 
  private:
   using clock = std::chrono::steady_clock;
-  enum class phase { idle, reading, writing };
+  enum class phase { idle, reading, working, writing };
   // One client's connection. Whoever works on it holds `mutex`: the thread epoll woke for it, or
   // the sweeper closing it when it is overdue.
   struct connection {
@@ -68,12 +73,34 @@ class http_server {
   };
   using connection_ptr = std::shared_ptr<connection>;
 
+  // What answers reach while the server runs; after `stop`, an answer goes nowhere.
+  struct shared_state {
+    std::shared_mutex mutex;
+    bool alive = true;
+    http_server* server = nullptr;
+  };
+
+ public:
+  class responder {
+   public:
+    void answer(http_response r) const;
+
+   private:
+    friend class http_server;
+    std::shared_ptr<shared_state> state_;
+    connection_ptr connection_;
+    bool keep_alive_ = true;
+  };
+
+ private:
+  void deliver(connection& c, http_response r, bool keep_alive);
   void serve();
   void sweep();
   void accept_all();
-  void work_on(connection& c);
-  // Answers every whole request in `in`; false when the connection was closed.
-  bool answer_requests(connection& c);
+  // Reads what has arrived; a whole request comes back for its handler, the connection then
+  // working until it is answered.
+  std::optional<http_request> work_on(connection& c);
+  std::optional<http_request> next_request(connection& c);
   // Sends what is left of `out`; false when the connection was closed.
   bool flush(connection& c);
   void arm(connection& c, unsigned events);
@@ -91,4 +118,5 @@ class http_server {
   std::atomic<std::uint32_t> next_generation_{1};
   std::mutex table_mutex_;
   std::unordered_map<int, connection_ptr> table_;
+  std::shared_ptr<shared_state> state_ = std::make_shared<shared_state>();
 };

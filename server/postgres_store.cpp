@@ -237,34 +237,42 @@ auto postgres_store::with_reader(F f) -> decltype(f(std::declval<connection&>())
   return out;
 }
 
-score_store::outcome postgres_store::write(const nonce* n,
-                                           const std::function<outcome(connection&)>& body) {
-  outcome out = outcome::failed;
-  const auto committed = committer_->run([&](int w) {
-    auto& c = *writers_[w];
-    if (n) {
-      auto r = run(c, spend_sql, {n->api_key, n->value, std::to_string(n->expires_ms)});
-      if (!r.ok()) return group_committer::result::failed;
-      if (r.changed() == 0) {
-        out = outcome::replayed;
-        return group_committer::result::refused;
-      }
-    }
-    out = body ? body(c) : outcome::done;
-    return out == outcome::done     ? group_committer::result::done
-           : out == outcome::failed ? group_committer::result::failed
-                                    : group_committer::result::refused;
-  });
-  return committed == group_committer::result::failed ? outcome::failed : out;
+void postgres_store::write(std::optional<nonce> n, std::function<outcome(connection&)> body,
+                           done_fn done) {
+  // What the write found, kept with it until the batch is committed.
+  auto result = std::make_shared<outcome>(outcome::failed);
+  committer_->submit(
+      [this, n = std::move(n), body = std::move(body), result](int w) {
+        auto& c = *writers_[w];
+        if (n) {
+          auto r = run(c, spend_sql, {n->api_key, n->value, std::to_string(n->expires_ms)});
+          if (!r.ok()) return group_committer::result::failed;
+          if (r.changed() == 0) {
+            *result = outcome::replayed;
+            return group_committer::result::refused;
+          }
+        }
+        *result = body ? body(c) : outcome::done;
+        return *result == outcome::done     ? group_committer::result::done
+               : *result == outcome::failed ? group_committer::result::failed
+                                            : group_committer::result::refused;
+      },
+      [result, done = std::move(done)](group_committer::result r) {
+        done(r == group_committer::result::failed ? outcome::failed : *result);
+      });
 }
 
-score_store::outcome postgres_store::add_user(const user& u, const nonce* n) {
-  return write(n, [&](connection& c) {
-    auto r = run(c, add_user_sql,
-                 {u.name, u.password_hash, u.email, u.token_hash, std::to_string(u.registered_ms)});
-    if (!r.ok()) return outcome::failed;
-    return r.changed() == 1 ? outcome::done : outcome::refused;
-  });
+void postgres_store::add_user_async(user u, std::optional<nonce> n, done_fn done) {
+  write(
+      std::move(n),
+      [u = std::move(u)](connection& c) {
+        auto r =
+            run(c, add_user_sql,
+                {u.name, u.password_hash, u.email, u.token_hash, std::to_string(u.registered_ms)});
+        if (!r.ok()) return outcome::failed;
+        return r.changed() == 1 ? outcome::done : outcome::refused;
+      },
+      std::move(done));
 }
 
 score_store::outcome postgres_store::raise(connection& c, const score& s) {
@@ -281,8 +289,10 @@ score_store::outcome postgres_store::raise(connection& c, const score& s) {
   return ins.changed() == 1 ? outcome::done : outcome::refused;
 }
 
-score_store::outcome postgres_store::add_score(const score& s, const nonce* n) {
-  return write(n, [&](connection& c) { return raise(c, s); });
+void postgres_store::add_score_async(score s, std::optional<nonce> n, done_fn done) {
+  write(
+      std::move(n), [this, s = std::move(s)](connection& c) { return raise(c, s); },
+      std::move(done));
 }
 
 score_store::outcome postgres_store::spend(const nonce& n) {

@@ -21,8 +21,8 @@ class postgres_store : public score_store {
   ~postgres_store() override;
   static std::unique_ptr<postgres_store> open(const std::string& url, std::string* error);
 
-  outcome add_user(const user& u, const nonce* n) override;
-  outcome add_score(const score& s, const nonce* n) override;
+  void add_user_async(user u, std::optional<nonce> n, done_fn done) override;
+  void add_score_async(score s, std::optional<nonce> n, done_fn done) override;
   outcome spend(const nonce& n) override;
   std::optional<std::vector<ranked>> top(const std::string& board, int max) override;
   std::optional<double> best(const std::string& board, const std::string& player) override;
@@ -48,7 +48,7 @@ class postgres_store : public score_store {
   void give_back(std::unique_ptr<connection> c);
   template <typename F>
   auto with_reader(F f) -> decltype(f(std::declval<connection&>()));
-  outcome write(const nonce* n, const std::function<outcome(connection&)>& body);
+  void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
   outcome raise(connection& c, const score& s);
 
   std::string url_;

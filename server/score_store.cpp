@@ -1,5 +1,8 @@
 #include "server/score_store.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "server/postgres_store.h"
 #include "server/sqlite_store.h"
 
@@ -12,4 +15,35 @@ std::unique_ptr<score_store> score_store::open(const std::string& url, std::stri
     return nullptr;
   }
   return sqlite_store::open(file, error);
+}
+
+namespace {
+// Waits for an asynchronous write's outcome.
+template <typename Start>
+score_store::outcome wait_for(Start start) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool finished = false;
+  auto out = score_store::outcome::failed;
+  start([&](score_store::outcome o) {
+    std::lock_guard lock(m);
+    out = o;
+    finished = true;
+    cv.notify_one();  // under the lock: this frame must outlive the call
+  });
+  std::unique_lock lock(m);
+  cv.wait(lock, [&] { return finished; });
+  return out;
+}
+std::optional<score_store::nonce> copy_of(const score_store::nonce* n) {
+  return n ? std::optional<score_store::nonce>(*n) : std::nullopt;
+}
+}  // namespace
+
+score_store::outcome score_store::add_user(const user& u, const nonce* n) {
+  return wait_for([&](done_fn done) { add_user_async(u, copy_of(n), std::move(done)); });
+}
+
+score_store::outcome score_store::add_score(const score& s, const nonce* n) {
+  return wait_for([&](done_fn done) { add_score_async(s, copy_of(n), std::move(done)); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,9 +66,14 @@ class score_store {
   };
 
   // Each of these spends `n` (when given) in the same transaction as its write; a spent nonce
-  // refuses the write.
-  virtual outcome add_user(const user& u, const nonce* n) = 0;
-  virtual outcome add_score(const score& s, const nonce* n) = 0;
+  // refuses the write. `done` hears the outcome once the write is durable (or has failed), on the
+  // store's writer thread, so no thread waits meanwhile.
+  using done_fn = std::function<void(outcome)>;
+  virtual void add_user_async(user u, std::optional<nonce> n, done_fn done) = 0;
+  virtual void add_score_async(score s, std::optional<nonce> n, done_fn done) = 0;
+  // The same, waiting for the outcome.
+  outcome add_user(const user& u, const nonce* n);
+  outcome add_score(const score& s, const nonce* n);
   // A read's nonce: spent at once, without waiting for the disk (a read changes nothing, so a
   // crash of the machine forgetting the last few costs nothing).
   virtual outcome spend(const nonce& n) = 0;

@@ -5,17 +5,22 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "server/http_server.h"
 #include "server/score_store.h"
 #include "server/submission_rules.h"
 #include "server/web_files.h"
+#include "server/worker_pool.h"
 #include "services/scoreboard/request_signature.h"
 
 namespace {
@@ -23,6 +28,13 @@ namespace {
 // How far a request's timestamp may stray from the server's clock, and how long its nonce is kept.
 constexpr long long clock_slack_s = 300;
 constexpr long long nonce_kept_ms = 2 * clock_slack_s * 1000 + 60000;
+
+// The cores this process may run on (taskset narrows them).
+int usable_cores() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 2;
+  return std::max(1, CPU_COUNT(&set));
+}
 
 long long now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -112,6 +124,21 @@ std::string ranking_json(const std::string& game, const std::vector<score_store:
   return out;
 }
 
+// The answer for a write that did not go through, if it did not.
+std::optional<scoreboard_server::reply> answer_for(score_store::outcome o) {
+  switch (o) {
+    case score_store::outcome::replayed:
+      return refused();
+    case score_store::outcome::failed:
+      return scoreboard_server::reply{503,
+                                      error_body("the scoreboard cannot keep it now; try again")};
+    case score_store::outcome::done:
+    case score_store::outcome::refused:
+      break;
+  }
+  return std::nullopt;
+}
+
 bool nonce_looks_right(const std::string& n) {
   if (n.size() < 16 || n.size() > 64) return false;
   for (char ch : n)
@@ -144,12 +171,16 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   where_ = where;
   store_ = score_store::open(database, error);
   if (!store_) return false;
+  hashing_ = std::make_unique<worker_pool>(usable_cores(), 256);
   if (!web_root_.empty()) files_ = std::make_shared<web_files>(web_root_);
   if (!where.tls_cert.empty() || !where.tls_key.empty()) return listen_tls(error);
   http_server::options o;
   o.host = where.host;
   o.port = where.port;
-  front_ = std::make_unique<http_server>(o, [this](const http_request& r) { return respond(r); });
+  front_ =
+      std::make_unique<http_server>(o, [this](const http_request& r, http_server::responder out) {
+        respond_async(r, [out](http_response answer) { out.answer(std::move(answer)); });
+      });
   if (!front_->start(error)) {
     front_.reset();
     return false;
@@ -250,14 +281,46 @@ std::optional<double> scoreboard_server::best(const std::string& game, const std
   return store_->best(game, user);
 }
 
+namespace {
+// Waits for an answer that comes through a callback.
+template <typename T, typename Start>
+T wait_for(Start start) {
+  std::mutex m;
+  std::condition_variable cv;
+  std::optional<T> out;
+  start([&](T r) {
+    std::lock_guard lock(m);
+    out = std::move(r);
+    cv.notify_one();  // under the lock: this frame must outlive the call
+  });
+  std::unique_lock lock(m);
+  cv.wait(lock, [&] { return out.has_value(); });
+  return std::move(*out);
+}
+}  // namespace
+
 http_response scoreboard_server::respond(const http_request& request) {
+  return wait_for<http_response>([&](auto done) { respond_async(request, std::move(done)); });
+}
+
+scoreboard_server::reply scoreboard_server::handle(const http_request& request) {
+  return wait_for<reply>([&](auto done) { handle_async(request, std::move(done)); });
+}
+
+void scoreboard_server::respond_async(const http_request& request,
+                                      std::function<void(http_response)> done) {
+  if (request.method == "POST")
+    return handle_async(request, [done = std::move(done)](reply r) {
+      http_response out;
+      out.status = r.status;
+      out.body = std::move(r.body);
+      done(std::move(out));
+    });
+  done(respond_to_get(request));
+}
+
+http_response scoreboard_server::respond_to_get(const http_request& request) {
   http_response out;
-  if (request.method == "POST") {
-    auto r = handle(request);
-    out.status = r.status;
-    out.body = std::move(r.body);
-    return out;
-  }
   if (request.method != "GET" && request.method != "HEAD") {
     out.status = 405;
     out.body = error_body("GET or POST");
@@ -293,8 +356,8 @@ http_response scoreboard_server::respond(const http_request& request) {
   return out;
 }
 
-scoreboard_server::reply scoreboard_server::handle(const http_request& request) {
-  if (!store_) return {503, error_body("the server is not started")};
+void scoreboard_server::handle_async(const http_request& request, std::function<void(reply)> done) {
+  if (!store_) return done({503, error_body("the server is not started")});
   const std::string& path = request.path;
   const std::string& body = request.body;
   const auto api_key = request.header("x-api-key");
@@ -305,18 +368,18 @@ scoreboard_server::reply scoreboard_server::handle(const http_request& request) 
   const bool signed_right = services::request_signature::equal(
       services::request_signature::sign(secret.value_or(""), "POST", path, timestamp, nonce, body),
       request.header("x-signature"));
-  if (!secret || !signed_right || !nonce_looks_right(nonce)) return refused();
+  if (!secret || !signed_right || !nonce_looks_right(nonce)) return done(refused());
   const long long now = now_ms();
   long long when = 0;
   auto [end, ec] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), when);
   if (ec != std::errc() || end != timestamp.data() + timestamp.size() ||
       when < now / 1000 - clock_slack_s || when > now / 1000 + clock_slack_s)
-    return refused();
+    return done(refused());
   const score_store::nonce spent{api_key, nonce, now + nonce_kept_ms};
 
   auto in = nlohmann::json::parse(body, nullptr, false);
   if (in.is_discarded() || !in.is_object())
-    return {400, error_body("the body is not a JSON object")};
+    return done({400, error_body("the body is not a JSON object")});
   auto text = [&](const char* key) -> std::optional<std::string> {
     auto it = in.find(key);
     if (it == in.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
@@ -330,45 +393,42 @@ scoreboard_server::reply scoreboard_server::handle(const http_request& request) 
     }
     return submission_rules::clean_name(*t, why);
   };
-  auto answer_for = [&](score_store::outcome o) -> std::optional<reply> {
-    switch (o) {
-      case score_store::outcome::done:
-        return std::nullopt;
-      case score_store::outcome::replayed:
-        return refused();
-      case score_store::outcome::failed:
-        return reply{503, error_body("the scoreboard cannot keep it now; try again")};
-      case score_store::outcome::refused:
-        break;
-    }
-    return std::nullopt;
-  };
   std::string why;
 
   if (path == "/users") {
     auto user = name("name", &why);
     auto password = text("password"), email = text("email");
-    if (!user) return {400, error_body(why)};
+    if (!user) return done({400, error_body(why)});
     if (!password || !email || !submission_rules::plain_text(*password, 256) ||
         !submission_rules::plain_text(*email, submission_rules::max_email_bytes))
-      return {400, error_body("name, password and email are needed")};
-    // The slow hash runs here, on this request's worker, holding nothing others wait for.
-    const std::string token = new_token();
-    score_store::user u{*user, hash_password(*password), *email, sha256_hex(token), now};
-    const auto o = store_->add_user(u, &spent);
-    if (auto r = answer_for(o)) return *r;
-    if (o == score_store::outcome::refused) return {409, error_body("the user exists")};
-    return {200, nlohmann::json{{"user", *user}, {"token", token}}.dump()};
+      return done({400, error_body("name, password and email are needed")});
+    // The slow hash runs on a pool of its own, one thread a core, so a flood of registrations
+    // leaves the request threads free for everything else.
+    auto work = [this, user = *user, password = *password, email = *email, spent, now,
+                 done]() mutable {
+      const std::string token = new_token();
+      score_store::user u{user, hash_password(password), email, sha256_hex(token), now};
+      store_->add_user_async(std::move(u), spent,
+                             [user, token, done = std::move(done)](score_store::outcome o) {
+                               if (auto r = answer_for(o)) return done(*r);
+                               if (o == score_store::outcome::refused)
+                                 return done({409, error_body("the user exists")});
+                               done({200, nlohmann::json{{"user", user}, {"token", token}}.dump()});
+                             });
+    };
+    if (!hashing_->try_post(std::move(work)))
+      done({503, error_body("too many registrations at once; try again")});
+    return;
   }
   if (path == "/scores") {
     auto game = name("game", &why);
-    if (!game) return {400, error_body(why)};
+    if (!game) return done({400, error_body(why)});
     auto user = name("user", &why);
-    if (!user) return {400, error_body(why)};
+    if (!user) return done({400, error_body(why)});
     auto score = in.find("score");
     if (score == in.end() || !score->is_number() ||
         !submission_rules::valid_score(score->get<double>()))
-      return {400, error_body("the score must be a number, finite and not negative")};
+      return done({400, error_body("the score must be a number, finite and not negative")});
     const double value = score->get<double>();
     score_store::score s;
     s.board = *game;
@@ -383,29 +443,34 @@ scoreboard_server::reply scoreboard_server::handle(const http_request& request) 
       if (!reg->token_hash.empty()) {
         const auto token = text("token");
         if (!token || !services::request_signature::equal(sha256_hex(*token), reg->token_hash))
-          return {403, error_body("this name takes scores only with its player's token")};
+          return done({403, error_body("this name takes scores only with its player's token")});
         s.first_max = 1 + std::max(0LL, now - reg->registered_ms) * s.per_ms;
       }
     }
-    const auto o = store_->add_score(s, &spent);
-    if (auto r = answer_for(o)) return *r;
-    if (o == score_store::outcome::refused)
-      return {422, error_body("the score rose faster than questions can be answered")};
-    return {
-        200,
-        nlohmann::json{{"game", *game}, {"scores", {{{"user", *user}, {"value", value}}}}}.dump()};
+    store_->add_score_async(
+        std::move(s), spent,
+        [game = *game, user = *user, value, done = std::move(done)](score_store::outcome o) {
+          if (auto r = answer_for(o)) return done(*r);
+          if (o == score_store::outcome::refused)
+            return done({422, error_body("the score rose faster than questions can be answered")});
+          done(
+              {200, nlohmann::json{{"game", game}, {"scores", {{{"user", user}, {"value", value}}}}}
+                        .dump()});
+        });
+    return;
   }
   if (path == "/top") {
     auto game = name("game", &why);
-    if (!game) return {400, error_body(why)};
+    if (!game) return done({400, error_body(why)});
     auto max = in.find("max");
-    if (max == in.end() || !max->is_number_integer()) return {400, error_body("game and max")};
+    if (max == in.end() || !max->is_number_integer())
+      return done({400, error_body("game and max")});
     const int count = static_cast<int>(
         std::clamp<long long>(max->get<long long>(), 0, submission_rules::max_top));
-    if (auto r = answer_for(store_->spend(spent))) return *r;
+    if (auto r = answer_for(store_->spend(spent))) return done(*r);
     auto rows = store_->top(*game, count);
-    if (!rows) return {503, error_body("the scoreboard cannot answer now; try again")};
-    return {200, ranking_json(*game, *rows)};
+    if (!rows) return done({503, error_body("the scoreboard cannot answer now; try again")});
+    return done({200, ranking_json(*game, *rows)});
   }
-  return {404, error_body("no such call")};
+  done({404, error_body("no such call")});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <shared_mutex>
@@ -13,6 +14,7 @@
 
 class http_server;
 class score_store;
+class worker_pool;
 class web_files;
 namespace httplib {
 class Server;
@@ -71,13 +73,18 @@ class scoreboard_server {
   // Handles one POST: checks the key, the time, the nonce and the signature, then /users, /scores
   // or /top.
   reply handle(const http_request& request);
+  // The same, answering through `done` (on the thread that committed a write).
+  void handle_async(const http_request& request, std::function<void(reply)> done);
   // Any request: the POST calls, /config.json and the game's files.
   http_response respond(const http_request& request);
+  void respond_async(const http_request& request, std::function<void(http_response)> done);
 
  private:
   bool listen_tls(std::string* error);
+  http_response respond_to_get(const http_request& request);
 
   std::unique_ptr<score_store> store_;
+  std::unique_ptr<worker_pool> hashing_;
   std::unique_ptr<http_server> front_;
   std::unique_ptr<httplib::Server> tls_;
   std::thread thread_;

@@ -143,9 +143,8 @@ sqlite3* open_connection(const std::string& file) {
     return nullptr;
   }
   sqlite3_busy_timeout(db, 10000);
-  // Pages read through a mapping and a larger cache: the index of a million players stays in
-  // memory instead of being read again through system calls.
-  exec(db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-65536");
+  // A larger cache: the index of a million players stays in memory.
+  exec(db, "PRAGMA cache_size=-65536");
   return db;
 }
 
@@ -246,7 +245,9 @@ std::unique_ptr<sqlite_store::connection> sqlite_store::borrow() {
       lock.unlock();
       auto c = std::make_unique<connection>();
       c->db = open_connection(file_);
-      if (c->db) exec(c->db, "PRAGMA query_only=1");
+      // Readers read through a mapping, without a system call a page (the writer does not: its
+      // writes would have to unmap the pages it changes).
+      if (c->db) exec(c->db, "PRAGMA query_only=1; PRAGMA mmap_size=1073741824");
       lock.lock();
       if (c->db) return c;
       --readers_open_;
@@ -273,35 +274,41 @@ auto sqlite_store::with_reader(F f) -> decltype(f(std::declval<connection&>())) 
   return out;
 }
 
-score_store::outcome sqlite_store::write(const nonce* n,
-                                         const std::function<outcome(connection&)>& body) {
-  outcome result = outcome::failed;
-  const auto committed = committer_->run([&](int) {
-    if (n) {
-      statement spend(writer_, spend_sql);
-      if (!spend.text(1, n->api_key).text(2, n->value).integer(3, n->expires_ms).run()) {
-        result = outcome::failed;
-        return group_committer::result::failed;
-      }
-      if (spend.changes() == 0) {
-        result = outcome::replayed;
-        return group_committer::result::refused;
-      }
-    }
-    result = body ? body(writer_) : outcome::done;
-    return result == outcome::done ? group_committer::result::done
-                                   : group_committer::result::refused;
-  });
-  return committed == group_committer::result::failed ? outcome::failed : result;
+void sqlite_store::write(std::optional<nonce> n, std::function<outcome(connection&)> body,
+                         done_fn done) {
+  // What the write found, kept with it until the batch is committed.
+  auto result = std::make_shared<outcome>(outcome::failed);
+  committer_->submit(
+      [this, n = std::move(n), body = std::move(body), result](int) {
+        if (n) {
+          statement spend(writer_, spend_sql);
+          if (!spend.text(1, n->api_key).text(2, n->value).integer(3, n->expires_ms).run())
+            return group_committer::result::failed;
+          if (spend.changes() == 0) {
+            *result = outcome::replayed;
+            return group_committer::result::refused;
+          }
+        }
+        *result = body ? body(writer_) : outcome::done;
+        return *result == outcome::done     ? group_committer::result::done
+               : *result == outcome::failed ? group_committer::result::failed
+                                            : group_committer::result::refused;
+      },
+      [result, done = std::move(done)](group_committer::result r) {
+        done(r == group_committer::result::failed ? outcome::failed : *result);
+      });
 }
 
-score_store::outcome sqlite_store::add_user(const user& u, const nonce* n) {
-  return write(n, [&](connection& c) {
-    statement ins(c, add_user_sql);
-    ins.text(1, u.name).text(2, u.password_hash).text(3, u.email).text(4, u.token_hash);
-    if (!ins.integer(5, u.registered_ms).run()) return outcome::failed;
-    return ins.changes() == 1 ? outcome::done : outcome::refused;
-  });
+void sqlite_store::add_user_async(user u, std::optional<nonce> n, done_fn done) {
+  write(
+      std::move(n),
+      [u = std::move(u)](connection& c) {
+        statement ins(c, add_user_sql);
+        ins.text(1, u.name).text(2, u.password_hash).text(3, u.email).text(4, u.token_hash);
+        if (!ins.integer(5, u.registered_ms).run()) return outcome::failed;
+        return ins.changes() == 1 ? outcome::done : outcome::refused;
+      },
+      std::move(done));
 }
 
 score_store::outcome sqlite_store::raise(connection& c, const score& s) {
@@ -316,8 +323,10 @@ score_store::outcome sqlite_store::raise(connection& c, const score& s) {
   return ins.changes() == 1 ? outcome::done : outcome::refused;
 }
 
-score_store::outcome sqlite_store::add_score(const score& s, const nonce* n) {
-  return write(n, [&](connection& c) { return raise(c, s); });
+void sqlite_store::add_score_async(score s, std::optional<nonce> n, done_fn done) {
+  write(
+      std::move(n), [this, s = std::move(s)](connection& c) { return raise(c, s); },
+      std::move(done));
 }
 
 score_store::outcome sqlite_store::spend(const nonce& n) {

@@ -71,11 +71,14 @@ const std::string get_request = "GET /hello HTTP/1.1\r\nHost: x\r\n\r\n";
 class http_server_test : public ::testing::Test {
  protected:
   void start(http_server::options o) {
-    server = std::make_unique<http_server>(o, [this](const http_request& r) {
+    server = std::make_unique<http_server>(o, [this](const http_request& r,
+                                                     http_server::responder reply) {
       ++answered;
       http_response out;
       out.body = "{\"path\":\"" + r.path + "\",\"bytes\":" + std::to_string(r.body.size()) + "}";
-      return out;
+      // A POST is answered later, from another thread, as a committed write is.
+      if (r.method != "POST") return reply.answer(std::move(out));
+      std::thread([reply, out] { reply.answer(out); }).detach();
     });
     ASSERT_TRUE(server->start(nullptr));
   }
