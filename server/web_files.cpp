@@ -83,7 +83,10 @@ web_files::reply web_files::get(const std::string& path, const std::string& acce
   r.content_type = content_type(file);
   auto packed = file;
   packed += ".gz";
-  const bool has_packed = std::filesystem::is_regular_file(packed, ec);
+  // A .gz older than its file is left from an earlier build: the file is packed on the way.
+  const bool has_packed =
+      std::filesystem::is_regular_file(packed, ec) &&
+      std::filesystem::last_write_time(packed, ec) >= std::filesystem::last_write_time(file, ec);
   // The two encodings of a file are two versions of it for a cache.
   const bool gzipped = takes_gzip(accept_encoding) && (has_packed || compresses(r.content_type));
   const std::string etag =

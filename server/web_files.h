@@ -7,9 +7,10 @@
 
 // The browser game's files as the scoreboard server serves them: "/" is the page, every other
 // path a file under the root (nothing outside it), with its content type, gzip where the browser
-// takes it and it makes the file smaller (a FILE.gz the build left beside FILE, or compressed on
-// the way), and cache headers that make the browser ask again each time, so that a new build's
-// service worker is seen at the next launch; an unchanged file is answered with 304.
+// takes it and it makes the file smaller (a FILE.gz the build left beside FILE, unless FILE is
+// newer, or compressed on the way), and cache headers that make the browser ask again each time, so
+// that a new build's service worker is seen at the next launch; an unchanged file is answered with
+// 304.
 class web_files {
  public:
   explicit web_files(std::filesystem::path root) : root_(std::move(root)) {}

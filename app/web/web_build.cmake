@@ -8,6 +8,10 @@ if(NOT IS_DIRECTORY "${SC_WEB_PREFIX}/lib")
 endif()
 # emscripten's libc++ 13 has the coroutine types under std::experimental only (compat/coroutine).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# The engine reports a failed handler or routine by an exception, which it catches and logs; without
+# catching, emscripten ends the page at the first throw.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 list(PREPEND CMAKE_FIND_ROOT_PATH ${SC_WEB_PREFIX})
 list(PREPEND CMAKE_PREFIX_PATH ${SC_WEB_PREFIX})
 

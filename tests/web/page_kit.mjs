@@ -45,6 +45,8 @@ export function start_server(o, db_dir) {
   if (help.includes('SCOREBOARD_APPS')) env.SCOREBOARD_APPS = o.app;
   else args.push('--app', o.app);
   const child = spawn(o.server, args, { stdio: ['ignore', 'pipe', 'inherit'], env });
+  // However the run ends, the server ends with it.
+  process.on('exit', () => child.exitCode === null && child.kill('SIGTERM'));
   return new Promise((resolve, reject) => {
     let seen = '';
     child.on('exit', code => reject(new Error('scoreboard-server ended with ' + code)));
@@ -82,6 +84,9 @@ export function launch(profile_dir) {
   });
 }
 
+// Every error a page of this run raised (a wasm trap, an abort), with the device it ran as.
+export const page_errors = [];
+
 // A page as the device shows it, its log kept.
 export async function open_page(browser, device) {
   const page = await browser.newPage();
@@ -89,7 +94,10 @@ export async function open_page(browser, device) {
   await page.setViewport(devices[device].viewport);
   page.log = [];
   page.on('console', m => page.log.push(m.text()));
-  page.on('pageerror', e => page.log.push('page error: ' + e.message));
+  page.on('pageerror', e => {
+    page.log.push('page error: ' + e.message);
+    page_errors.push(device + ': ' + e.message);
+  });
   return page;
 }
 

@@ -2,7 +2,7 @@
 // played with taps as on a phone. Each check prints "ok NAME" or "FAIL NAME: WHY", then
 // "N passed, N failed"; screenshots at a phone's and a tablet's size go to --shots.
 //   node tests/web/page_test.mjs --server BIN --web DIR --app KEY:SECRET --config FILE --shots DIR
-import { mkdirSync, readFileSync } from 'node:fs';
+import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as kit from './page_kit.mjs';
@@ -30,6 +30,7 @@ async function check(name, body, { needs_earlier = true } = {}) {
     results.push(false);
     failed_one = true;
     console.log(`FAIL ${name}: ${e.message}`);
+    if (page) await shot(page, 'failed-' + results.length + '.png').catch(() => {});
   }
 }
 
@@ -40,7 +41,10 @@ function expect(what, ok) {
 const shot = (page, file) => page.screenshot({ path: join(o.shots, file) });
 
 const scratch = kit.temp_dir();
-let server = await kit.start_server(o, scratch.dir);
+// The page is served from a copy, which the last check turns into a new build.
+const served = { ...o, web: join(scratch.dir, 'web') };
+cpSync(o.web, served.web, { recursive: true });
+let server = await kit.start_server(served, scratch.dir);
 const phone_profile = join(scratch.dir, 'phone'), tablet_profile = join(scratch.dir, 'tablet');
 let browser = await kit.launch(phone_profile);
 let page;
@@ -90,7 +94,9 @@ try {
   await check('a tap on the website opens it in a new tab', async () => {
     const opened = browser.waitForTarget(t => t.url().startsWith(website), { timeout: 10000 });
     await kit.tap(page, /^WebsiteButton$/);
-    await opened;
+    // Back to the game: a page in the background gets no frames.
+    const tab = await (await opened).page();
+    if (tab) await tab.close();
     await page.bringToFront();
     await page.keyboard.press('Escape');
     await kit.find(page, /^PlayButton$/);
@@ -148,7 +154,8 @@ try {
 
   await check('the tablet gets the tablet layout', async () => {
     await browser.close();
-    server = await kit.start_server(o, scratch.dir);
+    await server.stop();
+    server = await kit.start_server(served, scratch.dir);
     browser = await kit.launch(tablet_profile);
     page = await kit.open_page(browser, 'tablet');
     await page.goto(server.url);
@@ -179,6 +186,36 @@ try {
       Module.canvas.width === Math.round(innerWidth * r), kit.devices.android.viewport.deviceScaleFactor));
     await kit.sleep(300);
     await shot(page, 'android-landscape-home.png');
+  }, { needs_earlier: false });
+
+  await check('a new build replaces the kept one at the next launch', async () => {
+    const build_of = () => page.evaluate(() =>
+      (document.querySelector('meta[name=build]') || {}).content || 'first');
+    expect('the first build is not the one shown', (await build_of()) === 'first');
+    // What the build script does for a new build: other files, and a worker named after them.
+    const index = join(served.web, 'index.html'), worker = join(served.web, 'service-worker.js');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="build" content="second">'));
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/southern-cross-[0-9a-f]+/, 'southern-cross-second'));
+    // The launch that finds the new worker still shows the kept build; the next one the new.
+    await page.reload();
+    await kit.wait_first_frame(page);
+    const worker_state = () => page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return JSON.stringify({ active: r && r.active && r.active.state, installing: !!(r && r.installing),
+        waiting: !!(r && r.waiting), caches: await caches.keys() });
+    });
+    await kit.wait_for('the new worker', async () => {
+      const state = JSON.parse(await worker_state());
+      return state.active === 'activated' && !state.installing && !state.waiting &&
+        state.caches.length === 1 && state.caches[0] === 'southern-cross-second';
+    }, 30000).catch(async e => { throw new Error(e.message + ': ' + (await worker_state())); });
+    await page.reload();
+    await kit.wait_first_frame(page);
+    expect('the second launch shows ' + (await build_of()), (await build_of()) === 'second');
+  }, { needs_earlier: false });
+
+  await check('no page raised an error on the way', async () => {
+    expect(kit.page_errors.join('; '), kit.page_errors.length === 0);
   }, { needs_earlier: false });
 } finally {
   if (page && results.includes(false)) console.log(page.log.slice(-30).join('\n'));

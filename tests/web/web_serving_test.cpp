@@ -7,6 +7,7 @@
 #include <openssl/x509.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,11 @@ TEST_F(web_files_test, gzip_where_the_browser_takes_it_and_it_helps) {
   EXPECT_EQ(files.get("/game.wasm", "", "").body, std::string(4000, '\0'));
   EXPECT_EQ(header(files.get("/game.wasm", "identity", ""), "Content-Encoding"), "");
   EXPECT_EQ(header(wasm, "Vary"), "Accept-Encoding");
+  // A file changed after the build packed it is not sent as the old .gz.
+  std::filesystem::last_write_time(
+      root / "game.wasm.gz",
+      std::filesystem::last_write_time(root / "game.wasm") - std::chrono::seconds(10));
+  EXPECT_EQ(gunzip(files.get("/game.wasm", "gzip", "").body), std::string(4000, '\0'));
 }
 
 TEST_F(web_files_test, an_unchanged_file_is_not_sent_again) {

@@ -11,8 +11,7 @@ namespace {
 
 // clang-format off
 EM_JS(void, sc_open_tab, (const char* url), {
-  const opened = window.open(UTF8ToString(url), "_blank", "noopener");
-  if (!opened) console.warn("the browser did not open " + UTF8ToString(url));
+  window.open(UTF8ToString(url), "_blank", "noopener");  // null with noopener, opened or not
 });
 
 // 1: the share sheet opened, 2: the message went to the clipboard, 0: neither can be had.
@@ -49,7 +48,7 @@ EM_JS(void, sc_wake_audio, (), {
 
 namespace engine {
 
-web_platform::web_platform(logger& log) : log_(log) {
+web_platform::web_platform(logger& log) : log_(&log) {
   std::string why;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
@@ -60,7 +59,7 @@ web_platform::web_platform(logger& log) : log_(log) {
     audio_ok_ = true;
   }
   if (!audio_ok_) {
-    log_.info("no sound in this browser, playing silently: " + why);
+    log_->info("no sound in this browser, playing silently: " + why);
     return;
   }
   Mix_AllocateChannels(8);
@@ -78,7 +77,7 @@ web_platform::~web_platform() {
 void web_platform::open_url(const std::string& url) {
   opened_urls.push_back(url);
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-    log_.error("not opening " + url + ": only web addresses are opened");
+    log_->error("not opening " + url + ": only web addresses are opened");
     return;
   }
   sc_open_tab(url.c_str());
@@ -89,11 +88,11 @@ void web_platform::share(const share_request& request) {
   const int how =
       sc_share(request.subject.c_str(), request.text.c_str(), request.file.string().c_str());
   if (how == 1)
-    log_.info("shared: \"" + request.subject + "\" through the browser's share sheet");
+    log_->info("shared: \"" + request.subject + "\" through the browser's share sheet");
   else if (how == 2)
-    log_.info("shared: \"" + request.subject + "\" (the text is on the clipboard)");
+    log_->info("shared: \"" + request.subject + "\" (the text is on the clipboard)");
   else
-    log_.info("cannot share \"" + request.subject + "\": the browser has no share sheet");
+    log_->info("cannot share \"" + request.subject + "\": the browser has no share sheet");
 }
 
 void web_platform::wake_audio() {
@@ -113,7 +112,7 @@ void* web_platform::chunk_of(const audio_clip& clip) {
   // file name the game asks for.
   Mix_Chunk* c = clip.file().empty() ? nullptr : Mix_LoadWAV(clip.file().c_str());
   if (!c && !clip.file().empty())
-    log_.error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
+    log_->error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
   chunks_[clip.name()] = c;
   return c;
 }

@@ -30,6 +30,8 @@ class web_platform : public platform_services {
 
   // At a tap: lets the page's sound start (browsers keep it silent until the player acts).
   void wake_audio();
+  // Where the platform's lines go from now on (the app's log, once there is an app).
+  void log_to(logger& log) { log_ = &log; }
 
   std::vector<std::string> opened_urls;
   std::vector<share_request> shares;
@@ -38,7 +40,7 @@ class web_platform : public platform_services {
   int channel_of(std::uint64_t source);
   void* chunk_of(const audio_clip& clip);
 
-  logger& log_;
+  logger* log_;
   bool quit_ = false;
   bool audio_ok_ = false;
   std::map<std::uint64_t, int> channels_;
