@@ -80,7 +80,9 @@ export function launch(profile_dir) {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: 'new',
     userDataDir: profile_dir,
-    args: ['--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--mute-audio'],
+    // Sound waits for the player's first tap, as on a phone.
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--mute-audio',
+      '--autoplay-policy=user-gesture-required'],
   });
 }
 

@@ -50,13 +50,16 @@ let browser = await kit.launch(phone_profile);
 let page;
 
 try {
-  await check('the home screen appears after registering on the page', async () => {
+  await check('the home screen appears after registering on the page; sound starts at the first tap', async () => {
     page = await kit.open_page(browser, 'phone');
     await page.goto(server.url);
     await kit.wait_first_frame(page);
     await kit.wait_text(page, /^Join the leaderboard$/);
     await shot(page, 'phone-agreement.png');
+    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+      Module.SDL2.audioContext.state);
     await kit.tap(page, /^AgreeButton$/);
+    await kit.wait_for('the sound after the first tap', async () => (await sound()) === 'running');
     await kit.tap(page, /^NameField$/);
     await page.keyboard.type('Matilda');
     await kit.tap(page, /^EmailField$/);
