@@ -191,6 +191,14 @@ try {
     await shot(page, 'android-landscape-home.png');
   }, { needs_earlier: false });
 
+  await check('leaving the game from the home menu starts the page afresh', async () => {
+    const reloaded = page.waitForNavigation({ timeout: 15000 });
+    await kit.tap(page, /^ExitButton$/);
+    await reloaded;
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the Android home scene', async () => (await kit.scene(page)) === 'ANDROID_HOME');
+  }, { needs_earlier: false });
+
   await check('a new build replaces the kept one at the next launch', async () => {
     const build_of = () => page.evaluate(() =>
       (document.querySelector('meta[name=build]') || {}).content || 'first');

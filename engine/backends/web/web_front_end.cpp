@@ -176,8 +176,11 @@ void frame() {
   auto& p = *g_page;
   auto& a = p.app;
   if (a.quit_requested()) {
+    // A page cannot close its own tab: leaving the game starts it afresh, as reopening an app
+    // would.
     emscripten_cancel_main_loop();
-    a.log().info("the game has ended; reload the page to play again");
+    a.log().info("the game has ended; starting it again");
+    EM_ASM({ location.reload(); });
     return;
   }
   const double now = emscripten_get_now();
@@ -188,9 +191,12 @@ void frame() {
   int w = 0, h = 0;
   engine::browser_device::canvas_pixels(css_w, css_h, p.ratio, w, h);
   if (!p.surface || p.surface->w != w || p.surface->h != h) {
-    if (p.surface) SDL_FreeSurface(p.surface);
     // Bytes in the canvas's own order (R, G, B, A): a frame goes to the canvas as it is drawn.
-    p.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    // The new surface is made before the old one goes, so the renderer never takes one for the
+    // other by its address.
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (p.surface) SDL_FreeSurface(p.surface);
+    p.surface = fresh;
     p.shown = -1;
   }
   a.set_view_size(w, h);

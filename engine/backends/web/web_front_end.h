@@ -10,7 +10,7 @@ class web_platform;
 // ratio and follows rotation and resizing, taps and clicks reach the topmost control inside the
 // browser's own event (so that the tab a tap opens or the share sheet is let through), a hidden
 // text box brings up the phone's keyboard for input fields, and keys act as on the desktop.
-// Frames whose look did not change are not copied to the canvas.
+// Frames whose look did not change are not copied to the canvas. Quitting starts the page again.
 class web_front_end {
  public:
   // Returns at once; the page's event loop runs the app from then on. Both must live as long as
