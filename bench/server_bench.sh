@@ -11,7 +11,7 @@ SECONDS_EACH=${SECONDS_EACH:-5}
 CLIENTS=${CLIENTS:-64}
 cores=$(nproc)
 SERVER_CPUS=0,1
-if [ "$cores" -ge 4 ]; then LOAD_CPUS=2-$((cores - 1)); else
+if [ -n "${LOAD_CPUS:-}" ]; then :; elif [ "$cores" -ge 4 ]; then LOAD_CPUS=2-$((cores - 1)); else
   LOAD_CPUS=0-$((cores - 1))
   echo "note: $cores cores only; the load generators share the server's cores"
 fi

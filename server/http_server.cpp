@@ -383,6 +383,7 @@ bool http_server::flush(connection& c) {
       return false;
     }
     c.out_at += static_cast<std::size_t>(n);
+    c.since = clock::now();  // a slow reader that keeps taking bytes is not overdue
   }
   if (c.close_after) {
     close(c);
