@@ -86,7 +86,8 @@ export function launch(profile_dir) {
   });
 }
 
-// Every error a page of this run raised (a wasm trap, an abort), with the device it ran as.
+// Every error a page of this run raised (a wasm trap, an abort) or the game logged, with the
+// device it ran as.
 export const page_errors = [];
 
 // A page as the device shows it, its log kept.
@@ -95,7 +96,11 @@ export async function open_page(browser, device) {
   await page.setUserAgent(devices[device].userAgent);
   await page.setViewport(devices[device].viewport);
   page.log = [];
-  page.on('console', m => page.log.push(m.text()));
+  page.on('console', m => {
+    page.log.push(m.text());
+    // The game's error lines: a sound, a picture or a font it could not use.
+    if (/^error: /.test(m.text())) page_errors.push(device + ': ' + m.text());
+  });
   page.on('pageerror', e => {
     page.log.push('page error: ' + e.message);
     page_errors.push(device + ': ' + e.message);

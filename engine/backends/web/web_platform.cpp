@@ -67,6 +67,7 @@ web_platform::web_platform(logger& log) : log_(&log) {
 
 web_platform::~web_platform() {
   if (!audio_ok_) return;
+  stop_music();
   Mix_HaltChannel(-1);
   for (auto& [name, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
@@ -108,8 +109,6 @@ int web_platform::channel_of(std::uint64_t source) {
 
 void* web_platform::chunk_of(const audio_clip& clip) {
   if (auto it = chunks_.find(clip.name()); it != chunks_.end()) return it->second;
-  // SDL_mixer tells a clip's format by its content, so the web build's Ogg music plays from the
-  // file name the game asks for.
   Mix_Chunk* c = clip.file().empty() ? nullptr : Mix_LoadWAV(clip.file().c_str());
   if (!c && !clip.file().empty())
     log_->error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
@@ -117,9 +116,37 @@ void* web_platform::chunk_of(const audio_clip& clip) {
   return c;
 }
 
+void web_platform::stop_music() {
+  if (!music_) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+  music_ = nullptr;
+}
+
 void web_platform::audio_start(std::uint64_t source, const audio_clip& clip, bool loop,
                                float volume) {
   if (!audio_ok_) return;
+  if (loop) {
+    // Decoded whole, the music would hold tens of megabytes of the page's memory.
+    stop_music();
+    if (clip.file().empty()) return;
+    // Read without its name, SDL_mixer tells the format by the content: the build's Ogg music
+    // keeps the name the game asks for.
+    SDL_RWops* file = SDL_RWFromFile(clip.file().c_str(), "rb");
+    auto* music = file ? Mix_LoadMUS_RW(file, 1) : nullptr;
+    if (!music) {
+      log_->error("music " + clip.file().string() + " skipped: " + Mix_GetError());
+      return;
+    }
+    Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME));
+    if (Mix_PlayMusic(music, -1) < 0) {
+      Mix_FreeMusic(music);
+      return;
+    }
+    music_ = music;
+    music_source_ = source;
+    return;
+  }
   auto* chunk = static_cast<Mix_Chunk*>(chunk_of(clip));
   if (!chunk) return;
   const int ch = channel_of(source);
@@ -129,6 +156,10 @@ void web_platform::audio_start(std::uint64_t source, const audio_clip& clip, boo
 
 void web_platform::audio_stop(std::uint64_t source) {
   if (!audio_ok_) return;
+  if (music_ && source == music_source_) {
+    stop_music();
+    return;
+  }
   if (auto it = channels_.find(source); it != channels_.end()) Mix_HaltChannel(it->second);
 }
 

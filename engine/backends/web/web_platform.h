@@ -14,8 +14,9 @@ class logger;
 // Share API (with the picture where the browser takes files) or, where there is none, puts the
 // message on the clipboard; sounds play through SDL_mixer on the page's Web Audio, which the
 // browser starts only at the player's first tap. Both of the first are called inside the tap's
-// own event, so the browser lets them through. Every request is also kept, as the headless
-// platform keeps them.
+// own event, so the browser lets them through. The looping clip, the music, is streamed from its
+// file rather than decoded whole. Every request is also kept, as the headless platform keeps
+// them.
 class web_platform : public platform_services {
  public:
   explicit web_platform(logger& log);
@@ -39,12 +40,15 @@ class web_platform : public platform_services {
  private:
   int channel_of(std::uint64_t source);
   void* chunk_of(const audio_clip& clip);
+  void stop_music();
 
   logger* log_;
   bool quit_ = false;
   bool audio_ok_ = false;
   std::map<std::uint64_t, int> channels_;
   std::map<std::string, void*> chunks_;
+  void* music_ = nullptr;  // the looping clip, streamed (a Mix_Music)
+  std::uint64_t music_source_ = 0;
 };
 
 }  // namespace engine
