@@ -13,7 +13,7 @@ namespace {
 
 constexpr int writer_count = 4;
 constexpr int max_readers = 32;
-constexpr long long purge_every_ms = 10000;
+constexpr long long purge_every_ms = 1000;
 
 long long now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -181,7 +181,11 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
         }
         const long long now = now_ms();
         if (w == 0 && now - self->last_purge_ms_[0] > purge_every_ms) {
-          run(c, "DELETE FROM spent_nonces WHERE expires_ms < $1::bigint", {std::to_string(now)});
+          // A bounded bite each time: one large delete would hold the batch up.
+          run(c,
+              "DELETE FROM spent_nonces WHERE ctid = ANY(ARRAY(SELECT ctid FROM spent_nonces "
+              "WHERE expires_ms < $1::bigint LIMIT 20000))",
+              {std::to_string(now)});
           self->last_purge_ms_[0] = now;
         }
         if (exec(c, "COMMIT")) return true;
@@ -299,6 +303,14 @@ score_store::outcome postgres_store::spend(const nonce& n) {
   return with_reader([&](connection& c) {
     auto r = run(c, spend_sql, {n.api_key, n.value, std::to_string(n.expires_ms)});
     if (!r.ok()) return outcome::failed;
+    // About once a second one of the spenders takes a bounded bite of the expired ones.
+    const long long now = now_ms();
+    long long last = reads_purged_ms_;
+    if (now - last > purge_every_ms && reads_purged_ms_.compare_exchange_strong(last, now))
+      run(c,
+          "DELETE FROM spent_nonces WHERE ctid = ANY(ARRAY(SELECT ctid FROM spent_nonces WHERE "
+          "expires_ms < $1::bigint LIMIT 20000))",
+          {std::to_string(now)});
     return r.changed() == 1 ? outcome::done : outcome::replayed;
   });
 }

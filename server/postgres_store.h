@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -54,6 +55,7 @@ class postgres_store : public score_store {
   std::string url_;
   std::vector<std::unique_ptr<connection>> writers_;
   std::vector<long long> last_purge_ms_;
+  std::atomic<long long> reads_purged_ms_{0};
   std::unique_ptr<group_committer> committer_;
   std::mutex readers_mutex_;
   std::condition_variable reader_free_;

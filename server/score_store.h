@@ -74,8 +74,9 @@ class score_store {
   // The same, waiting for the outcome.
   outcome add_user(const user& u, const nonce* n);
   outcome add_score(const score& s, const nonce* n);
-  // A read's nonce: spent at once, without waiting for the disk (a read changes nothing, so a
-  // crash of the machine forgetting the last few costs nothing).
+  // A request's nonce: spent at once, without waiting for the disk (the server spends it before
+  // the request's write, which sent again would change nothing, so a crash of the machine
+  // forgetting the last few costs nothing).
   virtual outcome spend(const nonce& n) = 0;
 
   // Each player's best on the board, the best first; among equal scores, who reached it first.

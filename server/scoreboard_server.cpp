@@ -375,7 +375,11 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
   if (ec != std::errc() || end != timestamp.data() + timestamp.size() ||
       when < now / 1000 - clock_slack_s || when > now / 1000 + clock_slack_s)
     return done(refused());
+  // Spent before anything else, without waiting for the disk: a crash of the machine may forget
+  // the last few, and each of those requests, sent again, changes nothing (a score the board has
+  // taken, a name that exists, a read).
   const score_store::nonce spent{api_key, nonce, now + nonce_kept_ms};
+  if (auto r = answer_for(store_->spend(spent))) return done(*r);
 
   auto in = nlohmann::json::parse(body, nullptr, false);
   if (in.is_discarded() || !in.is_object())
@@ -404,11 +408,10 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
       return done({400, error_body("name, password and email are needed")});
     // The slow hash runs on a pool of its own, one thread a core, so a flood of registrations
     // leaves the request threads free for everything else.
-    auto work = [this, user = *user, password = *password, email = *email, spent, now,
-                 done]() mutable {
+    auto work = [this, user = *user, password = *password, email = *email, now, done]() mutable {
       const std::string token = new_token();
       score_store::user u{user, hash_password(password), email, sha256_hex(token), now};
-      store_->add_user_async(std::move(u), spent,
+      store_->add_user_async(std::move(u), std::nullopt,
                              [user, token, done = std::move(done)](score_store::outcome o) {
                                if (auto r = answer_for(o)) return done(*r);
                                if (o == score_store::outcome::refused)
@@ -448,7 +451,7 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
       }
     }
     store_->add_score_async(
-        std::move(s), spent,
+        std::move(s), std::nullopt,
         [game = *game, user = *user, value, done = std::move(done)](score_store::outcome o) {
           if (auto r = answer_for(o)) return done(*r);
           if (o == score_store::outcome::refused)
@@ -467,7 +470,6 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
       return done({400, error_body("game and max")});
     const int count = static_cast<int>(
         std::clamp<long long>(max->get<long long>(), 0, submission_rules::max_top));
-    if (auto r = answer_for(store_->spend(spent))) return done(*r);
     auto rows = store_->top(*game, count);
     if (!rows) return done({503, error_body("the scoreboard cannot answer now; try again")});
     return done({200, ranking_json(*game, *rows)});

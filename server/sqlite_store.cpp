@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int max_readers = 32;
-constexpr long long purge_every_ms = 10000;
+constexpr long long purge_every_ms = 1000;
 
 long long now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -216,7 +216,10 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
         for (auto* w : batch) (*w)(0);
         const long long now = now_ms();
         if (now - self->last_purge_ms_ > purge_every_ms) {
-          statement purge(self->writer_, "DELETE FROM spent_nonces WHERE expires_ms < ?");
+          // A bounded bite each time: one large delete would hold the batch up.
+          statement purge(self->writer_,
+                          "DELETE FROM spent_nonces WHERE (api_key, nonce) IN (SELECT api_key, "
+                          "nonce FROM spent_nonces WHERE expires_ms < ? LIMIT 5000)");
           purge.integer(1, now).run();
           self->last_purge_ms_ = now;
         }
@@ -336,13 +339,14 @@ score_store::outcome sqlite_store::spend(const nonce& n) {
                 "CONFLICT DO NOTHING");
   if (!ins.text(1, n.api_key).text(2, n.value).integer(3, n.expires_ms).run())
     return outcome::failed;
-  const long long now = now_ms();
-  if (now - reads_purged_ms_ > purge_every_ms) {
-    statement purge(reads_, "DELETE FROM read_nonces WHERE expires_ms < ?");
-    purge.integer(1, now).run();
-    reads_purged_ms_ = now;
-  }
-  return ins.changes() == 1 ? outcome::done : outcome::replayed;
+  const bool fresh = ins.changes() == 1;
+  // Every nonce spent takes at most two expired ones away: the table keeps to the window's worth,
+  // and no request ever waits for a large delete.
+  statement purge(reads_,
+                  "DELETE FROM read_nonces WHERE (api_key, nonce) IN (SELECT api_key, nonce FROM "
+                  "read_nonces WHERE expires_ms < ? ORDER BY expires_ms LIMIT 2)");
+  purge.integer(1, now_ms()).run();
+  return fresh ? outcome::done : outcome::replayed;
 }
 
 std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::string& board,

@@ -61,7 +61,6 @@ class sqlite_store : public score_store {
   // one never waits for the writer's lock or its disk syncs.
   std::mutex reads_mutex_;
   connection reads_;
-  long long reads_purged_ms_ = 0;
   std::unique_ptr<group_committer> committer_;
   std::atomic<long long> next_reached_{1};
   long long last_purge_ms_ = 0;
