@@ -5,6 +5,7 @@
 
 #include "engine/app/app.h"
 #include "engine/net/web_client.h"
+#include "engine/net/web_request.h"
 
 void GoogleTranslate::register_class(engine::app& a) {
   a.classes()
@@ -32,12 +33,24 @@ std::string GoogleTranslate::form_encode(const std::string& text) {
   return out;
 }
 
+std::string GoogleTranslate::request_address(const std::string& text, const std::string& from,
+                                             const std::string& to) {
+  return engine::app::current().settings().get("translate_base_url") +
+         "/translate_a/single?client=gtx&dt=t&sl=" + from + "&tl=" + to + "&q=" + form_encode(text);
+}
+
+std::string GoogleTranslate::translated_text(const std::string& body) {
+  auto tree = nlohmann::json::parse(body, nullptr, false);
+  if (tree.is_discarded() || !tree.is_array() || tree.empty() || !tree[0].is_array() ||
+      tree[0].empty() || !tree[0][0].is_array() || tree[0][0].empty() || !tree[0][0][0].is_string())
+    throw std::runtime_error("the translation service's answer holds no translated text");
+  return tree[0][0][0].get<std::string>();
+}
+
 std::string GoogleTranslate::Translate(std::string text, std::string from, std::string to) {
   auto& a = engine::app::current();
   a.log().info("Translation function is called.");
-  const std::string url = a.settings().get("translate_base_url") +
-                          "/translate_a/single?client=gtx&dt=t&sl=" + from + "&tl=" + to +
-                          "&q=" + form_encode(text);
+  const std::string url = request_address(text, from, to);
   std::string body;
   try {
     body = answered_body(url);
@@ -46,13 +59,45 @@ std::string GoogleTranslate::Translate(std::string text, std::string from, std::
   }
   a.log().info("Get request completed!");
   a.log().info(body);
-  auto tree = nlohmann::json::parse(body, nullptr, false);
-  if (tree.is_discarded() || !tree.is_array() || tree.empty() || !tree[0].is_array() ||
-      tree[0].empty() || !tree[0][0].is_array() || tree[0][0].empty() || !tree[0][0][0].is_string())
-    throw std::runtime_error("the translation service's answer holds no translated text");
-  const auto result = tree[0][0][0].get<std::string>();
+  const auto result = translated_text(body);
   a.log().info(result);
   return result;
+}
+
+engine::routine GoogleTranslate::TranslateRoutine(std::string text, std::string from,
+                                                  std::string to,
+                                                  std::function<void(const std::string&)> done) {
+  auto& log = engine::app::current().log();
+  log.info("Translation function is called.");
+  auto request = engine::web_request::get(request_address(text, from, to));
+  co_await request->send();
+  // A failed request reads as an empty answer, as the waiting lookup reads it.
+  const std::string body =
+      request->result() == engine::web_result::success ? request->text() : std::string();
+  log.info("Get request completed!");
+  log.info(body);
+  std::string result;
+  try {
+    result = translated_text(body);
+  } catch (const std::runtime_error& e) {
+    log.error(std::string("translation of \"") + text + "\" failed: " + e.what());
+    co_return;
+  }
+  log.info(result);
+  if (done) done(result);
+}
+
+engine::routine GoogleTranslate::GetRoutine(std::string uri,
+                                            std::function<void(const std::string&)> done) {
+  auto request = engine::web_request::get(uri);
+  co_await request->send();
+  auto& log = engine::app::current().log();
+  if (request->result() != engine::web_result::success) {
+    log.error("GET " + uri + " failed: " + request->error());
+    co_return;
+  }
+  log.info(request->text());
+  if (done) done(request->text());
 }
 
 std::string GoogleTranslate::Get(std::string uri) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/class_registry.h"
 #include "engine/core/field_ref.h"
+#include "engine/core/routine.h"
 
 #include "engine/fwd.h"
 
@@ -30,10 +32,22 @@ class GoogleTranslate {
   // can be had or the answer has an error status.
   std::string Get(std::string uri);
 
+  // The two lookups for code that must not wait, as in the browser, whose page never blocks and
+  // has no blocking GET: routines that await the request, then hand the text to `done`. A failure
+  // is logged and `done` is not called. Start them with component::start_routine.
+  static engine::routine TranslateRoutine(std::string q, std::string sl, std::string tl,
+                                          std::function<void(const std::string&)> done);
+  static engine::routine GetRoutine(std::string uri, std::function<void(const std::string&)> done);
+
   // Form URL encoding: letters, digits and ! ( ) * - . _ pass, a space becomes +, the rest %XX.
   static std::string form_encode(const std::string& text);
 
  private:
+  static std::string request_address(const std::string& text, const std::string& from,
+                                     const std::string& to);
+  // The first segment's text of the service's answer; raises std::runtime_error for any other
+  // body.
+  static std::string translated_text(const std::string& body);
   // The body of a successful answer; raises engine::web_error for a failed request.
   static std::string answered_body(const std::string& uri);
 };
