@@ -155,6 +155,8 @@ void http_server::stop() {
   (void)!::write(wake_fd_, &one, sizeof one);
   for (auto& t : threads_) t.join();
   threads_.clear();
+  { std::lock_guard lock(sweeper_mutex_); }
+  sweeper_wake_.notify_all();
   sweeper_.join();
   for (auto& [fd, c] : table_) ::close(fd);
   table_.clear();
@@ -398,7 +400,12 @@ bool http_server::flush(connection& c) {
 
 void http_server::sweep() {
   while (!stopping_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+      std::unique_lock lock(sweeper_mutex_);
+      sweeper_wake_.wait_for(lock, std::chrono::milliseconds(100),
+                             [this] { return stopping_.load(); });
+    }
+    if (stopping_) return;
     std::vector<connection_ptr> all;
     {
       std::lock_guard lock(table_mutex_);

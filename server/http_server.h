@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,6 +116,8 @@ class http_server {
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> threads_;
   std::thread sweeper_;
+  std::mutex sweeper_mutex_;
+  std::condition_variable sweeper_wake_;
   std::atomic<std::uint32_t> next_generation_{1};
   std::mutex table_mutex_;
   std::unordered_map<int, connection_ptr> table_;

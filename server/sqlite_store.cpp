@@ -135,14 +135,14 @@ bool upgrade(sqlite3* db) {
   return exec(db, "DROP TABLE IF EXISTS apps");
 }
 
-sqlite3* open_connection(const std::string& file) {
+sqlite3* open_connection(const std::string& file, int busy_ms = 10000) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
     sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, 10000);
+  sqlite3_busy_timeout(db, busy_ms);
   // A larger cache: the index of a million players stays in memory.
   exec(db, "PRAGMA cache_size=-65536");
   return db;
@@ -185,6 +185,22 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   ::close(fd);
   std::unique_ptr<sqlite_store> s(new sqlite_store);
   s->file_ = file;
+  // The reads file first: a second server on the same database stops here, at once.
+  const std::string reads = file + "-reads";
+  const int rfd = ::open(reads.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (rfd < 0) return fail("cannot open " + reads);
+  ::close(rfd);
+  // Held by one server process: another one waits a moment, not long, before giving up.
+  s->reads_.db = open_connection(reads, 1000);
+  if (!s->reads_.db ||
+      !exec(s->reads_.db,
+            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
+            "CREATE TABLE IF NOT EXISTS read_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
+            "expires_ms INTEGER NOT NULL, PRIMARY KEY (api_key, nonce)) WITHOUT ROWID;"
+            "CREATE INDEX IF NOT EXISTS read_nonces_expiry ON read_nonces (expires_ms)"))
+    return fail("cannot set up " + reads +
+                " (another scoreboard server may be using this database: a SQLite file serves one "
+                "server process; for more, use PostgreSQL)");
   s->writer_.db = open_connection(file);
   if (!s->writer_.db) return fail("cannot open the scoreboard database " + file);
   // WAL lets the readers go on while the writer commits; FULL syncs the log at every commit, so
@@ -192,18 +208,6 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   if (!exec(s->writer_.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL") ||
       !exec(s->writer_.db, schema) || !upgrade(s->writer_.db))
     return fail("cannot set up the scoreboard database " + file);
-  const std::string reads = file + "-reads";
-  const int rfd = ::open(reads.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (rfd < 0) return fail("cannot open " + reads);
-  ::close(rfd);
-  s->reads_.db = open_connection(reads);
-  if (!s->reads_.db ||
-      !exec(s->reads_.db,
-            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
-            "CREATE TABLE IF NOT EXISTS read_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
-            "expires_ms INTEGER NOT NULL, PRIMARY KEY (api_key, nonce)) WITHOUT ROWID;"
-            "CREATE INDEX IF NOT EXISTS read_nonces_expiry ON read_nonces (expires_ms)"))
-    return fail("cannot set up " + reads);
   {
     statement q(s->writer_, "SELECT COALESCE(MAX(reached), 0) + 1 FROM best_scores");
     if (q.step() == SQLITE_ROW) s->next_reached_ = q.column_integer(0);

@@ -287,6 +287,13 @@ TEST(scoreboard_server_files, the_database_is_its_owners_alone_and_keeps_no_app_
       std::filesystem::remove(f.string() + end);
 }
 
+TEST_F(scoreboard_server_test, a_second_server_on_the_same_file_is_refused_with_the_reason) {
+  scoreboard_server second;
+  std::string error;
+  EXPECT_FALSE(second.start(db, 0, &error));
+  EXPECT_NE(error.find("use PostgreSQL"), std::string::npos) << error;
+}
+
 TEST_F(scoreboard_server_test, concurrent_submissions_share_disk_syncs_and_all_are_kept) {
   auto* engine = server.store();
   const long long before = engine->commits();
