@@ -14,7 +14,8 @@ PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev \
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps configure build test test-fast test-sanitize test-clang play bench screenshots format clean
+.PHONY: deps configure build test test-fast test-sanitize test-clang play bench screenshots format clean \
+  monkey fuzz
 .PHONY: web-deps web play-web test-web bench-web
 .PHONY: bench-server
 
@@ -106,6 +107,52 @@ bench-web: web
 	tools/web/npm-ci.sh
 	node tests/web/page_bench.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
 	  --app "$(WEB_APP)" --config docs/config.example.json --desktop $(BUILD)/bin/front_end_bench
+
+# Random play against the game, headless: MONKEY_SESSIONS sessions from MONKEY_SEED on, the game's
+# invariants checked after every frame. A broken one is reported with the seed and frame that
+# replay it (`build/bin/quiz-monkey --sessions 1 --seed S`).
+MONKEY_SESSIONS ?= 10000
+MONKEY_SEED ?= 1
+monkey: build
+	$(BUILD)/bin/quiz-monkey --sessions $(MONKEY_SESSIONS) --seed $(MONKEY_SEED)
+
+# The libFuzzer targets, built by clang with ASan and UBSan in $(FUZZ_BUILD), each run for
+# FUZZ_SECONDS from its corpus in tests/fuzz/corpus/NAME. What a run learns stays in
+# $(FUZZ_BUILD)/corpus/NAME; an input that breaks a target lands in $(FUZZ_BUILD)/findings.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS := scenario_parser question_list remote_config json_records bank_loader
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+fuzz: deps
+	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	  else \
+	    echo "Missing packages. Install them with:"; \
+	    echo "  sudo apt-get update && sudo apt-get install -y $$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSC_FUZZ=ON -DSC_SANITIZE=ON -DSC_BUILD_BENCH=OFF -DSC_WERROR=$(WERROR) \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  log=$(FUZZ_BUILD)/findings/$$t.log; \
+	  echo "fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  if $(FUZZ_BUILD)/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	      -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- \
+	      $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t > $$log 2>&1; then \
+	    grep -E '^stat::(number_of_executed_units|peak_rss_mb)' $$log; \
+	  else \
+	    cat $$log; echo "fuzz_$$t found an input that breaks it: $(FUZZ_BUILD)/findings/$$t-*"; \
+	    exit 1; \
+	  fi; \
+	done
 
 format:
 	find engine game services server app tools tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -1,0 +1,227 @@
+#include "app/quiz-monkey/monkey_player.h"
+
+#include "app/quiz-monkey/monkey_dice.h"
+#include "app/scenario/scene_query.h"
+#include "engine/app/app.h"
+#include "engine/core/text_util.h"
+#include "engine/platform/input_state.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_layout.h"
+#include "services/ads/sim_ads_service.h"
+
+namespace {
+
+bool is_control(const engine::game_object& o) {
+  return o.get_component<engine::button>() || o.get_component<engine::input_field>() ||
+         o.get_component<engine::toggle>() || o.get_component<engine::dropdown>();
+}
+
+// The object's place in its tree, for the trace: Root/Panel/Button.
+std::string path_of(const engine::game_object& o) {
+  std::string p = o.name();
+  for (auto* up = o.parent(); up; up = up->parent()) p = up->name() + "/" + p;
+  return p;
+}
+
+std::string handler_of(const engine::game_object& o) {
+  auto* b = o.get_component<engine::button>();
+  if (!b || b->on_click.empty()) return "";
+  auto* target = b->on_click.target();
+  return std::string(" [") + (target ? target->class_name() : "?") + "." + b->on_click.handler() +
+         "]";
+}
+
+// The handlers that close the app end the session; the monkey seldom takes them, so that its
+// sessions get deep into the game.
+bool quits(const engine::game_object& o) {
+  auto* b = o.get_component<engine::button>();
+  if (!b) return false;
+  const auto& h = b->on_click.handler();
+  return h == "exit_game" || h == "exit_app";
+}
+
+}  // namespace
+
+std::vector<engine::game_object*> monkey_player::reachable_controls() const {
+  auto& w = app_.world();
+  const auto view = app_.view_size();
+  const auto list =
+      engine::ui_layout::draw_list(w, engine::ui_layout::root_size(w, view.x, view.y));
+  std::vector<engine::game_object*> out;
+  for (auto& p : list) {
+    if (!is_control(*p.object)) continue;
+    const float cx = (p.rect.x0 + p.rect.x1) / 2, cy = (p.rect.y0 + p.rect.y1) / 2;
+    if (engine::ui_layout::control_at(list, cx, cy) == p.object) out.push_back(p.object);
+  }
+  return out;
+}
+
+void monkey_player::unfocus_all() {
+  for (auto* f : app_.world().find_components<engine::input_field>(true)) f->focused = false;
+}
+
+engine::input_field* monkey_player::focused_field() const {
+  for (auto* f : app_.world().find_components<engine::input_field>(false))
+    if (f->focused) return f;
+  return nullptr;
+}
+
+std::string monkey_player::click(engine::game_object& o) {
+  // A click closes any open list and takes the focus from the fields, as in the window.
+  for (auto* d : app_.world().find_components<engine::dropdown>(false)) d->expanded = false;
+  unfocus_all();
+  const std::string where = path_of(o) + handler_of(o);
+  if (auto* b = o.get_component<engine::button>()) {
+    b->click();
+  } else if (auto* f = o.get_component<engine::input_field>()) {
+    f->focused = true;
+  } else if (auto* t = o.get_component<engine::toggle>()) {
+    t->set(!t->is_on);
+  } else if (auto* d = o.get_component<engine::dropdown>()) {
+    d->expanded = !d->expanded;
+  }
+  return where;
+}
+
+monkey_player::move monkey_player::next() {
+  const long long roll = dice_.between(0, 99);
+  if (roll < 37) return tap_control();
+  if (roll < 45) return answer_right();
+  if (roll < 50) return tap_anywhere();
+  if (roll < 60) return type_text();
+  if (roll < 65) return pick_entry();
+  if (roll < 75) return press_key();
+  if (roll < 83) return answer_ad();
+  return wait();
+}
+
+monkey_player::move monkey_player::tap_control() {
+  auto controls = reachable_controls();
+  if (!dice_.chance(0.05))
+    std::erase_if(controls, [](engine::game_object* o) { return quits(*o); });
+  if (controls.empty()) return wait();
+  auto* o = dice_.pick(controls);
+  // Now and then a second tap lands before the next frame, as a quick double tap does.
+  return {"tap " + click(*o), dice_.chance(0.15) ? 0 : 1};
+}
+
+monkey_player::move monkey_player::answer_right() {
+  scenario::scene_query q(app_);
+  std::string error;
+  const auto count = q.field("game_controller.question_count", &error);
+  if (!count || !count->ref) return tap_control();
+  const auto shown = count->ref->get();
+  const auto* n = std::get_if<long long>(&shown);
+  if (!n || *n < 1) return tap_control();
+  const auto right =
+      q.field("game_controller.questions[" + std::to_string(*n - 1) + "].right_opt", &error);
+  if (!right || !right->ref) return tap_control();
+  const auto right_opt = right->ref->get();
+  const auto* answer = std::get_if<std::string>(&right_opt);
+  if (!answer) return tap_control();
+  const std::string want = engine::text_util::without_spaces(*answer);
+  for (auto* o : reachable_controls()) {
+    auto* b = o->get_component<engine::button>();
+    if (!b || b->on_click.handler() != "select_event") continue;
+    auto* label = o->get_component_in_children<engine::text_label>();
+    if (label && engine::text_util::without_spaces(label->text).find(want) != std::string::npos)
+      return {"answer right: " + click(*o)};
+  }
+  return tap_control();
+}
+
+monkey_player::move monkey_player::tap_anywhere() {
+  auto& w = app_.world();
+  const auto view = app_.view_size();
+  const auto root = engine::ui_layout::root_size(w, view.x, view.y);
+  const auto list = engine::ui_layout::draw_list(w, root);
+  const float x = static_cast<float>(dice_.between(0, static_cast<long long>(root.x) - 1));
+  const float y = static_cast<float>(dice_.between(0, static_cast<long long>(root.y) - 1));
+  const std::string at =
+      "tap at " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+  auto* o = engine::ui_layout::control_at(list, x, y);
+  if (!o) {
+    for (auto* d : w.find_components<engine::dropdown>(false)) d->expanded = false;
+    unfocus_all();
+    return {at + " (nothing there)"};
+  }
+  return {at + ": " + click(*o)};
+}
+
+monkey_player::move monkey_player::type_text() {
+  auto* f = focused_field();
+  if (!f) {
+    std::vector<engine::game_object*> fields;
+    for (auto* o : reachable_controls())
+      if (o->get_component<engine::input_field>()) fields.push_back(o);
+    if (fields.empty()) return tap_control();
+    click(*dice_.pick(fields));
+    f = focused_field();
+    if (!f) return {"a field took no focus"};
+  }
+  // Sometimes the player rubs out what is there first, sometimes more than there is.
+  if (dice_.chance(0.3)) {
+    const long long n = dice_.between(1, 40);
+    for (long long i = 0; i < n; ++i) f->backspace();
+  }
+  const std::string text = dice_.typed_text();
+  f->type(text);
+  return {"type " + std::to_string(text.size()) + " bytes into " + path_of(f->object())};
+}
+
+monkey_player::move monkey_player::pick_entry() {
+  std::vector<engine::game_object*> lists;
+  for (auto* o : reachable_controls())
+    if (o->get_component<engine::dropdown>()) lists.push_back(o);
+  if (lists.empty()) return tap_control();
+  auto* o = dice_.pick(lists);
+  auto* d = o->get_component<engine::dropdown>();
+  if (d->options.empty()) return {"open the empty list " + path_of(*o)};
+  const int entry =
+      static_cast<int>(dice_.between(0, static_cast<long long>(d->options.size()) - 1));
+  d->expanded = false;
+  d->choose(entry);
+  return {"pick entry " + std::to_string(entry) + " of " + path_of(*o)};
+}
+
+monkey_player::move monkey_player::press_key() {
+  static const std::vector<std::string> keys = {
+      "1",      "2",         "3",      "4",     "5",         "0",   "P", "H",
+      "Escape", "LeftShift", "Return", "Space", "Backspace", "Tab", "A", "Z"};
+  const std::string& key = dice_.pick(keys);
+  if (auto* f = focused_field()) {
+    // With a field focused the window gives typing keys to the field; only Left Shift and
+    // Escape reach the game.
+    if (key == "Backspace") f->backspace();
+    if (key == "Return" || key == "Escape") f->focused = false;
+    if (key.size() == 1) f->type(key);
+    if (key != "LeftShift" && key != "Escape") return {"key " + key + " into the field"};
+  }
+  app_.input().press(key);
+  return {"key " + key};
+}
+
+monkey_player::move monkey_player::answer_ad() {
+  auto* ads = app_.world().find_kept<services::sim_ads_service>();
+  if (!ads || !ads->showing()) return wait();
+  if (ads->counters()["reward_showing"] > 0 && dice_.chance(0.6)) {
+    ads->watch_reward_to_end();
+    return {"watch the video to its end"};
+  }
+  ads->close_top();
+  return {"close the ad"};
+}
+
+monkey_player::move monkey_player::wait() {
+  // Mostly a moment; now and then long enough for a countdown to run out.
+  if (dice_.chance(0.03)) {
+    const int frames = static_cast<int>(dice_.between(300, 3900));
+    return {"wait " + std::to_string(frames) + " frames", frames};
+  }
+  const int frames = static_cast<int>(dice_.between(1, 120));
+  return {"wait " + std::to_string(frames) + " frames", frames};
+}
