@@ -75,8 +75,9 @@ class score_store {
   outcome add_user(const user& u, const nonce* n);
   outcome add_score(const score& s, const nonce* n);
   // A request's nonce: spent at once, without waiting for the disk (the server spends it before
-  // the request's write, which sent again would change nothing, so a crash of the machine
-  // forgetting the last few costs nothing).
+  // the request's write, which sent again would change nothing, so a crash forgetting the last
+  // few costs nothing). PostgreSQL keeps it in the database, for every instance; SQLite, one
+  // process a file, in that process's memory.
   virtual outcome spend(const nonce& n) = 0;
 
   // Each player's best on the board, the best first; among equal scores, who reached it first.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,9 +169,11 @@ const char* const top_sql =
 
 }  // namespace
 
-sqlite_store::connection::~connection() {
+void sqlite_store::connection::close() {
   for (auto& [sql, s] : prepared) sqlite3_finalize(s);
+  prepared.clear();
   sqlite3_close(db);
+  db = nullptr;
 }
 
 std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::string* error) {
@@ -185,22 +188,12 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   ::close(fd);
   std::unique_ptr<sqlite_store> s(new sqlite_store);
   s->file_ = file;
-  // The reads file first: a second server on the same database stops here, at once.
-  const std::string reads = file + "-reads";
-  const int rfd = ::open(reads.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (rfd < 0) return fail("cannot open " + reads);
-  ::close(rfd);
-  // Held by one server process: another one waits a moment, not long, before giving up.
-  s->reads_.db = open_connection(reads, 1000);
-  if (!s->reads_.db ||
-      !exec(s->reads_.db,
-            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
-            "CREATE TABLE IF NOT EXISTS read_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
-            "expires_ms INTEGER NOT NULL, PRIMARY KEY (api_key, nonce)) WITHOUT ROWID;"
-            "CREATE INDEX IF NOT EXISTS read_nonces_expiry ON read_nonces (expires_ms)"))
-    return fail("cannot set up " + reads +
-                " (another scoreboard server may be using this database: a SQLite file serves one "
-                "server process; for more, use PostgreSQL)");
+  // One server process a file: a second one on the same database stops here, at once. (An
+  // flock is apart from SQLite's own locks.)
+  s->lock_fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (s->lock_fd_ < 0 || ::flock(s->lock_fd_, LOCK_EX | LOCK_NB) != 0)
+    return fail("another scoreboard server is using " + file +
+                ": a SQLite file serves one server process; for more, use PostgreSQL");
   s->writer_.db = open_connection(file);
   if (!s->writer_.db) return fail("cannot open the scoreboard database " + file);
   // WAL lets the readers go on while the writer commits; FULL syncs the log at every commit, so
@@ -237,6 +230,9 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
 sqlite_store::~sqlite_store() {
   committer_.reset();
   idle_readers_.clear();
+  // The lock goes last: closing any descriptor of the file drops this process's SQLite locks too.
+  writer_.close();
+  if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
 std::unique_ptr<sqlite_store::connection> sqlite_store::borrow() {
@@ -337,20 +333,8 @@ void sqlite_store::add_score_async(score s, std::optional<nonce> n, done_fn done
 }
 
 score_store::outcome sqlite_store::spend(const nonce& n) {
-  std::lock_guard lock(reads_mutex_);
-  statement ins(reads_,
-                "INSERT INTO read_nonces (api_key, nonce, expires_ms) VALUES (?, ?, ?) ON "
-                "CONFLICT DO NOTHING");
-  if (!ins.text(1, n.api_key).text(2, n.value).integer(3, n.expires_ms).run())
-    return outcome::failed;
-  const bool fresh = ins.changes() == 1;
-  // Every nonce spent takes at most two expired ones away: the table keeps to the window's worth,
-  // and no request ever waits for a large delete.
-  statement purge(reads_,
-                  "DELETE FROM read_nonces WHERE (api_key, nonce) IN (SELECT api_key, nonce FROM "
-                  "read_nonces WHERE expires_ms < ? ORDER BY expires_ms LIMIT 2)");
-  purge.integer(1, now_ms()).run();
-  return fresh ? outcome::done : outcome::replayed;
+  return spent_.spend(n.api_key, n.value, n.expires_ms, now_ms()) ? outcome::done
+                                                                  : outcome::replayed;
 }
 
 std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::string& board,

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/nonce_set.h"
 #include "server/score_store.h"
 
 struct sqlite3;
@@ -41,7 +42,8 @@ class sqlite_store : public score_store {
     sqlite3* db = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> prepared;
     connection() = default;
-    ~connection();
+    ~connection() { close(); }
+    void close();
     connection(const connection&) = delete;
     connection& operator=(const connection&) = delete;
   };
@@ -57,10 +59,11 @@ class sqlite_store : public score_store {
 
   std::string file_;
   connection writer_;
-  // The reads' nonces, in a file of their own beside the database (FILE-reads), so that spending
-  // one never waits for the writer's lock or its disk syncs.
-  std::mutex reads_mutex_;
-  connection reads_;
+  // The nonces requests have spent, in memory: spending one never waits for the writer's lock or
+  // a disk sync. One server process holds the file (a lock of its own on it), so none other could
+  // take a nonce this one has seen.
+  nonce_set spent_;
+  int lock_fd_ = -1;
   std::unique_ptr<group_committer> committer_;
   std::atomic<long long> next_reached_{1};
   long long last_purge_ms_ = 0;

@@ -27,8 +27,7 @@ TEST_P(durability_test, a_killed_server_loses_no_acknowledged_score) {
   } else {
     file = std::filesystem::temp_directory_path() /
            ("sc-durable-" + std::to_string(::getpid()) + ".db");
-    for (const char* end : {"", "-wal", "-shm", "-reads", "-reads-wal", "-reads-shm"})
-      std::filesystem::remove(file.string() + end);
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
     url = "sqlite:" + file.string();
   }
   child_process server({SC_BUILD_DIR "/bin/scoreboard-server", "--db", url, "--port", "0"},
@@ -68,8 +67,7 @@ TEST_P(durability_test, a_killed_server_loses_no_acknowledged_score) {
     EXPECT_GE(store->best("G", "p" + std::to_string(p)).value_or(0), acknowledged[p]) << p;
   store.reset();
   if (!file.empty())
-    for (const char* end : {"", "-wal", "-shm", "-reads", "-reads-wal", "-reads-shm"})
-      std::filesystem::remove(file.string() + end);
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
 }
 
 INSTANTIATE_TEST_SUITE_P(engines, durability_test, ::testing::Values("sqlite", "postgresql"),

@@ -65,8 +65,7 @@ class scoreboard_server_test : public ::testing::Test {
     remove_files();
   }
   void remove_files() {
-    for (const char* end : {"", "-wal", "-shm", "-reads", "-reads-wal", "-reads-shm"})
-      std::filesystem::remove(db.string() + end);
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + end);
   }
   scoreboard_server::reply call(const std::string& path, const nlohmann::json& body) {
     return server.handle(signed_request(path, body.dump()));
@@ -244,8 +243,7 @@ TEST_F(scoreboard_server_test, keys_that_are_no_longer_configured_stop_working) 
 TEST(scoreboard_server_files, the_database_is_its_owners_alone_and_keeps_no_app_secrets) {
   const auto db = std::filesystem::temp_directory_path() /
                   ("sc-board-mode-" + std::to_string(::getpid()) + ".db");
-  for (const char* end : {"", "-wal", "-shm", "-reads", "-reads-wal", "-reads-shm"})
-    std::filesystem::remove(db.string() + end);
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + end);
   {
     // A file of an earlier version, with a secret in its apps table.
     sqlite3* raw = nullptr;
@@ -264,8 +262,7 @@ TEST(scoreboard_server_files, the_database_is_its_owners_alone_and_keeps_no_app_
   ::chmod(db.c_str(), 0600);
   const auto fresh = std::filesystem::temp_directory_path() /
                      ("sc-board-new-" + std::to_string(::getpid()) + ".db");
-  for (const char* end : {"", "-wal", "-shm", "-reads", "-reads-wal", "-reads-shm"})
-    std::filesystem::remove(fresh.string() + end);
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(fresh.string() + end);
   {
     scoreboard_server upgraded, created;
     ASSERT_TRUE(upgraded.start(db, 0, nullptr));
@@ -276,15 +273,14 @@ TEST(scoreboard_server_files, the_database_is_its_owners_alone_and_keeps_no_app_
             .status,
         401);
     created.add_score("G", "a", 1);
-    for (const char* end : {"", "-wal", "-reads"}) {
+    for (const char* end : {"", "-wal"}) {
       struct stat st {};
       ASSERT_EQ(::stat((fresh.string() + end).c_str(), &st), 0) << end;
       EXPECT_EQ(st.st_mode & 0777, 0600u) << end;
     }
   }
   for (const auto& f : {db, fresh})
-    for (const char* end : {"", "-wal", "-shm", "-reads", "-reads-wal", "-reads-shm"})
-      std::filesystem::remove(f.string() + end);
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(f.string() + end);
 }
 
 TEST_F(scoreboard_server_test, a_second_server_on_the_same_file_is_refused_with_the_reason) {

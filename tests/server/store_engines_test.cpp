@@ -32,8 +32,7 @@ class store_engines_test : public ::testing::TestWithParam<std::string> {
     if (!file.empty()) remove_files();
   }
   void remove_files() {
-    for (const char* end : {"", "-wal", "-shm", "-reads", "-reads-wal", "-reads-shm"})
-      std::filesystem::remove(file.string() + end);
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
   }
   score_store::outcome submit(const std::string& user, double value, bool checked = true,
                               long long at_ms = 1'000'000) {
