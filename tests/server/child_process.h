@@ -58,6 +58,10 @@ class child_process {
       buffer_.append(buf, static_cast<std::size_t>(n));
     }
   }
+  // Sends a signal and leaves the program running.
+  void signal(int sig) {
+    if (pid_ > 0) ::kill(pid_, sig);
+  }
   void kill(int sig) {
     if (pid_ <= 0) return;
     ::kill(pid_, sig);
