@@ -81,7 +81,7 @@ http_server::~http_server() {
   stop();
 }
 
-std::string http_server::serialise(const http_response& r, bool keep_alive) {
+std::string http_server::serialise(const http_response& r, bool keep_alive, bool head) {
   std::string out;
   out.reserve(128 + r.body.size());
   out += "HTTP/1.1 " + std::to_string(r.status) + " " + status_text(r.status) + "\r\n";
@@ -89,7 +89,7 @@ std::string http_server::serialise(const http_response& r, bool keep_alive) {
   out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
   for (const auto& [k, v] : r.headers) out += k + ": " + v + "\r\n";
   out += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-  out += r.body;
+  if (!head) out += r.body;
   return out;
 }
 
@@ -225,6 +225,7 @@ void http_server::serve() {
       r.state_ = state_;
       r.connection_ = c;
       r.keep_alive_ = request->keep_alive;
+      r.head_ = request->method == "HEAD";
       try {
         handler_(*request, r);
       } catch (const std::exception&) {
@@ -357,14 +358,14 @@ std::optional<http_request> http_server::next_request(connection& c) {
 void http_server::responder::answer(http_response r) const {
   std::shared_lock lock(state_->mutex);
   if (!state_->alive || !connection_) return;
-  state_->server->deliver(*connection_, std::move(r), keep_alive_);
+  state_->server->deliver(*connection_, std::move(r), keep_alive_, head_);
 }
 
-void http_server::deliver(connection& c, http_response r, bool keep_alive) {
+void http_server::deliver(connection& c, http_response r, bool keep_alive, bool head) {
   std::lock_guard lock(c.mutex);
   if (c.closed || c.at != phase::working) return;
   const bool keep = keep_alive && !r.close;
-  c.out = serialise(r, keep);
+  c.out = serialise(r, keep, head);
   c.out_at = 0;
   c.close_after = !keep;
   c.at = phase::writing;

@@ -91,10 +91,11 @@ class http_server {
     std::shared_ptr<shared_state> state_;
     connection_ptr connection_;
     bool keep_alive_ = true;
+    bool head_ = false;  // a HEAD request: the headers of the answer only
   };
 
  private:
-  void deliver(connection& c, http_response r, bool keep_alive);
+  void deliver(connection& c, http_response r, bool keep_alive, bool head);
   void serve();
   void sweep();
   void accept_all();
@@ -107,7 +108,7 @@ class http_server {
   void arm(connection& c, unsigned events);
   void close(connection& c);
   bool make_room();
-  static std::string serialise(const http_response& r, bool keep_alive);
+  static std::string serialise(const http_response& r, bool keep_alive, bool head = false);
 
   options options_;
   handler handler_;

@@ -97,6 +97,11 @@ TEST_F(http_server_test, one_connection_carries_many_requests) {
   const auto two = c.read_answers(2);
   EXPECT_NE(two.find("\"bytes\":3"), std::string::npos) << two;
   EXPECT_EQ(answered, 3);
+  // A HEAD gets the headers alone, so the connection can carry the next answer.
+  c.send("HEAD /hello HTTP/1.1\r\n\r\n" + get_request);
+  const auto head_then_get = c.read_answers(2);
+  ASSERT_NE(head_then_get.find("{\"path\""), std::string::npos) << head_then_get;
+  EXPECT_EQ(head_then_get.find("{\"path\""), head_then_get.rfind("{\"path\"")) << head_then_get;
   EXPECT_EQ(server->connections(), 1u);
 }
 
