@@ -47,3 +47,12 @@ score_store::outcome score_store::add_user(const user& u, const nonce* n) {
 score_store::outcome score_store::add_score(const score& s, const nonce* n) {
   return wait_for([&](done_fn done) { add_score_async(s, copy_of(n), std::move(done)); });
 }
+
+std::optional<std::vector<score_store::ranked>> score_store::spend_and_top(const nonce& n,
+                                                                           const std::string& board,
+                                                                           int max,
+                                                                           outcome* spent) {
+  *spent = spend(n);
+  if (*spent != outcome::done) return std::vector<ranked>{};
+  return top(board, max);
+}

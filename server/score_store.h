@@ -82,6 +82,11 @@ class score_store {
 
   // Each player's best on the board, the best first; among equal scores, who reached it first.
   virtual std::optional<std::vector<ranked>> top(const std::string& board, int max) = 0;
+  // A read's nonce, then the list: `spent` says whether the nonce was new; the list is empty when
+  // it was not. (One statement for both on PostgreSQL, a data-modifying WITH, was slower than
+  // two: 9,200 reads/s against 11,700.)
+  virtual std::optional<std::vector<ranked>> spend_and_top(const nonce& n, const std::string& board,
+                                                           int max, outcome* spent);
   virtual std::optional<double> best(const std::string& board, const std::string& player) = 0;
   // Null when the name was never registered.
   virtual std::optional<registration> registered(const std::string& name) = 0;

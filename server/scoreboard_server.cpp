@@ -379,7 +379,9 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
   // the last few, and each of those requests, sent again, changes nothing (a score the board has
   // taken, a name that exists, a read).
   const score_store::nonce spent{api_key, nonce, now + nonce_kept_ms};
-  if (auto r = answer_for(store_->spend(spent))) return done(*r);
+  // A read spends its nonce with its list, below.
+  if (path != "/top")
+    if (auto r = answer_for(store_->spend(spent))) return done(*r);
 
   auto in = nlohmann::json::parse(body, nullptr, false);
   if (in.is_discarded() || !in.is_object())
@@ -470,7 +472,9 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
       return done({400, error_body("game and max")});
     const int count = static_cast<int>(
         std::clamp<long long>(max->get<long long>(), 0, submission_rules::max_top));
-    auto rows = store_->top(*game, count);
+    auto outcome = score_store::outcome::failed;
+    auto rows = store_->spend_and_top(spent, *game, count, &outcome);
+    if (auto r = answer_for(outcome)) return done(*r);
     if (!rows) return done({503, error_body("the scoreboard cannot answer now; try again")});
     return done({200, ranking_json(*game, *rows)});
   }

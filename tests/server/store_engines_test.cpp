@@ -112,6 +112,27 @@ TEST_P(store_engines_test, writers_at_once_share_commits_and_lose_nothing) {
   EXPECT_LT(store->commits() - before, 16 * 8);
 }
 
+TEST_P(store_engines_test, a_read_spends_its_nonce_with_its_list) {
+  using o = score_store::outcome;
+  auto spent = o::failed;
+  const score_store::nonce n{"key", "aaaaaaaaaaaaaaaa", 9'999'999'999'999};
+  auto empty = store->spend_and_top(n, "G", 40, &spent);
+  EXPECT_EQ(spent, o::done);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());  // an unscored board
+  EXPECT_EQ(submit("a", 3), o::done);
+  EXPECT_EQ(submit("b", 7), o::done);
+  const score_store::nonce m{"key", "bbbbbbbbbbbbbbbb", 9'999'999'999'999};
+  auto list = store->spend_and_top(m, "G", 40, &spent);
+  EXPECT_EQ(spent, o::done);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0].user, "b");
+  auto again = store->spend_and_top(m, "G", 40, &spent);
+  EXPECT_EQ(spent, o::replayed);
+  EXPECT_TRUE(!again || again->empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(engines, store_engines_test, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
