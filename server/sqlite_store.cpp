@@ -198,13 +198,17 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   if (!s->writer_.db) return fail("cannot open the scoreboard database " + file);
   // WAL lets the readers go on while the writer commits; FULL syncs the log at every commit, so
   // an acknowledged write survives a crash of the machine, not only of the process.
-  if (!exec(s->writer_.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL") ||
+  if (!exec(s->writer_.db,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0") ||
       !exec(s->writer_.db, schema) || !upgrade(s->writer_.db))
     return fail("cannot set up the scoreboard database " + file);
   {
     statement q(s->writer_, "SELECT COALESCE(MAX(reached), 0) + 1 FROM best_scores");
     if (q.step() == SQLITE_ROW) s->next_reached_ = q.column_integer(0);
   }
+  s->checkpointer_.db = open_connection(file);
+  if (!s->checkpointer_.db) return fail("cannot open the scoreboard database " + file);
+  s->checkpoint_thread_ = std::thread([self = s.get()] { self->checkpoint_loop(); });
   sqlite_store* self = s.get();
   s->committer_ = std::make_unique<group_committer>(
       1, 4096, [self](int, const std::vector<group_committer::write*>& batch) {
@@ -220,18 +224,48 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
           purge.integer(1, now).run();
           self->last_purge_ms_ = now;
         }
-        if (exec(db, "COMMIT")) return true;
-        exec(db, "ROLLBACK");
-        return false;
+        if (!exec(db, "COMMIT")) {
+          exec(db, "ROLLBACK");
+          return false;
+        }
+        if (self->restart_log_.exchange(false))
+          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        return true;
       });
   return s;
 }
 
+void sqlite_store::checkpoint_loop() {
+  std::unique_lock lock(checkpoint_mutex_);
+  while (!stopping_) {
+    checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
+    lock.unlock();
+    // PASSIVE copies what no reader still needs, beside the writer, without waiting for anyone.
+    // Under a steady load the log is never found empty, so it would only grow: past 64 MB the
+    // writer, between two batches, finishes the copy (RESTART, a moment's wait for the readers)
+    // and its next batch starts the log again from its beginning.
+    int log_frames = 0, copied = 0;
+    sqlite3_wal_checkpoint_v2(checkpointer_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames,
+                              &copied);
+    if (log_frames > 16384) restart_log_ = true;
+    lock.lock();
+  }
+}
+
 sqlite_store::~sqlite_store() {
+  if (checkpoint_thread_.joinable()) {
+    {
+      std::lock_guard lock(checkpoint_mutex_);
+      stopping_ = true;
+    }
+    checkpoint_wake_.notify_all();
+    checkpoint_thread_.join();
+  }
   committer_.reset();
   idle_readers_.clear();
   // The lock goes last: closing any descriptor of the file drops this process's SQLite locks too.
   writer_.close();
+  checkpointer_.close();
   if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 

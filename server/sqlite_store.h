@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,15 @@ class sqlite_store : public score_store {
   nonce_set spent_;
   int lock_fd_ = -1;
   std::unique_ptr<group_committer> committer_;
+  // Checkpoints (the WAL's pages copied into the database file) run on a thread of their own, so
+  // the writer never stops for one.
+  void checkpoint_loop();
+  connection checkpointer_;
+  std::mutex checkpoint_mutex_;
+  std::condition_variable checkpoint_wake_;
+  bool stopping_ = false;
+  std::atomic<bool> restart_log_{false};
+  std::thread checkpoint_thread_;
   std::atomic<long long> next_reached_{1};
   long long last_purge_ms_ = 0;
   std::mutex readers_mutex_;
