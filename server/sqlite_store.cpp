@@ -238,7 +238,7 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
 void sqlite_store::checkpoint_loop() {
   std::unique_lock lock(checkpoint_mutex_);
   while (!stopping_) {
-    checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
+    checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stopping_; });
     lock.unlock();
     // PASSIVE copies what no reader still needs, beside the writer, without waiting for anyone.
     // Under a steady load the log is never found empty, so it would only grow: past 64 MB the
