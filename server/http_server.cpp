@@ -312,6 +312,9 @@ std::optional<http_request> http_server::work_on(connection& c) {
         c.since = clock::now();
       }
       c.in.append(buf, static_cast<std::size_t>(n));
+      // A short read emptied the socket: asking again would only hear EAGAIN. (The connection is
+      // armed level-triggered, so bytes that arrive meanwhile wake a thread.)
+      if (static_cast<std::size_t>(n) < sizeof buf) break;
     }
   }
   auto request = next_request(c);

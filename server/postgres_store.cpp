@@ -130,6 +130,7 @@ const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) SELECT $1, $2, "
     "$3::float8, nextval('best_scores_reached'), $3::float8, $4::bigint WHERE NOT $5::boolean OR "
     "$3::float8 <= $6::float8 ON CONFLICT DO NOTHING";
+const char* const registered_sql = "SELECT token_hash, registered_ms FROM users WHERE name = $1";
 const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = $1 ORDER BY best DESC, reached LIMIT "
     "$2::int";
@@ -279,7 +280,14 @@ void postgres_store::add_user_async(user u, std::optional<nonce> n, done_fn done
       std::move(done));
 }
 
-score_store::outcome postgres_store::raise(connection& c, const score& s) {
+score_store::outcome postgres_store::raise(connection& c, score s) {
+  if (s.token_hash) {
+    auto r = run(c, registered_sql, {s.user});
+    if (!r.ok()) return outcome::failed;
+    std::optional<registration> reg;
+    if (r.rows() == 1) reg = registration{r.text(0, 0), r.integer(0, 1)};
+    if (const auto o = vet(s, reg); o != outcome::done) return o;
+  }
   const std::string checked = s.checked ? "t" : "f";
   auto up =
       run(c, raise_sql,
@@ -337,7 +345,7 @@ std::optional<double> postgres_store::best(const std::string& board, const std::
 
 std::optional<score_store::registration> postgres_store::registered(const std::string& name) {
   return with_reader([&](connection& c) -> std::optional<registration> {
-    auto r = run(c, "SELECT token_hash, registered_ms FROM users WHERE name = $1", {name});
+    auto r = run(c, registered_sql, {name});
     if (!r.ok() || r.rows() == 0) return std::nullopt;
     return registration{r.text(0, 0), r.integer(0, 1)};
   });

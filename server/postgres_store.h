@@ -50,7 +50,7 @@ class postgres_store : public score_store {
   template <typename F>
   auto with_reader(F f) -> decltype(f(std::declval<connection&>()));
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
-  outcome raise(connection& c, const score& s);
+  outcome raise(connection& c, score s);
 
   std::string url_;
   std::vector<std::unique_ptr<connection>> writers_;

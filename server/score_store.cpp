@@ -1,10 +1,12 @@
 #include "server/score_store.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
 #include "server/postgres_store.h"
 #include "server/sqlite_store.h"
+#include "services/scoreboard/request_signature.h"
 
 std::unique_ptr<score_store> score_store::open(const std::string& url, std::string* error) {
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
@@ -55,4 +57,15 @@ std::optional<std::vector<score_store::ranked>> score_store::spend_and_top(const
   *spent = spend(n);
   if (*spent != outcome::done) return std::vector<ranked>{};
   return top(board, max);
+}
+
+score_store::outcome score_store::vet(score& s, const std::optional<registration>& reg) {
+  // Names that were never registered (or before tokens existed) stay open: the opted-out marker
+  // and players who never registered send under them.
+  if (!s.token_hash || !reg || reg->token_hash.empty()) return outcome::done;
+  if (!services::request_signature::equal(*s.token_hash, reg->token_hash))
+    return outcome::not_theirs;
+  s.first_max =
+      1 + std::max<double>(0, static_cast<double>(s.now_ms - reg->registered_ms)) * s.per_ms;
+  return outcome::done;
 }

@@ -21,9 +21,10 @@ class score_store {
 
   enum class outcome {
     done,
-    refused,   // a user that exists, a score the rules do not allow
-    replayed,  // the nonce was spent before
-    failed,    // the database could not do it
+    refused,     // a user that exists, a score the rules do not allow
+    replayed,    // the nonce was spent before
+    not_theirs,  // a registered name, and the request did not carry its player's token
+    failed,      // the database could not do it
   };
 
   // A signed request's nonce, refused the second time it is seen until it expires.
@@ -58,6 +59,11 @@ class score_store {
     bool checked = false;
     double per_ms = 0;
     double first_max = 0;
+    // The hash of the token the request carried ("" for none), when the name's owner is to be
+    // checked: a name registered with a token takes the score only with that token, and its
+    // first score counts from the registration. The engine looks the name up inside the write,
+    // where its pages are already at hand, rather than in a read of its own beforehand.
+    std::optional<std::string> token_hash;
   };
 
   struct ranked {
@@ -91,6 +97,10 @@ class score_store {
   // Null when the name was never registered.
   virtual std::optional<registration> registered(const std::string& name) = 0;
   virtual long long user_count() = 0;
+
+  // What the owner check makes of a score for a name with `reg` (null: never registered):
+  // `not_theirs`, or `done` with the first score's bound set from the registration.
+  static outcome vet(score& s, const std::optional<registration>& reg);
 
   // Transactions committed so far (each one disk sync, for as many writes as it held).
   virtual long long commits() const = 0;

@@ -134,6 +134,7 @@ std::optional<scoreboard_server::reply> answer_for(score_store::outcome o) {
                                       error_body("the scoreboard cannot keep it now; try again")};
     case score_store::outcome::done:
     case score_store::outcome::refused:
+    case score_store::outcome::not_theirs:
       break;
   }
   return std::nullopt;
@@ -444,18 +445,14 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
     s.per_ms = 1.0 / submission_rules::ms_per_question;
     s.first_max = submission_rules::open_first_max;
     // A registered name takes scores only with its player's token; it counts from registration.
-    if (auto reg = store_->registered(*user)) {
-      if (!reg->token_hash.empty()) {
-        const auto token = text("token");
-        if (!token || !services::request_signature::equal(sha256_hex(*token), reg->token_hash))
-          return done({403, error_body("this name takes scores only with its player's token")});
-        s.first_max = 1 + std::max(0LL, now - reg->registered_ms) * s.per_ms;
-      }
-    }
+    const auto token = text("token");
+    s.token_hash = token ? sha256_hex(*token) : std::string();
     store_->add_score_async(
         std::move(s), std::nullopt,
         [game = *game, user = *user, value, done = std::move(done)](score_store::outcome o) {
           if (auto r = answer_for(o)) return done(*r);
+          if (o == score_store::outcome::not_theirs)
+            return done({403, error_body("this name takes scores only with its player's token")});
           if (o == score_store::outcome::refused)
             return done({422, error_body("the score rose faster than questions can be answered")});
           done(

@@ -164,6 +164,7 @@ const char* const raise_sql =
 const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) "
     "SELECT ?1, ?2, ?3, ?4, ?3, ?5 WHERE NOT ?6 OR ?3 <= ?7 ON CONFLICT DO NOTHING";
+const char* const registered_sql = "SELECT token_hash, registered_ms FROM users WHERE name = ?";
 const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = ? ORDER BY best DESC, reached LIMIT ?";
 
@@ -196,10 +197,17 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
                 ": a SQLite file serves one server process; for more, use PostgreSQL");
   s->writer_.db = open_connection(file);
   if (!s->writer_.db) return fail("cannot open the scoreboard database " + file);
+  // The writer is the only connection that changes the file, so its cache stays good from one
+  // batch to the next: it keeps the players' rows and the users' index (a quarter GB at most)
+  // and reads the rest through a mapping, without a system call a page.
+  exec(s->writer_.db, "PRAGMA cache_size=-262144; PRAGMA mmap_size=1073741824");
   // WAL lets the readers go on while the writer commits; FULL syncs the log at every commit, so
-  // an acknowledged write survives a crash of the machine, not only of the process.
+  // an acknowledged write survives a crash of the machine, not only of the process. Small pages
+  // (for a new file): a submission changes three pages at random places, and each changed page
+  // is written to the log and again to the file.
   if (!exec(s->writer_.db,
-            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0") ||
+            "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+            "PRAGMA wal_autocheckpoint=0") ||
       !exec(s->writer_.db, schema) || !upgrade(s->writer_.db))
     return fail("cannot set up the scoreboard database " + file);
   {
@@ -282,9 +290,9 @@ std::unique_ptr<sqlite_store::connection> sqlite_store::borrow() {
       lock.unlock();
       auto c = std::make_unique<connection>();
       c->db = open_connection(file_);
-      // Readers read through a mapping, without a system call a page (the writer does not: its
-      // writes would have to unmap the pages it changes).
-      if (c->db) exec(c->db, "PRAGMA query_only=1; PRAGMA mmap_size=1073741824");
+      // No mapping for readers: a reader that finds the log changed since its last read drops
+      // its whole mapping and faults every page in again, which cost more than reading them.
+      if (c->db) exec(c->db, "PRAGMA query_only=1");
       lock.lock();
       if (c->db) return c;
       --readers_open_;
@@ -348,7 +356,18 @@ void sqlite_store::add_user_async(user u, std::optional<nonce> n, done_fn done) 
       std::move(done));
 }
 
-score_store::outcome sqlite_store::raise(connection& c, const score& s) {
+score_store::outcome sqlite_store::raise(connection& c, score s) {
+  if (s.token_hash) {
+    std::optional<registration> reg;
+    statement q(c, registered_sql);
+    q.text(1, s.user);
+    const int rc = q.step();
+    if (rc == SQLITE_ROW)
+      reg = registration{q.column_text(0), q.column_integer(1)};
+    else if (rc != SQLITE_DONE)
+      return outcome::failed;
+    if (const auto o = vet(s, reg); o != outcome::done) return o;
+  }
   const long long reached = next_reached_++;
   statement up(c, raise_sql);
   up.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, s.now_ms).real(5, s.per_ms);
@@ -406,7 +425,7 @@ std::optional<double> sqlite_store::best(const std::string& board, const std::st
 
 std::optional<score_store::registration> sqlite_store::registered(const std::string& name) {
   return with_reader([&](connection& c) -> std::optional<registration> {
-    statement q(c, "SELECT token_hash, registered_ms FROM users WHERE name = ?");
+    statement q(c, registered_sql);
     q.text(1, name);
     if (q.step() == SQLITE_ROW) return registration{q.column_text(0), q.column_integer(1)};
     return std::nullopt;
