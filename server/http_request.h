@@ -11,6 +11,7 @@ struct http_request {
   std::map<std::string, std::string> headers;
   std::string body;
   bool keep_alive = true;
+  std::string peer;  // the address the connection came from
 
   std::string header(const std::string& lower_name) const {
     auto it = headers.find(lower_name);

@@ -18,6 +18,21 @@
 namespace {
 
 constexpr std::size_t read_chunk = 16384;
+
+// "192.0.2.7" or "2001:db8::7"; an IPv4 client of an IPv6 socket reads as IPv4.
+std::string address_of(const sockaddr_storage& a) {
+  char text[INET6_ADDRSTRLEN] = "";
+  if (a.ss_family == AF_INET) {
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(a).sin_addr, text, sizeof text);
+  } else if (a.ss_family == AF_INET6) {
+    const auto& in6 = reinterpret_cast<const sockaddr_in6&>(a).sin6_addr;
+    if (IN6_IS_ADDR_V4MAPPED(&in6))
+      ::inet_ntop(AF_INET, &in6.s6_addr[12], text, sizeof text);
+    else
+      ::inet_ntop(AF_INET6, &in6, text, sizeof text);
+  }
+  return text;
+}
 constexpr std::uint64_t listen_key = ~0ull, wake_key = ~0ull - 1;
 
 const char* status_text(int status) {
@@ -260,7 +275,10 @@ bool http_server::make_room() {
 
 void http_server::accept_all() {
   for (;;) {
-    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_storage from{};
+    socklen_t from_len = sizeof from;
+    const int fd = ::accept4(listen_fd_, reinterpret_cast<sockaddr*>(&from), &from_len,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     if (connections() >= options_.max_connections && !make_room()) {
       ::close(fd);  // when none idles, the newcomer is turned away
@@ -271,6 +289,7 @@ void http_server::accept_all() {
     auto c = std::make_shared<connection>();
     c->fd = fd;
     c->generation = next_generation_++;
+    c->peer = address_of(from);
     c->since = clock::now();
     {
       std::lock_guard lock(table_mutex_);
@@ -352,6 +371,7 @@ std::optional<http_request> http_server::next_request(connection& c) {
     return std::nullopt;
   }
   c.in.erase(0, used);
+  request.peer = c.peer;
   c.continue_sent = false;
   c.at = phase::working;
   c.since = clock::now();

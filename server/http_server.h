@@ -63,6 +63,7 @@ class http_server {
   struct connection {
     int fd = -1;
     std::uint32_t generation = 0;
+    std::string peer;
     std::mutex mutex;
     bool closed = false;
     phase at = phase::idle;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/score_store.h"
 #include "server/scoreboard_server.h"
 #include "server/server_options.h"
 
@@ -45,6 +46,25 @@ std::optional<app_keys::pairs> read_apps(const std::filesystem::path& file, std:
   }
   return apps;
 }
+// For the question authors: each question's reports, the most reported first, with the
+// reasons counted and the players' words.
+int list_reports(const std::string& db, const std::string& program) {
+  std::string error;
+  auto store = score_store::open(db, &error);
+  if (!store) return std::cerr << program << ": " << error << "\n", 1;
+  const auto groups = store->report_groups();
+  if (!groups) return std::cerr << program << ": cannot read the reports from " << db << "\n", 1;
+  if (groups->empty()) std::cout << "no reports\n";
+  for (const auto& g : *groups) {
+    std::cout << g.count << (g.count == 1 ? " report" : " reports") << "  " << g.language
+              << " image " << g.image << "  (";
+    const char* sep = "";
+    for (const auto& [reason, n] : g.reasons) std::cout << sep << reason << " " << n, sep = ", ";
+    std::cout << ")\n";
+    for (const auto& t : g.texts) std::cout << "    \"" << t << "\"\n";
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +80,7 @@ int main(int argc, char** argv) {
               << "Run " << program << " --help for every option.\n";
     return 2;
   }
+  if (options.command == "reports") return list_reports(options.db, program);
   std::string config;
   if (!options.config.empty()) {
     std::ifstream in(options.config);
@@ -78,6 +99,7 @@ int main(int argc, char** argv) {
   if (apps->empty())
     std::cerr << program << ": no apps are allowed to call (--apps-file FILE or SCOREBOARD_APPS)\n";
   scoreboard_server server;
+  server.set_trusted_proxies(options.trusted_proxies);
   if (!options.web.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(options.web / "index.html", ec)) {

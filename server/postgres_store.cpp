@@ -110,6 +110,18 @@ const char* const schema =
     "CREATE TABLE IF NOT EXISTS spent_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
     "expires_ms BIGINT NOT NULL, PRIMARY KEY (api_key, nonce));"
     "CREATE INDEX IF NOT EXISTS spent_nonces_expiry ON spent_nonces (expires_ms);"
+    // How many players have each best score on a board, kept with every change of a best: a
+    // player's rank is a sum over the scores above theirs. A database from before the counts
+    // gets them once, from the players' rows.
+    "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, best DOUBLE PRECISION NOT "
+    "NULL, players BIGINT NOT NULL, PRIMARY KEY (board, best));"
+    "INSERT INTO score_counts (board, best, players) SELECT board, best, COUNT(*) FROM "
+    "best_scores WHERE NOT EXISTS (SELECT 1 FROM score_counts) GROUP BY board, best;"
+    "CREATE TABLE IF NOT EXISTS reports (id BIGSERIAL PRIMARY KEY, received_ms BIGINT NOT NULL, "
+    "language TEXT NOT NULL, image TEXT NOT NULL, reason TEXT NOT NULL, text TEXT NOT NULL, "
+    "version TEXT NOT NULL, player TEXT NOT NULL, address TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS reports_by_player ON reports (player, received_ms);"
+    "CREATE INDEX IF NOT EXISTS reports_by_address ON reports (address, received_ms);"
     "COMMIT";
 
 const char* const spend_sql =
@@ -119,17 +131,36 @@ const char* const add_user_sql =
     "INSERT INTO users (name, password, email, token_hash, registered_ms) VALUES ($1, $2, $3, $4, "
     "$5::bigint) ON CONFLICT DO NOTHING";
 // The player's row rises when the rule allows it...
+// (The old best comes from the row as locked, so it is the one this update replaces.)
 const char* const raise_sql =
-    "UPDATE best_scores SET reached = CASE WHEN $3::float8 > best THEN "
-    "nextval('best_scores_reached') ELSE reached END, best = GREATEST(best, $3::float8), "
-    "last_value = $3::float8, last_ms = $4::bigint WHERE board = $1 AND player = $2 AND (NOT "
-    "$6::boolean OR $3::float8 <= last_value + 1 + GREATEST(0, $4::bigint - last_ms) * "
-    "$5::float8)";
+    "WITH old AS (SELECT best FROM best_scores WHERE board = $1 AND player = $2 FOR UPDATE) "
+    "UPDATE best_scores b SET reached = CASE WHEN $3::float8 > b.best THEN "
+    "nextval('best_scores_reached') ELSE b.reached END, best = GREATEST(b.best, $3::float8), "
+    "last_value = $3::float8, last_ms = $4::bigint FROM old WHERE b.board = $1 AND b.player = "
+    "$2 AND (NOT $6::boolean OR $3::float8 <= b.last_value + 1 + GREATEST(0, $4::bigint - "
+    "b.last_ms) * $5::float8) RETURNING old.best";
 // ...and a first score makes it.
 const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) SELECT $1, $2, "
     "$3::float8, nextval('best_scores_reached'), $3::float8, $4::bigint WHERE NOT $5::boolean OR "
-    "$3::float8 <= $6::float8 ON CONFLICT DO NOTHING";
+    "$3::float8 <= $6::float8 ON CONFLICT DO NOTHING RETURNING best";
+const char* const count_sql =
+    "INSERT INTO score_counts (board, best, players) VALUES ($1, $2::float8, $3::bigint) ON "
+    "CONFLICT (board, best) DO UPDATE SET players = score_counts.players + excluded.players";
+const char* const uncount_sql =
+    "DELETE FROM score_counts WHERE board = $1 AND best = $2::float8 AND players <= 0";
+const char* const rank_sql =
+    "SELECT b.best, (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = $1 AND "
+    "best > b.best), (SELECT COUNT(*) FROM best_scores WHERE board = $1 AND best = b.best AND "
+    "reached < b.reached), (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = $1) "
+    "FROM best_scores b WHERE b.board = $1 AND b.player = $2";
+const char* const reports_today_sql =
+    "SELECT (SELECT COUNT(*) FROM reports WHERE $1 <> '' AND player = $1 AND received_ms > "
+    "$3::bigint), (SELECT COUNT(*) FROM reports WHERE $2 <> '' AND address = $2 AND received_ms > "
+    "$3::bigint)";
+const char* const add_report_sql =
+    "INSERT INTO reports (received_ms, language, image, reason, text, version, player, address) "
+    "VALUES ($1::bigint, $2, $3, $4, $5, $6, $7, $8)";
 const char* const registered_sql = "SELECT token_hash, registered_ms FROM users WHERE name = $1";
 const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = $1 ORDER BY best DESC, reached LIMIT "
@@ -175,6 +206,7 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
         if (!exec(c, "BEGIN")) return false;
         bool clean = true;
         for (auto* x : batch) clean = (*x)(w) != group_committer::result::failed && clean;
+        clean = self->apply_counts(c) && clean;
         // A failed statement spoils the whole transaction: nothing of the batch is kept.
         if (!clean) {
           exec(c, "ROLLBACK");
@@ -293,12 +325,75 @@ score_store::outcome postgres_store::raise(connection& c, score s) {
       run(c, raise_sql,
           {s.board, s.user, number(s.value), std::to_string(s.now_ms), number(s.per_ms), checked});
   if (!up.ok()) return outcome::failed;
-  if (up.changed() == 1) return outcome::done;
+  if (up.rows() == 1) {
+    const double old_best = up.real(0, 0);
+    if (s.value > old_best) {
+      --c.counts[{s.board, old_best}];
+      ++c.counts[{s.board, s.value}];
+    }
+    return outcome::done;
+  }
   auto ins = run(
       c, first_sql,
       {s.board, s.user, number(s.value), std::to_string(s.now_ms), checked, number(s.first_max)});
   if (!ins.ok()) return outcome::failed;
-  return ins.changed() == 1 ? outcome::done : outcome::refused;
+  if (ins.rows() != 1) return outcome::refused;
+  ++c.counts[{s.board, s.value}];
+  return outcome::done;
+}
+
+bool postgres_store::apply_counts(connection& c) {
+  bool ok = true;
+  for (const auto& [key, change] : c.counts) {
+    if (change == 0) continue;
+    ok = run(c, count_sql, {key.first, number(key.second), std::to_string(change)}).ok() && ok;
+    if (change < 0) ok = run(c, uncount_sql, {key.first, number(key.second)}).ok() && ok;
+  }
+  c.counts.clear();
+  return ok;
+}
+
+std::optional<score_store::standing> postgres_store::rank(const std::string& board,
+                                                          const std::string& player, bool* failed) {
+  *failed = false;
+  auto c = borrow();
+  if (!c) return *failed = true, std::nullopt;
+  std::optional<standing> out;
+  auto r = run(*c, rank_sql, {board, player});
+  if (!r.ok())
+    *failed = true;
+  else if (r.rows() == 1)
+    out = standing{r.integer(0, 1) + r.integer(0, 2) + 1, r.integer(0, 3), r.real(0, 0)};
+  give_back(std::move(c));
+  return out;
+}
+
+void postgres_store::add_report_async(report r, std::optional<nonce> n, done_fn done) {
+  write(
+      std::move(n),
+      [r = std::move(r)](connection& c) {
+        auto today = run(c, reports_today_sql,
+                         {r.user, r.address, std::to_string(r.received_ms - 86'400'000)});
+        if (!today.ok() || today.rows() != 1) return outcome::failed;
+        if (today.integer(0, 0) >= max_reports_a_day || today.integer(0, 1) >= max_reports_a_day)
+          return outcome::refused;
+        auto ins = run(c, add_report_sql,
+                       {std::to_string(r.received_ms), r.language, r.image, r.reason, r.text,
+                        r.version, r.user, r.address});
+        return ins.ok() ? outcome::done : outcome::failed;
+      },
+      std::move(done));
+}
+
+std::optional<std::vector<score_store::report_group>> postgres_store::report_groups() {
+  return with_reader([&](connection& c) -> std::optional<std::vector<report_group>> {
+    auto r = run(c, "SELECT language, image, reason, text FROM reports ORDER BY id DESC", {});
+    if (!r.ok()) return std::nullopt;
+    std::vector<std::array<std::string, 4>> rows;
+    for (int i = 0; i < r.rows(); ++i)
+      rows.push_back({r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 3)});
+    return group_reports(rows);
+  });
 }
 
 void postgres_store::add_score_async(score s, std::optional<nonce> n, done_fn done) {
@@ -404,6 +499,8 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
                           std::to_string(s.now_ms) + '\n';
                  },
                  scores.size());
+  for (const auto& sc : scores) ++c->counts[{sc.board, sc.value}];
+  ok = ok && apply_counts(*c);
   ok = ok && exec(*c,
                   "SELECT setval('best_scores_reached', GREATEST((SELECT MAX(reached) FROM "
                   "best_scores), 1)); ANALYZE users; ANALYZE best_scores");

@@ -31,11 +31,17 @@ class postgres_store : public score_store {
   long long user_count() override;
   bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) override;
   long long commits() const override;
+  std::optional<standing> rank(const std::string& board, const std::string& player,
+                               bool* failed) override;
+  void add_report_async(report r, std::optional<nonce> n, done_fn done) override;
+  std::optional<std::vector<report_group>> report_groups() override;
 
   // A connection and the statements prepared on it, by their text.
   struct connection {
     pg_conn* pg = nullptr;
     std::unordered_map<const char*, std::string> prepared;
+    // A writer's changes of the counts of players per best score, for the end of its batch.
+    count_changes counts;
     connection() = default;
     ~connection();
     connection(const connection&) = delete;
@@ -51,6 +57,7 @@ class postgres_store : public score_store {
   auto with_reader(F f) -> decltype(f(std::declval<connection&>()));
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
   outcome raise(connection& c, score s);
+  bool apply_counts(connection& c);
 
   std::string url_;
   std::vector<std::unique_ptr<connection>> writers_;

@@ -50,6 +50,29 @@ score_store::outcome score_store::add_score(const score& s, const nonce* n) {
   return wait_for([&](done_fn done) { add_score_async(s, copy_of(n), std::move(done)); });
 }
 
+score_store::outcome score_store::add_report(const report& r, const nonce* n) {
+  return wait_for([&](done_fn done) { add_report_async(r, copy_of(n), std::move(done)); });
+}
+
+std::vector<score_store::report_group> score_store::group_reports(
+    const std::vector<std::array<std::string, 4>>& rows) {
+  std::map<std::pair<std::string, std::string>, report_group> by_question;
+  for (const auto& [language, image, reason, text] : rows) {
+    auto& g = by_question[{language, image}];
+    g.language = language;
+    g.image = image;
+    ++g.count;
+    ++g.reasons[reason];
+    if (!text.empty()) g.texts.push_back(text);
+  }
+  std::vector<report_group> out;
+  out.reserve(by_question.size());
+  for (auto& [key, g] : by_question) out.push_back(std::move(g));
+  std::stable_sort(out.begin(), out.end(),
+                   [](const report_group& a, const report_group& b) { return a.count > b.count; });
+  return out;
+}
+
 std::optional<std::vector<score_store::ranked>> score_store::spend_and_top(const nonce& n,
                                                                            const std::string& board,
                                                                            int max,

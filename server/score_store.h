@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +73,35 @@ class score_store {
     double value = 0;
   };
 
+  // A player's place on a board: 1 is the best; `players` have a score on the board.
+  struct standing {
+    long long rank = 0;
+    long long players = 0;
+    double value = 0;
+  };
+
+  // A player's report of a question that is wrong, for the question authors.
+  struct report {
+    std::string language;  // the bank's
+    std::string image;     // the question's image number, which names it in every bank
+    std::string reason;    // wrong_answer, two_right, typo or other
+    std::string text;      // the player's words, maybe none
+    std::string version;   // the game's
+    std::string user;      // "" when the player has no name
+    std::string address;   // where it came from
+    std::int64_t received_ms = 0;
+  };
+  // The reports on one question of one bank.
+  struct report_group {
+    std::string language;
+    std::string image;
+    long long count = 0;
+    std::map<std::string, long long> reasons;
+    std::vector<std::string> texts;  // the newest first
+  };
+  // One player (by name, when given) or address sends at most this many reports a day.
+  static constexpr long long max_reports_a_day = 10;
+
   // Each of these spends `n` (when given) in the same transaction as its write; a spent nonce
   // refuses the write. `done` hears the outcome once the write is durable (or has failed), on the
   // store's writer thread, so no thread waits meanwhile.
@@ -101,6 +132,31 @@ class score_store {
   // What the owner check makes of a score for a name with `reg` (null: never registered):
   // `not_theirs`, or `done` with the first score's bound set from the registration.
   static outcome vet(score& s, const std::optional<registration>& reg);
+
+ protected:
+  // How many players each (board, best) gains or loses in the batch being written; an engine
+  // applies them in this order at the end of each batch, so writers that share the counts take
+  // their rows in one order and never wait on each other in a circle.
+  using count_changes = std::map<std::pair<std::string, double>, long long>;
+  // Folds rows (language, image, reason, text), the newest first, into groups.
+  static std::vector<report_group> group_reports(
+      const std::vector<std::array<std::string, 4>>& rows);
+
+ public:
+  // Where the player stands on the board: null when they have no score there (`*failed` false)
+  // or the database could not answer (`*failed` true). The players at each best score are kept
+  // counted, so the rank costs a sum over the distinct scores above and a count of the ties
+  // reached earlier, not a walk over the players.
+  virtual std::optional<standing> rank(const std::string& board, const std::string& player,
+                                       bool* failed) = 0;
+
+  // `refused` when the report's player or address has sent `max_reports_a_day` in the last day;
+  // the count and the report are one transaction.
+  virtual void add_report_async(report r, std::optional<nonce> n, done_fn done) = 0;
+  outcome add_report(const report& r, const nonce* n);
+  // Every report, grouped by bank and question, the most reported first; null when the database
+  // could not answer.
+  virtual std::optional<std::vector<report_group>> report_groups() = 0;
 
   // Transactions committed so far (each one disk sync, for as many writes as it held).
   virtual long long commits() const = 0;

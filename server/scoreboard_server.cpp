@@ -224,6 +224,7 @@ bool scoreboard_server::listen_tls(std::string* error) {
     r.path = req.path;
     r.target = req.target;
     r.body = req.body;
+    r.peer = req.remote_addr;
     for (const auto& [k, v] : req.headers) {
       std::string name = k;
       for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -298,6 +299,46 @@ T wait_for(Start start) {
   cv.wait(lock, [&] { return out.has_value(); });
   return std::move(*out);
 }
+// Characters, not bytes: a report's text is bounded as the player sees it.
+std::size_t code_points(const std::string& s) {
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool only_of(const std::string& s, std::size_t min, std::size_t max, const char* allowed) {
+  return s.size() >= min && s.size() <= max && s.find_first_not_of(allowed) == std::string::npos;
+}
+
+// A report as a client sends it, checked: false with the reason when it is not one.
+bool report_from(const nlohmann::json& in, score_store::report& r, std::string* why) {
+  auto field = [&](const char* key, std::string& out) {
+    auto it = in.find(key);
+    if (it == in.end() || it->is_null()) return true;
+    if (!it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+  };
+  if (!field("language", r.language) || !field("image", r.image) || !field("reason", r.reason) ||
+      !field("text", r.text) || !field("version", r.version) || !field("user", r.user))
+    return *why = "every field of a report is text", false;
+  if (!only_of(r.language, 2, 8, "abcdefghijklmnopqrstuvwxyz-"))
+    return *why = "the report needs the bank's language", false;
+  if (!only_of(r.image, 1, 16, "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-"))
+    return *why = "the report needs the question's image number", false;
+  static const std::string reasons[] = {"wrong_answer", "two_right", "typo", "other"};
+  if (std::find(std::begin(reasons), std::end(reasons), r.reason) == std::end(reasons))
+    return *why = "the reason is one of wrong_answer, two_right, typo, other", false;
+  if (code_points(r.text) > 200 || !submission_rules::plain_text(r.text, 800))
+    return *why = "the text is at most 200 characters, without control characters", false;
+  if (!submission_rules::plain_text(r.version, 32)) return *why = "the version is too long", false;
+  if (!r.user.empty()) {
+    auto clean = submission_rules::clean_name(r.user, why);
+    if (!clean) return false;
+    r.user = *clean;
+  }
+  return true;
+}
+
 }  // namespace
 
 http_response scoreboard_server::respond(const http_request& request) {
@@ -475,5 +516,48 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
     if (!rows) return done({503, error_body("the scoreboard cannot answer now; try again")});
     return done({200, ranking_json(*game, *rows)});
   }
+  if (path == "/rank") {
+    auto game = name("game", &why);
+    if (!game) return done({400, error_body(why)});
+    auto user = name("user", &why);
+    if (!user) return done({400, error_body(why)});
+    bool failed = false;
+    const auto standing = store_->rank(*game, *user, &failed);
+    if (failed) return done({503, error_body("the scoreboard cannot answer now; try again")});
+    if (!standing) return done({404, error_body("this player has no score on this board")});
+    return done({200, nlohmann::json{{"game", *game},
+                                     {"user", *user},
+                                     {"rank", standing->rank},
+                                     {"players", standing->players},
+                                     {"value", standing->value}}
+                          .dump()});
+  }
+  if (path == "/reports") {
+    score_store::report r;
+    if (!report_from(in, r, &why)) return done({400, error_body(why)});
+    r.address = client_address(request);
+    r.received_ms = now;
+    store_->add_report_async(std::move(r), std::nullopt,
+                             [done = std::move(done)](score_store::outcome o) {
+                               if (auto a = answer_for(o)) return done(*a);
+                               if (o == score_store::outcome::refused)
+                                 return done({429, error_body("too many reports today")});
+                               done({200, R"({"ok":true})"});
+                             });
+    return;
+  }
   done({404, error_body("no such call")});
+}
+
+std::string scoreboard_server::client_address(const http_request& request) const {
+  if (std::find(trusted_proxies_.begin(), trusted_proxies_.end(), request.peer) ==
+      trusted_proxies_.end())
+    return request.peer;
+  // The proxy adds the address it saw last: the entries before it are the client's own words.
+  const std::string forwarded = request.header("x-forwarded-for");
+  const auto comma = forwarded.rfind(',');
+  std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+  last.erase(0, last.find_first_not_of(' '));
+  last.erase(last.find_last_not_of(' ') + 1);
+  return last.empty() ? request.peer : last;
 }

@@ -59,6 +59,12 @@ class scoreboard_server {
   // `add_app` adds one.
   void set_apps(const app_keys::pairs& apps) { apps_.replace(apps); }
   bool add_app(const std::string& api_key, const std::string& secret_key);
+  // The proxies (HAProxy in front of many instances) whose X-Forwarded-For names the client:
+  // from any other peer the header is ignored, so a client cannot choose its own address. Set
+  // before start.
+  void set_trusted_proxies(std::vector<std::string> addresses) {
+    trusted_proxies_ = std::move(addresses);
+  }
   // Stored as is, without the rules a client's score must keep.
   bool add_score(const std::string& game, const std::string& user, double value);
   int user_count();
@@ -70,8 +76,8 @@ class scoreboard_server {
     int status;
     std::string body;
   };
-  // Handles one POST: checks the key, the time, the nonce and the signature, then /users, /scores
-  // or /top.
+  // Handles one POST: checks the key, the time, the nonce and the signature, then /users,
+  // /scores, /top, /rank or /reports.
   reply handle(const http_request& request);
   // The same, answering through `done` (on the thread that committed a write).
   void handle_async(const http_request& request, std::function<void(reply)> done);
@@ -93,6 +99,8 @@ class scoreboard_server {
   std::filesystem::path web_root_;
   std::shared_ptr<web_files> files_;
   app_keys apps_;
+  std::vector<std::string> trusted_proxies_;
+  std::string client_address(const http_request& request) const;
   std::shared_mutex config_mutex_;
   std::string config_;
 };

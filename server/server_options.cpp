@@ -23,7 +23,12 @@ server_options server_options::parse(const std::vector<std::string>& args) {
       o.help = true;
       return o;
     }
-  for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+  std::size_t first = 0;
+  if (!args.empty() && args[0] == "reports") {
+    o.command = "reports";
+    first = 1;
+  }
+  for (std::size_t i = first; i < args.size() && o.error.empty(); ++i) {
     const std::string& a = args[i];
     // An option's value never starts with "--": "--db --port 1" lacks its file.
     const bool has_value = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
@@ -67,6 +72,14 @@ server_options server_options::parse(const std::vector<std::string>& args) {
         o.error = "--apps-file needs the FILE of KEY:SECRET lines";
       else
         o.apps_file = value;
+    } else if (a == "--trusted-proxy") {
+      if (!has_value) {
+        o.error = "--trusted-proxy needs the ADDRESS of a proxy in front of the server";
+        continue;
+      }
+      std::stringstream list(value);
+      for (std::string one; std::getline(list, one, ',');)
+        if (!one.empty()) o.trusted_proxies.push_back(one);
     } else if (a == "--config") {
       if (!has_value)
         o.error = "--config needs the FILE of the configuration document";
@@ -88,7 +101,8 @@ std::string server_options::help_text(const std::string& program) {
   std::ostringstream out;
   out << "usage: " << program
       << " [--db FILE|URL] [--port N | --listen ADDR:PORT] [--apps-file FILE] [--config FILE]\n"
-      << "       [--web DIR] [--tls-cert FILE --tls-key FILE]\n"
+      << "       [--web DIR] [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR[,ADDR]]\n"
+      << "       " << program << " reports [--db FILE|URL]\n"
       << "Keeps the game's leaderboard on this machine, on " << d.host
       << " unless --listen says otherwise; Ctrl-C stops it.\n\n"
       << "  --db FILE          the SQLite database of users and scores, created when missing\n"
@@ -107,6 +121,11 @@ std::string server_options::help_text(const std::string& program) {
       << "                     page opens at /, beside the scoreboard, from one origin\n"
       << "  --tls-cert FILE    with --tls-key FILE: HTTPS with this certificate and key (PEM);\n"
       << "                     a phone installs the game and keeps it offline only over HTTPS\n"
+      << "  --trusted-proxy ADDR[,ADDR]\n"
+      << "                     proxies (HAProxy with option forwardfor) whose X-Forwarded-For\n"
+      << "                     names the client; from anyone else the header is ignored\n"
+      << "  reports            list the players' reports of wrong questions in the database,\n"
+      << "                     by bank and question, the most reported first, and exit\n"
       << "  -h, --help         show this help and exit\n\n"
       << "The game finds the server through two of its settings, which name port " << d.port
       << "\nby default; for another port N start the game with\n"

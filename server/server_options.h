@@ -13,10 +13,13 @@ class server_options {
   std::string db = "scoreboard.db";  // "sqlite:FILE", a plain FILE or "postgresql://..."
   std::string host = "127.0.0.1";
   int port = 8766;
-  std::filesystem::path web;                // empty: no game at /
-  std::filesystem::path tls_cert, tls_key;  // both or neither
-  std::filesystem::path apps_file;          // KEY:SECRET lines; empty: SCOREBOARD_APPS only
-  std::filesystem::path config;             // empty: no /config.json
+  std::filesystem::path web;                 // empty: no game at /
+  std::filesystem::path tls_cert, tls_key;   // both or neither
+  std::filesystem::path apps_file;           // KEY:SECRET lines; empty: SCOREBOARD_APPS only
+  std::filesystem::path config;              // empty: no /config.json
+  std::vector<std::string> trusted_proxies;  // whose X-Forwarded-For names the client
+  // "" serves; "reports" lists the players' reports of wrong questions and exits.
+  std::string command;
   bool help = false;
   std::string error;  // empty when the line is good
 

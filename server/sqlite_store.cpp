@@ -114,7 +114,16 @@ const char* const schema =
     "CREATE INDEX IF NOT EXISTS best_scores_rank ON best_scores (board, best DESC, reached);"
     "CREATE TABLE IF NOT EXISTS spent_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
     "expires_ms INTEGER NOT NULL, PRIMARY KEY (api_key, nonce)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS spent_nonces_expiry ON spent_nonces (expires_ms);";
+    "CREATE INDEX IF NOT EXISTS spent_nonces_expiry ON spent_nonces (expires_ms);"
+    // How many players have each best score on a board, kept with every change of a best: a
+    // player's rank is a sum over the scores above theirs.
+    "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, best REAL NOT NULL, players "
+    "INTEGER NOT NULL, PRIMARY KEY (board, best)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY, received_ms INTEGER NOT NULL, "
+    "language TEXT NOT NULL, image TEXT NOT NULL, reason TEXT NOT NULL, text TEXT NOT NULL, "
+    "version TEXT NOT NULL, player TEXT NOT NULL, address TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS reports_by_player ON reports (player, received_ms);"
+    "CREATE INDEX IF NOT EXISTS reports_by_address ON reports (address, received_ms);";
 
 // A file of an earlier version kept every submission as a row and the apps' secrets in a table:
 // the best of each player moves to its row, and the secrets go (keys come from configuration).
@@ -132,6 +141,12 @@ bool upgrade(sqlite3* db) {
             "SELECT game, user, MAX(value), MIN(id), MAX(value), 0 FROM scores WHERE true "
             "GROUP BY game, user ON CONFLICT DO NOTHING;"
             "DROP TABLE scores; COMMIT"))
+    return false;
+  // A file from before the counts: they are made once from the players' rows.
+  if (!finds(db, "SELECT 1 FROM score_counts") && finds(db, "SELECT 1 FROM best_scores") &&
+      !exec(db,
+            "INSERT INTO score_counts (board, best, players) SELECT board, best, COUNT(*) FROM "
+            "best_scores GROUP BY board, best"))
     return false;
   return exec(db, "DROP TABLE IF EXISTS apps");
 }
@@ -164,6 +179,23 @@ const char* const raise_sql =
 const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) "
     "SELECT ?1, ?2, ?3, ?4, ?3, ?5 WHERE NOT ?6 OR ?3 <= ?7 ON CONFLICT DO NOTHING";
+const char* const old_best_sql = "SELECT best FROM best_scores WHERE board = ? AND player = ?";
+const char* const count_sql =
+    "INSERT INTO score_counts (board, best, players) VALUES (?1, ?2, ?3) ON CONFLICT (board, "
+    "best) DO UPDATE SET players = players + excluded.players";
+const char* const uncount_sql =
+    "DELETE FROM score_counts WHERE board = ? AND best = ? AND players <= 0";
+const char* const rank_sql =
+    "SELECT b.best, (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1 AND "
+    "best > b.best), (SELECT COUNT(*) FROM best_scores WHERE board = ?1 AND best = b.best AND "
+    "reached < b.reached), (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1) "
+    "FROM best_scores b WHERE b.board = ?1 AND b.player = ?2";
+const char* const reports_today_sql =
+    "SELECT (SELECT COUNT(*) FROM reports WHERE ?1 <> '' AND player = ?1 AND received_ms > ?3), "
+    "(SELECT COUNT(*) FROM reports WHERE ?2 <> '' AND address = ?2 AND received_ms > ?3)";
+const char* const add_report_sql =
+    "INSERT INTO reports (received_ms, language, image, reason, text, version, player, address) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 const char* const registered_sql = "SELECT token_hash, registered_ms FROM users WHERE name = ?";
 const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = ? ORDER BY best DESC, reached LIMIT ?";
@@ -223,6 +255,10 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
         sqlite3* db = self->writer_.db;
         if (!exec(db, "BEGIN IMMEDIATE")) return false;
         for (auto* w : batch) (*w)(0);
+        if (!self->apply_counts()) {
+          exec(db, "ROLLBACK");
+          return false;
+        }
         const long long now = now_ms();
         if (now - self->last_purge_ms_ > purge_every_ms) {
           // A bounded bite each time: one large delete would hold the batch up.
@@ -241,6 +277,21 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
         return true;
       });
   return s;
+}
+
+bool sqlite_store::apply_counts() {
+  bool ok = true;
+  for (const auto& [key, change] : counts_) {
+    if (change == 0) continue;
+    statement up(writer_, count_sql);
+    ok = up.text(1, key.first).real(2, key.second).integer(3, change).run() && ok;
+    if (change < 0) {
+      statement gone(writer_, uncount_sql);
+      ok = gone.text(1, key.first).real(2, key.second).run() && ok;
+    }
+  }
+  counts_.clear();
+  return ok;
 }
 
 void sqlite_store::checkpoint_loop() {
@@ -368,15 +419,34 @@ score_store::outcome sqlite_store::raise(connection& c, score s) {
       return outcome::failed;
     if (const auto o = vet(s, reg); o != outcome::done) return o;
   }
+  std::optional<double> old_best;
+  {
+    statement q(c, old_best_sql);
+    q.text(1, s.board).text(2, s.user);
+    const int rc = q.step();
+    if (rc == SQLITE_ROW)
+      old_best = q.column_real(0);
+    else if (rc != SQLITE_DONE)
+      return outcome::failed;
+  }
   const long long reached = next_reached_++;
-  statement up(c, raise_sql);
-  up.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, s.now_ms).real(5, s.per_ms);
-  if (!up.integer(6, reached).integer(7, s.checked).run()) return outcome::failed;
-  if (up.changes() == 1) return outcome::done;
+  if (old_best) {
+    statement up(c, raise_sql);
+    up.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, s.now_ms).real(5, s.per_ms);
+    if (!up.integer(6, reached).integer(7, s.checked).run()) return outcome::failed;
+    if (up.changes() == 0) return outcome::refused;
+    if (s.value > *old_best) {
+      --counts_[{s.board, *old_best}];
+      ++counts_[{s.board, s.value}];
+    }
+    return outcome::done;
+  }
   statement ins(c, first_sql);
   ins.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, reached).integer(5, s.now_ms);
   if (!ins.integer(6, s.checked).real(7, s.first_max).run()) return outcome::failed;
-  return ins.changes() == 1 ? outcome::done : outcome::refused;
+  if (ins.changes() == 0) return outcome::refused;
+  ++counts_[{s.board, s.value}];
+  return outcome::done;
 }
 
 void sqlite_store::add_score_async(score s, std::optional<nonce> n, done_fn done) {
@@ -400,6 +470,58 @@ std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::str
     while ((rc = q.step()) == SQLITE_ROW) out.push_back({q.column_text(0), q.column_real(1)});
     if (rc != SQLITE_DONE) return std::nullopt;
     return out;
+  });
+}
+
+std::optional<score_store::standing> sqlite_store::rank(const std::string& board,
+                                                        const std::string& player, bool* failed) {
+  *failed = false;
+  auto c = borrow();
+  if (!c) return *failed = true, std::nullopt;
+  std::optional<standing> out;
+  {
+    statement q(*c, rank_sql);
+    q.text(1, board).text(2, player);
+    const int rc = q.step();
+    if (rc == SQLITE_ROW)
+      out = standing{q.column_integer(1) + q.column_integer(2) + 1, q.column_integer(3),
+                     q.column_real(0)};
+    else if (rc != SQLITE_DONE)
+      *failed = true;
+  }
+  give_back(std::move(c));
+  return out;
+}
+
+void sqlite_store::add_report_async(report r, std::optional<nonce> n, done_fn done) {
+  write(
+      std::move(n),
+      [r = std::move(r)](connection& c) {
+        {
+          statement today(c, reports_today_sql);
+          today.text(1, r.user).text(2, r.address).integer(3, r.received_ms - 86'400'000);
+          if (today.step() != SQLITE_ROW) return outcome::failed;
+          if (today.column_integer(0) >= max_reports_a_day ||
+              today.column_integer(1) >= max_reports_a_day)
+            return outcome::refused;
+        }
+        statement ins(c, add_report_sql);
+        ins.integer(1, r.received_ms).text(2, r.language).text(3, r.image).text(4, r.reason);
+        ins.text(5, r.text).text(6, r.version).text(7, r.user).text(8, r.address);
+        return ins.run() ? outcome::done : outcome::failed;
+      },
+      std::move(done));
+}
+
+std::optional<std::vector<score_store::report_group>> sqlite_store::report_groups() {
+  return with_reader([&](connection& c) -> std::optional<std::vector<report_group>> {
+    std::vector<std::array<std::string, 4>> rows;
+    statement q(c, "SELECT language, image, reason, text FROM reports ORDER BY id DESC");
+    int rc;
+    while ((rc = q.step()) == SQLITE_ROW)
+      rows.push_back({q.column_text(0), q.column_text(1), q.column_text(2), q.column_text(3)});
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return group_reports(rows);
   });
 }
 

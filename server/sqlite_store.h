@@ -34,6 +34,10 @@ class sqlite_store : public score_store {
   long long user_count() override;
   bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) override;
   long long commits() const override;
+  std::optional<standing> rank(const std::string& board, const std::string& player,
+                               bool* failed) override;
+  void add_report_async(report r, std::optional<nonce> n, done_fn done) override;
+  std::optional<std::vector<report_group>> report_groups() override;
 
   // How SQLite plans the top list (for the test that keeps it on the index).
   std::string top_plan();
@@ -57,6 +61,9 @@ class sqlite_store : public score_store {
   auto with_reader(F f) -> decltype(f(std::declval<connection&>()));
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
   outcome raise(connection& c, score s);
+  // Writes the batch's changes of the counts of players per best score (the writer's thread).
+  bool apply_counts();
+  count_changes counts_;
 
   std::string file_;
   connection writer_;

@@ -231,6 +231,67 @@ TEST_F(scoreboard_server_test, a_registered_name_takes_scores_only_with_its_play
   EXPECT_EQ(sql_text(db, "SELECT token_hash FROM users").find(token), std::string::npos);
 }
 
+TEST_F(scoreboard_server_test, a_player_reads_their_own_rank_by_name) {
+  for (auto [who, value] : {std::pair{"a", 5}, {"b", 9}, {"c", 2}})
+    ASSERT_EQ(score(who, value).status, 200);
+  auto r = call("/rank", {{"game", "G"}, {"user", "a"}});
+  ASSERT_EQ(r.status, 200) << r.body;
+  const auto j = nlohmann::json::parse(r.body);
+  EXPECT_EQ(j["rank"], 2);
+  EXPECT_EQ(j["players"], 3);
+  EXPECT_EQ(j["value"], 5);
+  EXPECT_EQ(call("/rank", {{"game", "G"}, {"user", "nobody"}}).status, 404);
+  EXPECT_EQ(call("/rank", {{"game", "G"}}).status, 400);
+  EXPECT_EQ(
+      server.handle(signed_request("/rank", R"({"game":"G","user":"a"})", "key", "wrong")).status,
+      401);
+}
+
+TEST_F(scoreboard_server_test, a_report_is_checked_kept_and_limited_by_the_clients_address) {
+  auto report = [&](nlohmann::json body, const std::string& peer = "192.0.2.1",
+                    const std::string& forwarded = "") {
+    auto r = signed_request("/reports", body.dump());
+    r.peer = peer;
+    if (!forwarded.empty()) r.headers["x-forwarded-for"] = forwarded;
+    return server.handle(r).status;
+  };
+  const nlohmann::json good{{"language", "en"},
+                            {"image", "17"},
+                            {"reason", "two_right"},
+                            {"text", "Both B and C are right"},
+                            {"version", "1.0"}};
+  const struct {
+    const char* field;
+    nlohmann::json value;
+  } bad[] = {
+      {"reason", "boring"},
+      {"image", ""},
+      {"language", "EN; DROP"},
+      {"text", std::string(201, 'x')},
+      {"text",
+       "a\x01"
+       "b"},
+      {"image", 17},
+  };
+  for (const auto& b : bad) {
+    auto body = good;
+    body[b.field] = b.value;
+    EXPECT_EQ(report(body), 400) << b.field << " " << b.value.dump();
+  }
+  std::string two_hundred;
+  for (int i = 0; i < 200; ++i) two_hundred += "\xc3\xbc";  // 200 characters, 400 bytes
+  auto umlauts = good;
+  umlauts["text"] = two_hundred;
+  EXPECT_EQ(report(umlauts), 200);
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(report(good), 200) << i;
+  EXPECT_EQ(report(good), 429);
+  // A client's own X-Forwarded-For changes nothing; a trusted proxy's names the client.
+  EXPECT_EQ(report(good, "192.0.2.1", "198.51.100.7"), 429);
+  server.set_trusted_proxies({"127.0.0.1"});
+  EXPECT_EQ(report(good, "127.0.0.1", "192.0.2.1, 198.51.100.7"), 200);
+  EXPECT_EQ(sql_text(db, "SELECT COUNT(*) FROM reports WHERE address = '198.51.100.7'"), "1");
+}
+
 TEST_F(scoreboard_server_test, keys_that_are_no_longer_configured_stop_working) {
   server.set_apps({{"key", "secret"}, {"second", "s2"}});
   const std::string body = R"({"game":"G","max":3})";

@@ -30,6 +30,12 @@ TEST(server_options_test, good_lines_give_their_values) {
   EXPECT_EQ(server_options::parse({}).port, 8766);
   EXPECT_EQ(server_options::parse(words("--port 0")).port, 0);
   EXPECT_TRUE(server_options::parse(words("--port x --help")).help);
+  const auto behind = server_options::parse(words("--trusted-proxy 10.0.0.1,10.0.0.2"));
+  EXPECT_EQ(behind.trusted_proxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
+  const auto reports = server_options::parse(words("reports --db /tmp/b.db"));
+  EXPECT_EQ(reports.error, "");
+  EXPECT_EQ(reports.command, "reports");
+  EXPECT_EQ(reports.db, "/tmp/b.db");
 }
 
 TEST(server_options_test, bad_lines_are_refused_with_a_reason) {
@@ -46,6 +52,7 @@ TEST(server_options_test, bad_lines_are_refused_with_a_reason) {
       {"--db", "--db needs the FILE"},
       {"--db --port 1", "--db needs the FILE"},
       {"--config", "--config needs the FILE"},
+      {"--trusted-proxy", "--trusted-proxy needs the ADDRESS"},
       {"--verbose", "unknown option --verbose"},
   };
   for (const auto& c : cases) {

@@ -133,6 +133,97 @@ TEST_P(store_engines_test, a_read_spends_its_nonce_with_its_list) {
   EXPECT_TRUE(!again || again->empty());
 }
 
+TEST_P(store_engines_test, a_rank_counts_the_better_bests_and_the_ties_reached_earlier) {
+  // b and c tie at 7, b first; a rises past both; d never scored.
+  ASSERT_EQ(submit("a", 5), score_store::outcome::done);
+  ASSERT_EQ(submit("b", 7), score_store::outcome::done);
+  ASSERT_EQ(submit("c", 7), score_store::outcome::done);
+  ASSERT_EQ(submit("e", 3), score_store::outcome::done);
+  auto rank_of = [&](const std::string& who) {
+    bool failed = true;
+    auto st = store->rank("G", who, &failed);
+    EXPECT_FALSE(failed);
+    return st ? std::to_string(st->rank) + "/" + std::to_string(st->players) + "@" +
+                    std::to_string(static_cast<int>(st->value))
+              : "none";
+  };
+  const struct {
+    const char* who;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"b", "1/4@7", "2/4@7"}, {"c", "2/4@7", "3/4@7"}, {"a", "3/4@5", "1/4@9"},
+      {"e", "4/4@3", "4/4@3"}, {"d", "none", "none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rank_of(c.who), c.before) << c.who;
+  ASSERT_EQ(submit("a", 9, false), score_store::outcome::done);
+  ASSERT_EQ(submit("e", 2), score_store::outcome::done);  // lower: the best and rank stay
+  ASSERT_EQ(submit("c", 100, true), score_store::outcome::refused);  // too fast: nothing moves
+  for (const auto& c : cases) EXPECT_EQ(rank_of(c.who), c.after) << c.who;
+  bool failed = true;
+  EXPECT_FALSE(store->rank("other board", "a", &failed));
+  EXPECT_FALSE(failed);
+  // The counts are the database's, not the process's: a new store reads the same ranks.
+  store.reset();
+  std::string error;
+  store = score_store::open(url, &error);
+  ASSERT_TRUE(store) << error;
+  for (const auto& c : cases) EXPECT_EQ(rank_of(c.who), c.after) << c.who;
+}
+
+TEST_P(store_engines_test, the_preload_counts_its_players_for_the_ranks) {
+  std::vector<score_store::user> users;
+  std::vector<score_store::score> scores;
+  for (int i = 0; i < 50; ++i) {
+    score_store::score s;
+    s.board = "G";
+    s.user = "p" + std::to_string(i);
+    s.value = i % 5;
+    scores.push_back(s);
+  }
+  ASSERT_TRUE(store->bulk_load(users, scores));
+  bool failed = true;
+  const auto st = store->rank("G", "p4", &failed);  // the first of ten at 4, the best
+  ASSERT_TRUE(st);
+  EXPECT_EQ(st->rank, 1);
+  EXPECT_EQ(st->players, 50);
+  const auto last = store->rank("G", "p45", &failed);  // the last of ten at 0
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->rank, 50);
+}
+
+TEST_P(store_engines_test, reports_are_kept_and_limited_a_day_by_player_and_by_address) {
+  using o = score_store::outcome;
+  const long long day = 86'400'000, now = 100 * day;
+  auto report = [&](const std::string& user, const std::string& address, long long at,
+                    const std::string& image = "17") {
+    score_store::report r{"en", image, "wrong_answer", "", "1.0", user, address, at};
+    return store->add_report(r, nullptr);
+  };
+  // Ten a day from one address; the ones of yesterday no longer count.
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(report("", "192.0.2.1", now - day - 1), o::done);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(report("", "192.0.2.1", now), o::done) << i;
+  EXPECT_EQ(report("", "192.0.2.1", now), o::refused);
+  EXPECT_EQ(report("", "192.0.2.2", now), o::done);  // another address
+  // A player's ten count whatever address they come from.
+  for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(report("Ada", "198.51.100." + std::to_string(i), now, "5"), o::done) << i;
+  EXPECT_EQ(report("Ada", "203.0.113.9", now), o::refused);
+  score_store::report typo{"de", "5", "typo", "Tippfehler", "1.0", "", "203.0.113.10", now};
+  ASSERT_EQ(store->add_report(typo, nullptr), o::done);
+
+  const auto groups = store->report_groups();
+  ASSERT_TRUE(groups);
+  ASSERT_EQ(groups->size(), 3u);
+  EXPECT_EQ((*groups)[0].image, "17");  // the most reported first
+  EXPECT_EQ((*groups)[0].count, 21);
+  EXPECT_EQ((*groups)[1].language + (*groups)[1].image, "en5");
+  EXPECT_EQ((*groups)[1].count, 10);
+  EXPECT_EQ((*groups)[2].language, "de");
+  EXPECT_EQ((*groups)[2].reasons.at("typo"), 1);
+  EXPECT_EQ((*groups)[2].texts, std::vector<std::string>{"Tippfehler"});
+}
+
 INSTANTIATE_TEST_SUITE_P(engines, store_engines_test, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
