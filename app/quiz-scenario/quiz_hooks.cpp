@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/quiz-scenario/text_checks.h"
 #include "app/scenario/expect_equal.h"
 #include "app/scenario/scenario_context.h"
 #include "app/scenario/scene_query.h"
 #include "app/scenario/step_kit.h"
 #include "app/scenario/step_table.h"
+#include "engine/app/app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/backends/sdl/frame_renderer.h"
-#include "engine/app/app.h"
 #include "engine/core/text_util.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/fade_loader.h"
@@ -175,6 +176,7 @@ void quiz_hooks::add_steps(scenario::step_table& table, scenario::step_kit& kit)
   table.add_step("scoreboard", [this, &kit](words w) { return scoreboard_step(kit.ctx(), w); });
   table.add_check("scoreboard", [this](words w) { return expect_scoreboard(w); });
   table.add_step("screenshot", [&kit](words w) { return screenshot(kit, w); });
+  text_checks::add(table, kit);
 }
 
 quiz_hooks::quiz_hooks() = default;

@@ -61,6 +61,10 @@ class world {
   void bring_to_front(game_object& root);
   // The next mark of the running count that orders raised objects.
   std::uint64_t next_raise() { return ++raise_count_; }
+  // How much larger than its font size every text is drawn (a player's text-size choice); 1 as
+  // laid out.
+  float text_scale() const { return text_scale_; }
+  void set_text_scale(float k) { text_scale_ = k > 0 ? k : 1; }
   // Destroys the object and everything below it at the end of the frame.
   void destroy(game_object& obj);
 
@@ -140,6 +144,7 @@ class world {
   std::unordered_map<std::uint64_t, component*> live_;
   std::vector<std::uint64_t> pending_starts_;
   std::uint64_t raise_count_ = 0;
+  float text_scale_ = 1;
   std::vector<game_object*> pending_destroy_;
   std::string pending_load_;
   struct invoke_entry {

@@ -32,6 +32,9 @@ class text_label : public component {
   bool bold = false;
   bool wrap = true;
   bool monospace = false;  // columns of text line up (tables of names and figures)
+  // The font size is only the largest the text is drawn at: a table of fixed columns, drawn as
+  // large as its box allows, rather than a text laid out for its size.
+  bool sized_by_box = false;
 };
 
 }  // namespace engine

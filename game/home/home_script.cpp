@@ -10,6 +10,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/language/localization_script.h"
 #include "game/language/ui_language.h"
@@ -20,6 +21,7 @@
 #include "game/shell/notice_toast.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
+#include "game/shell/text_size.h"
 
 void home_script::describe(engine::field_list& f) {
   f.add("level_btn", level_btn);
@@ -30,6 +32,7 @@ void home_script::describe(engine::field_list& f) {
   f.add("music_off", music_off);
   f.add("sprite", sprite);
   f.add("dropdown", dropdown);
+  f.add("large_text_toggle", large_text_toggle);
 }
 
 void home_script::register_class(engine::app& a) {
@@ -50,6 +53,7 @@ void home_script::register_class(engine::app& a) {
       .method("coin_video_event", &home_script::coin_video_event)
       .method("share_game", &home_script::share_game)
       .method("change_language", &home_script::change_language)
+      .method("large_text_event", &home_script::large_text_event)
       .static_method("IsTablet", &home_script::IsTablet);
 }
 
@@ -62,6 +66,8 @@ void home_script::start() {
   coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   check_music_btn();
   dropdown->set_value(ui_language::stored());
+  // The switch shows the stored choice; setting the field directly runs no change handler.
+  if (large_text_toggle) large_text_toggle->is_on = text_size::stored_large();
   admob_ads_manager::Instance->ShowBanner();
   leaderboard_class::of_shell()->add_user_score(prefs.get_int(pref_keys::total_right, 0), 1);
   for (std::size_t j = 0; j < level_btn.size(); ++j)
@@ -213,4 +219,10 @@ void home_script::share_game() {
 void home_script::change_language() {
   engine::prefs().set_int(pref_keys::language_index, dropdown->value());
   for (auto* l : app().world().find_components<localization_script>()) l->translate();
+}
+
+void home_script::large_text_event() {
+  if (!large_text_toggle) return;
+  text_size::store(app().world(), large_text_toggle->is_on);
+  sound_manager::Instance->play(sound_effect::tap);
 }

@@ -24,6 +24,8 @@ class home_script : public engine::component {
   std::shared_ptr<engine::sprite> music_off;
   std::shared_ptr<engine::sprite> sprite;
   engine::dropdown* dropdown = nullptr;
+  // The text-size switch: on for every text one step larger.
+  engine::toggle* large_text_toggle = nullptr;
 
   void check_music_btn();
   void music_btn_event();
@@ -42,6 +44,8 @@ class home_script : public engine::component {
   void coin_video_event();
   void share_game();
   void change_language();
+  // The text-size switch changed: stores the choice and draws every text at its size at once.
+  void large_text_event();
   static bool IsTablet();
 
  protected:

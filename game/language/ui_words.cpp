@@ -33,6 +33,10 @@ const std::map<std::string, ui_words::six>& table() {
        {"The winners are announced here.", "Aquí se anuncian los ganadores.",
         "Hier werden die Gewinner bekanntgegeben.", "Les gagnants sont annoncés ici.",
         "Os vencedores são anunciados aqui.", "Kazananlar burada açıklanır."}},
+      // The home menu's text-size switch.
+      {"large_text",
+       {"Large text", "Texto grande", "Große Schrift", "Grand texte", "Texto grande",
+        "Büyük yazı"}},
       {"close", {"Close", "Cerrar", "Schließen", "Fermer", "Fechar", "Kapat"}},
       {"picture_credit",
        {"Picture credit", "Crédito de la imagen", "Bildnachweis", "Crédit photo",

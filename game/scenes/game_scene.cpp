@@ -29,8 +29,8 @@ struct metrics {
 };
 
 // The bottom 130 pixels stay free for the banner.
-constexpr metrics kPhone{1080, 1920, 160, 900, 520, 220, 960, 126, 22, 46, 42, false};
-constexpr metrics kTablet{1536, 2048, 180, 1200, 720, 260, 660, 170, 36, 50, 44, true};
+constexpr metrics kPhone{1080, 1920, 160, 900, 460, 280, 960, 126, 22, 46, 42, false};
+constexpr metrics kTablet{1536, 2048, 180, 1200, 720, 300, 660, 170, 36, 50, 44, true};
 
 }  // namespace
 
@@ -127,22 +127,22 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   // The hint button, and beside it a rewarded video that pays for the next hints.
   gc.hint_btn =
-      localized_button("HintButton", &canvas, from_top(-250, below_options + 4, 480, 110),
+      localized_button("HintButton", &canvas, from_top(-250, below_options + 4, 490, 144),
                        theme::eucalypt, "hint_button", 40, engine::binding(gc, "hint_event"));
   auto* coin_video =
-      localized_button("coin_video_btn", &canvas, from_top(250, below_options + 4, 480, 110),
+      localized_button("coin_video_btn", &canvas, from_top(250, below_options + 4, 490, 144),
                        theme::gold, "coin_video", 40, engine::binding(gc, "coin_video_event"));
   coin_video->object().get_component_in_children<engine::text_label>()->color = theme::ink;
 
   // The result panel.
   auto& result = ui.overlay("GameOverPanel", &canvas, theme::shade);
-  auto& card = ui.panel("ResultCard", &result, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -520}, {0, 520}},
+  auto& card = ui.panel("ResultCard", &result, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -560}, {0, 560}},
                         theme::paper, 36);
-  gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -180}, {-40, -40}},
+  gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -240}, {-40, -40}},
                              "Level Clear", 68, theme::night);
   gc.heading_txt->bold = true;
   gc.desc_txt =
-      &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -200}}, "", 46, theme::ink);
+      &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -250}}, "", 46, theme::ink);
   // The replay-or-next label is not translated: it must read "Next Level" to open the next level.
   auto& replay =
       ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 200}, {300, 320}},
@@ -156,14 +156,14 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   // The revive offer after a time-out.
   auto& revive = ui.overlay("RevivePanel", &canvas, theme::shade);
-  auto& rcard = ui.panel("ReviveCard", &revive, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -420}, {0, 420}},
+  auto& rcard = ui.panel("ReviveCard", &revive, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -490}, {0, 490}},
                          theme::paper, 36);
-  auto& rhead = ui.label("ReviveHeading", &rcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 66,
+  auto& rhead = ui.label("ReviveHeading", &rcard, {{0, 1}, {1, 1}, {40, -240}, {-40, -40}}, "", 66,
                          theme::night);
   rhead.bold = true;
   ui_words::localize(rhead, "times_up");
   ui_words::localize(
-      ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "", 46, theme::ink),
+      ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "revive_offer");
   localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
                    theme::ochre, "watch_video", 48, engine::binding(gc, "revive_ad_event"));
@@ -192,14 +192,14 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   // The way out of a level: a question first, over everything else of the scene.
   auto& quit = ui.overlay("quit_panel", &canvas, theme::shade);
-  auto& qcard = ui.panel("QuitCard", &quit, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -380}, {0, 380}},
+  auto& qcard = ui.panel("QuitCard", &quit, {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -450}, {0, 450}},
                          theme::paper, 36);
-  auto& qhead = ui.label("QuitHeading", &qcard, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 66,
+  auto& qhead = ui.label("QuitHeading", &qcard, {{0, 1}, {1, 1}, {40, -240}, {-40, -40}}, "", 66,
                          theme::night);
   qhead.bold = true;
   ui_words::localize(qhead, "quit_title");
   ui_words::localize(
-      ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -180}}, "", 46, theme::ink),
+      ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "quit_text");
   localized_button("quit_stay_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
                    theme::ochre, "quit_stay", 48, engine::binding(gc, "quit_stay_event"));

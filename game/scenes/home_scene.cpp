@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
 #include "game/home/home_script.h"
 #include "game/language/localization_script.h"
@@ -24,8 +25,8 @@ struct metrics {
   float width, height, button_w, button_h, gap, text, level_w, level_h;
   int level_columns;
 };
-constexpr metrics kPhone{1080, 1920, 760, 140, 34, 50, 300, 150, 3};
-constexpr metrics kTablet{1536, 2048, 860, 150, 36, 54, 320, 170, 4};
+constexpr metrics kPhone{1080, 1920, 760, 130, 28, 50, 300, 150, 3};
+constexpr metrics kTablet{1536, 2048, 860, 140, 28, 54, 320, 170, 4};
 
 }  // namespace
 
@@ -48,14 +49,15 @@ void home_scene::build(engine::scene& s, bool tablet) {
 
   auto& canvas = ui.panel("Canvas", nullptr, layout_rect::fill(), theme::sky);
 
-  // Header: the game's name, the music switch and the coins.
+  // Header: the music switch and the coins along the top, the game's name under them (two lines
+  // if a language or the large text needs them) and the subtitle.
   auto& header = ui.panel("Header", &canvas, {{0, 1}, {1, 1}, {0, -420}, {0, 0}}, theme::night);
-  auto& title = ui.label("HEADING_TXT", &header, {{0, 0}, {1, 1}, {40, 150}, {-40, -120}},
-                         "Southern Cross", 96, theme::gold);
+  auto& title = ui.label("HEADING_TXT", &header, {{0, 0}, {1, 1}, {40, 130}, {-40, -150}},
+                         "Southern Cross", 88, theme::gold);
   title.bold = true;
   title.object().add_component<localization_script>();
   ui_words::localize(
-      ui.label("Subtitle", &header, {{0, 0}, {1, 0}, {40, 40}, {-40, 150}}, "", 50, theme::paper),
+      ui.label("Subtitle", &header, {{0, 0}, {1, 0}, {40, 20}, {-40, 130}}, "", 50, theme::paper),
       "quiz");
   auto& music = ui.picture("MusicButton", &header, {{0, 1}, {0, 1}, {30, -140}, {140, -30}});
   music.object().add_component<engine::button>().on_click =
@@ -67,7 +69,7 @@ void home_scene::build(engine::scene& s, bool tablet) {
   coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
   // Beside the balance, the way to earn more.
   auto& coin_video =
-      ui.text_button("coin_video_btn", &header, {{1, 1}, {1, 1}, {-600, -125}, {-280, -40}},
+      ui.text_button("coin_video_btn", &header, {{1, 1}, {1, 1}, {-660, -130}, {-280, -30}},
                      theme::gold, "", 38, engine::binding(home, "coin_video_event"), theme::ink);
   ui_words::localize(*coin_video.object().get_component_in_children<engine::text_label>(),
                      "coin_video");
@@ -89,11 +91,11 @@ void home_scene::build(engine::scene& s, bool tablet) {
   };
   button("PlayButton", "play", theme::ochre, engine::binding(home, "select_level", 0LL),
          m.button_w);
-  // The two extra levels, side by side.
+  // The two extra levels, side by side, under their words (room for two lines).
   ui_words::localize(
-      ui.label("ExtraText", &main, from_top(0, y, m.button_w + 100, 70), "", 40, theme::ink),
+      ui.label("ExtraText", &main, from_top(0, y, m.button_w + 100, 120), "", 40, theme::ink),
       "extra_levels");
-  y += 80;
+  y += 130;
   const float half = (m.button_w - m.gap) / 2;
   ui.text_button("XLButton", &main, from_top(-(half + m.gap) / 2, y, half, m.button_h),
                  theme::night, "XL", m.text, engine::binding(home, "xl_event"));
@@ -108,22 +110,34 @@ void home_scene::build(engine::scene& s, bool tablet) {
   dd.on_value_changed = engine::binding(home, "change_language");
   home.dropdown = &dd;
   y += m.button_h * 0.8f + m.gap;
-  const float third = (m.button_w - m.gap) / 2;
-  auto& credit = ui.text_button(
-      "MusicCreditButton", &main, from_top(-(third + m.gap) / 2, y, third, m.button_h * 0.8f),
-      theme::muted, "", m.text * 0.8f, engine::binding(home, "show_credits_info"));
-  ui_words::localize(*credit.object().get_component_in_children<engine::text_label>(),
-                     "music_credit");
-  auto& exit = ui.text_button("ExitButton", &main,
-                              from_top((third + m.gap) / 2, y, third, m.button_h * 0.8f),
-                              theme::muted, "", m.text * 0.8f, engine::binding(home, "exit_game"));
-  ui_words::localize(*exit.object().get_component_in_children<engine::text_label>(), "exit");
-  y += m.button_h * 0.8f;
+  // The text-size switch: its box at the left end of the row, its words on the rest, which take a
+  // tap as well.
+  const float row_h = m.button_h * 0.8f;
+  auto& large = ui.switch_box("large_text_toggle", &main, from_top(0, y, m.button_w, row_h), false);
+  large.on_change = engine::binding(home, "large_text_event");
+  home.large_text_toggle = &large;
+  ui_words::localize(
+      ui.label("LargeTextLabel", &large.object(), {{0, 0}, {1, 1}, {row_h, 8}, {-24, -8}}, "",
+               m.text * 0.8f, theme::ink, engine::text_align::left),
+      "large_text");
+  y += row_h + m.gap;
+  // The music credit and the way out, side by side; their words may take two lines.
+  const float half_w = (m.button_w - m.gap) / 2;
+  auto small_button = [&](const char* name, const char* key, float x, engine::binding b) {
+    auto& btn = ui.text_button(name, &main, from_top(x, y, half_w, m.button_h), theme::muted, "",
+                               m.text * 0.72f, std::move(b));
+    btn.object().child(0)->layout() = {{0, 0}, {1, 1}, {12, 6}, {-12, -6}};
+    ui_words::localize(*btn.object().get_component_in_children<engine::text_label>(), key);
+  };
+  small_button("MusicCreditButton", "music_credit", -(half_w + m.gap) / 2,
+               engine::binding(home, "show_credits_info"));
+  small_button("ExitButton", "exit", (half_w + m.gap) / 2, engine::binding(home, "exit_game"));
+  y += m.button_h;
   main.layout() = layout_rect::centered(0, 0, m.width, y);
   // The game's emblem fills the band between the header and the buttons, however tall the
   // screen makes it.
   auto& emblem =
-      ui.picture("Emblem", &selection, {{0.5f, 0.5f}, {0.5f, 1}, {-180, y / 2 + 30}, {180, -30}});
+      ui.picture("Emblem", &selection, {{0.5f, 0.5f}, {0.5f, 1}, {-180, y / 2 + 20}, {180, -20}});
   emblem.sprite = home.sprite;
 
   // Level screen: twelve levels, each with its caption and its lock mark.

@@ -5,17 +5,19 @@
 #include "game/ads/ads_object.h"
 #include "game/language/localization_script.h"
 #include "game/scenes/shell_object.h"
+#include "game/shell/text_size.h"
 #include "game/shell/theme.h"
 
 void launch_scene::register_scene(engine::world& w) {
   w.register_scene(name, [](engine::scene& s) {
+    text_size::apply(s.world());
     shell_object::build(s);
     ads_object::build(s);
     engine::ui_builder ui(s);
     auto& splash = ui.panel("Splash", nullptr, engine::layout_rect::fill(), theme::night);
     // The game's name in the stored language.
     auto& title =
-        ui.label("HEADING_TXT", &splash, engine::layout_rect::centered(0, 0, 900, 200),
+        ui.label("HEADING_TXT", &splash, engine::layout_rect::centered(0, 0, 1000, 320),
                  s.world().app().settings().get("game_name", "Southern Cross"), 84, theme::gold);
     title.bold = true;
     title.object().add_component<localization_script>();

@@ -3,9 +3,11 @@
 #include "engine/core/world.h"
 #include "game/ads/ads_object.h"
 #include "game/scenes/shell_object.h"
+#include "game/shell/text_size.h"
 
 void scene_base::begin(engine::scene& s, engine::vec2 reference_resolution) {
   s.set_reference_resolution(reference_resolution);
+  text_size::apply(s.world());
   shell_object::build(s);
   ads_object::build(s);
 }

@@ -1,7 +1,7 @@
 #include "game/scenes/shell_object.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/app/app.h"
+#include "engine/audio/audio_source.h"
 #include "engine/gfx/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -56,12 +56,12 @@ sound_manager& shell_object::build(engine::scene& s) {
     sm.music_credit_translations.push_back(cfg.get("music_credit_" + std::to_string(i), ""));
 
   // Message panel: heading, text, OK.
-  auto& msg = modal(ui, "MessagePanel", &root, sm.warning_panel, 760);
-  sm.heading = &ui.label("MessageHeading", &msg, {{0, 1}, {1, 1}, {40, -170}, {-40, -40}}, "", 64,
+  auto& msg = modal(ui, "MessagePanel", &root, sm.warning_panel, 900);
+  sm.heading = &ui.label("MessageHeading", &msg, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "", 64,
                          theme::night);
   sm.heading->bold = true;
   sm.txt =
-      &ui.label("MessageText", &msg, {{0, 0}, {1, 1}, {50, 190}, {-50, -190}}, "", 46, theme::ink);
+      &ui.label("MessageText", &msg, {{0, 0}, {1, 1}, {50, 190}, {-50, -240}}, "", 46, theme::ink);
   auto words_of = [](engine::button& b, const char* key) {
     ui_words::localize(*b.object().get_component_in_children<engine::text_label>(), key);
   };
@@ -71,12 +71,12 @@ sound_manager& shell_object::build(engine::scene& s) {
   sm.warning_panel->set_active(false);
 
   // Credit panel: the picture's attribution, its source page, close.
-  auto& credit = modal(ui, "CreditPanel", &root, sm.creditPanel, 720);
+  auto& credit = modal(ui, "CreditPanel", &root, sm.creditPanel, 860);
   auto& credit_heading = ui.label("CreditHeading", &credit,
-                                  {{0, 1}, {1, 1}, {40, -150}, {-40, -40}}, "", 58, theme::night);
+                                  {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "", 58, theme::night);
   credit_heading.bold = true;
   ui_words::localize(credit_heading, "picture_credit");
-  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 320}, {-50, -170}}, "", 44,
+  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 320}, {-50, -240}}, "", 44,
                             theme::ink);
   auto& link =
       ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 180}, {330, 290}},
@@ -89,13 +89,13 @@ sound_manager& shell_object::build(engine::scene& s) {
   sm.creditPanel->set_active(false);
 
   // Hint panel: how a play works, shown at the start of some levels while the clock is held.
-  auto& hint = modal(ui, "HintPanel", &root, sm.hint_panel, 980);
-  auto& hint_heading = ui.label("HintHeading", &hint, {{0, 1}, {1, 1}, {40, -160}, {-40, -40}}, "",
+  auto& hint = modal(ui, "HintPanel", &root, sm.hint_panel, 1160);
+  auto& hint_heading = ui.label("HintHeading", &hint, {{0, 1}, {1, 1}, {40, -240}, {-40, -40}}, "",
                                 62, theme::night);
   hint_heading.bold = true;
   ui_words::localize(hint_heading, "how_to_play");
   ui_words::localize(
-      ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -180}}, "", 44, theme::ink),
+      ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -250}}, "", 44, theme::ink),
       "hint_text");
   words_of(ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 50}, {220, 170}},
                           theme::ochre, "", 52, engine::binding(sm, "hide_hint")),
@@ -114,15 +114,15 @@ sound_manager& shell_object::build(engine::scene& s) {
     ui_words::localize(l, key);
   };
   auto button = [&](const char* name, engine::game_object* card, engine::layout_rect r,
-                    engine::color c, const char* key, engine::binding b) {
-    words_of(ui.text_button(name, card, r, c, "", 46, std::move(b)), key);
+                    engine::color c, const char* key, engine::binding b, float size = 46) {
+    words_of(ui.text_button(name, card, r, c, "", size, std::move(b)), key);
   };
   const engine::layout_rect upper{{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}};
   const engine::layout_rect lower{{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}};
 
-  auto& agree = modal(ui, "AgreementPanel", &root, lb.input_panel_1, 820);
-  heading("AgreementHeading", &agree, "join_leaderboard", 160);
-  ui_words::localize(ui.label("AgreementText", &agree, {{0, 0}, {1, 1}, {50, 330}, {-50, -170}}, "",
+  auto& agree = modal(ui, "AgreementPanel", &root, lb.input_panel_1, 1040);
+  heading("AgreementHeading", &agree, "join_leaderboard", 230);
+  ui_words::localize(ui.label("AgreementText", &agree, {{0, 0}, {1, 1}, {50, 330}, {-50, -240}}, "",
                               42, theme::ink),
                      "agreement_text");
   button("AgreeButton", &agree, upper, theme::ochre, "agree", engine::binding(lb, "agree_event"));
@@ -130,13 +130,13 @@ sound_manager& shell_object::build(engine::scene& s) {
          engine::binding(lb, "Orv_set_default"));
   lb.input_panel_1->set_active(false);
 
-  auto& reg = modal(ui, "RegistrationPanel", &root, lb.input_panel, 900);
-  heading("RegistrationHeading", &reg, "name_and_email", 160);
+  auto& reg = modal(ui, "RegistrationPanel", &root, lb.input_panel, 1000);
+  heading("RegistrationHeading", &reg, "name_and_email", 230);
   auto& name_field =
-      ui.input("NameField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -330}, {380, -210}}, "Name");
+      ui.input("NameField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -400}, {380, -280}}, "Name");
   name_field.character_limit = 20;
   lb.email_field =
-      &ui.input("EmailField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -490}, {380, -370}}, "E-mail");
+      &ui.input("EmailField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -560}, {380, -440}}, "E-mail");
   button("ConfirmButton", &reg, upper, theme::ochre, "go",
          engine::binding(lb, "go_event", &name_field.object()));
   button("SkipButton", &reg, lower, theme::muted, "not_now",
@@ -144,24 +144,26 @@ sound_manager& shell_object::build(engine::scene& s) {
   lb.input_panel->set_active(false);
 
   auto& board = modal(ui, "LeaderboardPanel", &root, lb.leaderboard_panel, 1500);
-  heading("LeaderboardHeading", &board, "leaderboard", 150);
+  heading("LeaderboardHeading", &board, "leaderboard", 230);
   lb.display_txt =
-      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 330}, {-60, -170}}, "", 80,
+      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 330}, {-60, -240}}, "", 80,
                      theme::ink, engine::text_align::top_left);
   // The rows are columns; drawn as large as the card's width (or its height) allows.
   lb.display_txt->monospace = true;
+  lb.display_txt->sized_by_box = true;
   lb.display_txt->highlight_color = theme::own_row;
-  button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-330, 190}, {-10, 300}}, theme::eucalypt,
-         "winners", engine::binding(lb, "show_winners"));
-  button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 190}, {330, 300}}, theme::eucalypt,
-         "website", engine::binding(lb, "openWebsite"));
+  // Two buttons side by side, as wide as the card allows, for the longer words.
+  button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-420, 190}, {-10, 300}}, theme::eucalypt,
+         "winners", engine::binding(lb, "show_winners"), 42);
+  button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 190}, {420, 300}}, theme::eucalypt,
+         "website", engine::binding(lb, "openWebsite"), 42);
   button("LeaderboardClose", &board, lower, theme::ochre, "close",
          engine::binding(lb, "hide_leaderboard"));
   lb.leaderboard_panel->set_active(false);
 
-  auto& winners = modal(ui, "WinnersPanel", &root, lb.specialLeaderboard_panel, 1000);
-  heading("WinnersHeading", &winners, "winners", 150);
-  lb.winner_txt = &ui.rich_label("WinnersText", &winners, {{0, 0}, {1, 1}, {60, 200}, {-60, -170}},
+  auto& winners = modal(ui, "WinnersPanel", &root, lb.specialLeaderboard_panel, 1060);
+  heading("WinnersHeading", &winners, "winners", 230);
+  lb.winner_txt = &ui.rich_label("WinnersText", &winners, {{0, 0}, {1, 1}, {60, 200}, {-60, -240}},
                                  "", 42, theme::ink);
   stand_in_text::attach(*lb.winner_txt, "winners_placeholder");
   button("WinnersClose", &winners, lower, theme::ochre, "close",

@@ -22,6 +22,9 @@ struct pref_keys {
   static constexpr const char* language_index = "language_index";
   // 1 for music on, anything else for off. Absent: 1.
   static constexpr const char* music = "music";
+  // 1 for every text one step larger (the home menu's text-size toggle), anything else for the
+  // sizes as laid out. Absent: 0.
+  static constexpr const char* large_text = "large_text";
   // 1 for sound effects on, anything else for off; nothing in the game writes it. Absent: 1.
   static constexpr const char* sound = "sound";
   // Text: the stored draw order of the questions, as JSON. Absent: a new one is drawn and kept.

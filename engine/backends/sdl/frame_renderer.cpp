@@ -105,7 +105,8 @@ struct frame_renderer::impl {
   std::vector<dropdown_entry> dropdown_entries;
   std::vector<std::pair<dropdown*, SDL_FRect>> open_dropdowns;
   std::int64_t frame = 0;
-  std::int64_t drawn = 0;  // frames not skipped
+  std::int64_t drawn = 0;                      // frames not skipped
+  std::vector<frame_renderer::text_fit> fits;  // the texts of the last drawn frame
 
   void drop_target() {
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
@@ -382,57 +383,126 @@ struct frame_renderer::impl {
 
   static int face_of(const text_label& l) { return l.monospace ? 2 : l.bold ? 1 : 0; }
 
-  // `face`: 0 regular, 1 bold, 2 monospace.
-  void draw_text(const std::string& text, const SDL_FRect& r, float size, int face,
-                 text_align align, color c) {
-    if (text.empty() || r.w < 2 || r.h < 2) return;
-    // Shrink until the whole text fits its rectangle: nothing is ever cut off.
-    int px = std::max(6, static_cast<int>(std::lround(size * scale)));
+  // The size in pixels that a text of font size `size` asks for on this screen.
+  float wanted_px(float size) const {
+    return std::max(6.0f, std::round(size * app.world().text_scale() * scale));
+  }
+
+  // `face`: 0 regular, 1 bold, 2 monospace. Returns how the text fitted (no object yet).
+  frame_renderer::text_fit draw_text(const std::string& text, const SDL_FRect& r, float size,
+                                     int face, text_align align, color c) {
+    frame_renderer::text_fit fit;
+    if (text.empty() || r.w < 2 || r.h < 2) return fit;
+    // Shrink until the whole text fits its rectangle: nothing is ever cut off. Small steps, so
+    // that a text that does not quite fit keeps nearly its size.
+    fit.wanted_px = wanted_px(size);
+    int px = static_cast<int>(fit.wanted_px);
     cached_text* t = nullptr;
-    for (int tries = 0; tries < 24; ++tries) {
+    for (int tries = 0; tries < 48; ++tries) {
       t = text_texture(text, px, face, static_cast<int>(r.w), wrap_align(align), c);
       if (!t || (t->h <= r.h && t->w <= r.w + 1) || px <= 8) break;
-      px = std::max(8, static_cast<int>(px * 0.9f));
+      px = std::max(8, std::min(px - 1, static_cast<int>(static_cast<float>(px) * 0.95f)));
     }
-    if (!t) return;
+    if (!t) return fit;
     SDL_FRect dst{std::round(r.x + (r.w - static_cast<float>(t->w)) * horizontal(align)),
                   std::round(r.y + (r.h - static_cast<float>(t->h)) * vertical(align)),
                   static_cast<float>(t->w), static_cast<float>(t->h)};
     SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
+    fit.drawn_px = static_cast<float>(px);
+    fit.x = dst.x;
+    fit.y = dst.y;
+    fit.w = dst.w;
+    fit.h = dst.h;
+    fit.box_x = r.x;
+    fit.box_y = r.y;
+    fit.box_w = r.w;
+    fit.box_h = r.h;
+    return fit;
+  }
+
+  void record(const frame_renderer::text_fit& fit, game_object& o) {
+    if (fit.drawn_px <= 0) return;
+    fits.push_back(fit);
+    fits.back().object = &o;
+    if (auto* l = o.get_component<text_label>()) fits.back().sized_by_box = l->sized_by_box;
   }
 
   // Rich text: lines of plain runs and sprite tags; a tag is drawn as its sprite, one line high.
-  void draw_rich(const rich_text_label& l, const SDL_FRect& r) {
+  // The width of one line of rich text: its plain runs, and a tag as a square one line high.
+  static float rich_width(TTF_Font* f, const std::string& line, float line_h) {
+    float w = 0;
+    for (auto& run : rich_text_label::runs(line)) {
+      if (run.sprite >= 0) {
+        w += line_h;
+      } else {
+        int tw = 0, th = 0;
+        TTF_SizeUTF8(f, run.text.c_str(), &tw, &th);
+        w += static_cast<float>(tw);
+      }
+    }
+    return w;
+  }
+
+  // The lines of a rich text: its own line breaks, and for a wrapping label breaks at spaces where
+  // a line would run past `width`.
+  static std::vector<std::string> rich_lines(TTF_Font* f, const std::string& text, bool wrap,
+                                             float width, float line_h) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t p; (p = l.text.find('\n', start)) != std::string::npos; start = p + 1)
-      lines.push_back(l.text.substr(start, p - start));
-    lines.push_back(l.text.substr(start));
-    int px = std::max(6, static_cast<int>(std::lround(l.font_size * scale)));
-    for (int tries = 0; tries < 24; ++tries) {
-      TTF_Font* f = font(face_of(l), px);
-      if (!f) return;
-      const float line_h = static_cast<float>(TTF_FontLineSkip(f));
-      float widest = 0;
-      for (auto& line : lines) {
-        float w = 0;
-        for (auto& run : rich_text_label::runs(line)) {
-          if (run.sprite >= 0) {
-            w += line_h;
-          } else {
-            int tw = 0, th = 0;
-            TTF_SizeUTF8(f, run.text.c_str(), &tw, &th);
-            w += static_cast<float>(tw);
-          }
+    for (std::size_t p; (p = text.find('\n', start)) != std::string::npos; start = p + 1)
+      lines.push_back(text.substr(start, p - start));
+    lines.push_back(text.substr(start));
+    if (!wrap) return lines;
+    std::vector<std::string> out;
+    for (auto& line : lines) {
+      std::string current;
+      std::size_t from = 0;
+      while (from <= line.size()) {
+        std::size_t space = line.find(' ', from);
+        if (space == std::string::npos) space = line.size();
+        const std::string word = line.substr(from, space - from);
+        const std::string longer = current.empty() ? word : current + " " + word;
+        if (!current.empty() && rich_width(f, longer, line_h) > width) {
+          out.push_back(current);
+          current = word;
+        } else {
+          current = longer;
         }
-        widest = std::max(widest, w);
+        from = space + 1;
       }
+      out.push_back(current);
+    }
+    return out;
+  }
+
+  frame_renderer::text_fit draw_rich(const rich_text_label& l, const SDL_FRect& r) {
+    frame_renderer::text_fit fit;
+    fit.wanted_px = wanted_px(l.font_size);
+    int px = static_cast<int>(fit.wanted_px);
+    // A table of columns keeps its rows whole.
+    const bool wrap = l.wrap && !l.sized_by_box;
+    for (int tries = 0; tries < 48; ++tries) {
+      TTF_Font* f = font(face_of(l), px);
+      if (!f) return fit;
+      const float line_h = static_cast<float>(TTF_FontLineSkip(f));
+      const auto lines = rich_lines(f, l.text, wrap, r.w, line_h);
+      float widest = 0;
+      for (auto& line : lines) widest = std::max(widest, rich_width(f, line, line_h));
       const float total = line_h * static_cast<float>(lines.size());
       if ((total > r.h || widest > r.w) && px > 8) {
-        px = std::max(8, static_cast<int>(px * 0.9f));
+        px = std::max(8, std::min(px - 1, static_cast<int>(static_cast<float>(px) * 0.95f)));
         continue;
       }
       float y = r.y + (r.h - total) * vertical(l.align);
+      fit.drawn_px = static_cast<float>(px);
+      fit.x = r.x + (r.w - widest) * horizontal(l.align);
+      fit.y = y;
+      fit.w = widest;
+      fit.h = total;
+      fit.box_x = r.x;
+      fit.box_y = r.y;
+      fit.box_w = r.w;
+      fit.box_h = r.h;
       for (std::size_t n = 0; n < lines.size(); ++n) {
         if (static_cast<int>(n) == l.highlight_line)
           fill({r.x, y, r.w, line_h}, l.highlight_color, line_h * 0.2f);
@@ -462,8 +532,9 @@ struct frame_renderer::impl {
         }
         y += line_h;
       }
-      return;
+      return fit;
     }
+    return fit;
   }
 
   void draw_object(const placed_object& p) {
@@ -486,12 +557,16 @@ struct frame_renderer::impl {
       std::string visible = empty ? field->placeholder : field->text;
       if (field->focused && (frame / 30) % 2 == 0) visible += "|";
       const SDL_FRect inner{r.x + 16 * scale, r.y, r.w - 32 * scale, r.h};
-      draw_text(visible, inner, 40, false, text_align::left,
-                empty ? color{0.5f, 0.5f, 0.55f, 1} : color::black());
+      record(draw_text(visible, inner, 40, 0, text_align::left,
+                       empty ? color{0.5f, 0.5f, 0.55f, 1} : color::black()),
+             o);
     }
     if (auto* t = o.get_component<toggle>()) {
+      // The box stands at the left end of a row (its words lie on the rest) and in the middle of a
+      // square.
       const float side = std::min(r.w, r.h) * 0.8f;
-      const SDL_FRect box{r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
+      const SDL_FRect box{r.x + (std::min(r.w, r.h) - side) / 2, r.y + (r.h - side) / 2, side,
+                          side};
       fill(box, {0.2f, 0.25f, 0.35f, 1}, side * 0.2f);
       if (t->is_on)
         fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f},
@@ -500,16 +575,16 @@ struct frame_renderer::impl {
     if (auto* d = o.get_component<dropdown>()) {
       const std::string current =
           d->options.empty() ? "" : d->options[static_cast<std::size_t>(d->value())];
-      draw_text(current + "   ▾", {r.x + 16 * scale, r.y, r.w - 32 * scale, r.h}, 42, true,
-                text_align::center, {0.09f, 0.16f, 0.33f, 1});
+      record(draw_text(current + "   ▾", {r.x + 16 * scale, r.y, r.w - 32 * scale, r.h}, 42, 1,
+                       text_align::center, {0.09f, 0.16f, 0.33f, 1}),
+             o);
       if (d->expanded) open_dropdowns.push_back({d, r});
     }
     if (auto* rich = o.get_component<rich_text_label>(); rich && rich->enabled()) {
-      draw_rich(*rich, r);
+      record(draw_rich(*rich, r), o);
     } else if (auto* l = o.get_component<text_label>();
                l && l->enabled() && !o.get_component<input_field>()) {
-      color c = l->color;
-      draw_text(l->text, r, l->font_size, face_of(*l), l->align, c);
+      record(draw_text(l->text, r, l->font_size, face_of(*l), l->align, l->color), o);
     }
   }
 
@@ -524,7 +599,9 @@ struct frame_renderer::impl {
         fill(e, chosen ? color{0.86f, 0.92f, 1, 1} : color::white(), 0);
         SDL_SetRenderDrawColor(renderer, 200, 205, 215, 255);
         SDL_RenderDrawLineF(renderer, e.x, e.y + e.h - 1, e.x + e.w, e.y + e.h - 1);
-        draw_text(d->options[i], e, 42, chosen, text_align::center, {0.09f, 0.16f, 0.33f, 1});
+        record(draw_text(d->options[i], e, 42, chosen ? 1 : 0, text_align::center,
+                         {0.09f, 0.16f, 0.33f, 1}),
+               d->object());
         dropdown_entries.push_back({e, &d->object(), static_cast<int>(i)});
       }
     }
@@ -581,6 +658,7 @@ struct frame_renderer::impl {
     mix(h, bits(sw));
     mix(h, bits(sh));
     mix(h, reinterpret_cast<std::uintptr_t>(app.world().active_scene()));
+    mix(h, bits(app.world().text_scale()));
     for (auto& p : list) sign(h, p);
     auto& fader = app.fader();
     mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
@@ -601,6 +679,7 @@ struct frame_renderer::impl {
     ++drawn;
     dropdown_entries.clear();
     open_dropdowns.clear();
+    fits.clear();
     SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
     SDL_RenderClear(renderer);
     root_w = root.x;
@@ -637,6 +716,10 @@ void frame_renderer::invalidate() {
 
 std::size_t frame_renderer::cached_bytes() const {
   return impl_->sprite_bytes + impl_->text_bytes;
+}
+
+const std::vector<frame_renderer::text_fit>& frame_renderer::text_fits() const {
+  return impl_->fits;
 }
 
 std::int64_t frame_renderer::frames_drawn() const {

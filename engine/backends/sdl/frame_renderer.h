@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/texture.h"
 
@@ -38,6 +39,18 @@ class frame_renderer {
   std::size_t cached_bytes() const;
   // How many frames were actually drawn; a frame whose look did not change is skipped.
   std::int64_t frames_drawn() const;
+
+  // One text of the last drawn frame: the object it belongs to, the size in pixels its font asks
+  // for (the text scale included) and the size it was drawn at once shrunk to fit its box, and
+  // where its letters and its box lie, in pixels with y down.
+  struct text_fit {
+    engine::game_object* object = nullptr;
+    float wanted_px = 0, drawn_px = 0;
+    bool sized_by_box = false;  // the label's size is only an upper bound
+    float x = 0, y = 0, w = 0, h = 0;
+    float box_x = 0, box_y = 0, box_w = 0, box_h = 0;
+  };
+  const std::vector<text_fit>& text_fits() const;
 
   // What a click at pixel (x, y) of the last frame reaches: the control (button, input field,
   // toggle or dropdown) under the topmost shown picture or text there, or null when something that
