@@ -2,8 +2,12 @@
 
 #include "engine/core/text_util.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -44,6 +48,82 @@ int right_position(const bank_entry& e) {
   for (std::size_t i = 0; i < e.opt.size(); ++i)
     if (e.opt[i] == e.right) return static_cast<int>(i);
   return -1;
+}
+
+// The text as composed, case-folded code points, so that "Uluru" meets "uluru" and a decomposed
+// "Māori" meets a composed one. A text that is not UTF-8 gives nothing (the bank reader has
+// already refused such files).
+std::u32string folded(const std::string& s) {
+  std::u32string out;
+  utf8proc_uint8_t* mapped = nullptr;
+  const auto n = utf8proc_map(
+      reinterpret_cast<const utf8proc_uint8_t*>(s.data()), static_cast<utf8proc_ssize_t>(s.size()),
+      &mapped,
+      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD));
+  std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(mapped, &std::free);
+  for (utf8proc_ssize_t at = 0; at < n;) {
+    utf8proc_int32_t c;
+    const auto len = utf8proc_iterate(mapped + at, n - at, &c);
+    if (len <= 0) break;
+    out.push_back(static_cast<char32_t>(c));
+    at += len;
+  }
+  return out;
+}
+
+bool is_digit(char32_t c) {
+  return utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_ND;
+}
+
+// Letters, marks and digits of any script make words; spaces, punctuation and typographic quotes
+// end them.
+bool is_word(char32_t c) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_ND:
+    case UTF8PROC_CATEGORY_NL:
+    case UTF8PROC_CATEGORY_NO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether `words` stands in `text` on word boundaries. A number is one word with its decimal or
+// thousands separators, so a "6" does not stand in "1.6" or "6,000", but does in "6, 7 or 8".
+bool stands_in(const std::u32string& text, const std::u32string& words) {
+  if (words.empty()) return false;
+  auto separator = [](char32_t c) { return c == U'.' || c == U','; };
+  for (auto at = text.find(words); at != std::u32string::npos; at = text.find(words, at + 1)) {
+    const auto end = at + words.size();
+    const bool opens = !is_word(words.front()) || at == 0 ||
+                       (!is_word(text[at - 1]) && !(is_digit(words.front()) && at >= 2 &&
+                                                    separator(text[at - 1]) && is_digit(text[at - 2])));
+    const bool closes = !is_word(words.back()) || end == text.size() ||
+                        (!is_word(text[end]) && !(is_digit(words.back()) && end + 1 < text.size() &&
+                                                  separator(text[end]) && is_digit(text[end + 1])));
+    if (opens && closes) return true;
+  }
+  return false;
+}
+
+// A right answer far longer than all the others is picked for its length alone.
+bool stands_out_by_length(const bank_entry& e) {
+  const auto right = engine::text_util::utf8_length(e.right);
+  bool others = false;
+  for (auto& o : e.opt) {
+    if (o == e.right) continue;
+    others = true;
+    if (right <= 2 * engine::text_util::utf8_length(o)) return false;
+  }
+  return others;
 }
 
 }  // namespace
@@ -88,8 +168,18 @@ void bank_validator::check_bank(int language, std::vector<std::string>& out) con
       distinct.insert(o);
     }
     if (distinct.size() != 4) out.push_back(at(e) + "the four options must differ");
-    if (right_position(e) < 0)
+    if (right_position(e) < 0) {
       out.push_back(at(e) + "the right answer \"" + e.right + "\" is not an option");
+    } else {
+      // A player reads the answer off the question, or picks the one option far longer than the
+      // rest, without knowing anything.
+      if (stands_in(folded(e.question), folded(e.right)))
+        out.push_back(at(e) + "the right answer \"" + e.right +
+                      "\" stands word for word in the question");
+      if (stands_out_by_length(e))
+        out.push_back(at(e) + "the right answer \"" + e.right +
+                      "\" is more than twice as long as every other option");
+    }
     // The game takes an option as right when it contains the right answer, spaces aside.
     for (auto& o : e.opt)
       if (o != e.right && !e.right.empty() &&
