@@ -75,6 +75,66 @@ TEST(bank_validator, each_broken_rule_is_reported) {
   }
 }
 
+// A player must not read the right answer off its question, nor pick it for being by far the
+// longest option. Each case is one entry; near-misses stand beside the faults they resemble.
+TEST(bank_validator, a_right_answer_given_away_by_its_question_or_its_length_is_refused) {
+  const char* word = "stands word for word in the question";
+  const char* length = "more than twice as long as every other option";
+  struct cse {
+    const char* question;
+    std::vector<std::string> opt;  // the first one is right
+    const char* refused;           // the rule that must refuse it, or nullptr when it passes
+  } cases[] = {
+      {"Which bird, taller than an emu, is Australia's tallest?",
+       {"Emu", "Brolga", "Ibis", "Jabiru"},
+       word},
+      {"How many of Australia's 6, 7 or 8 regions are states?", {"6", "5", "7", "8"}, word},
+      {"Which band is AC/DC's rival?", {"AC/DC", "INXS", "Midnight Oil", "Cold Chisel"}, word},
+      {"In Australia, what are \u2018thongs\u2019?", {"Thongs", "Sandals", "Shorts", "Hats"}, word},
+      {"Who are the Ma\u0304ori?", {"M\u0101ori", "Samoans", "Tongans", "Fijians"}, word},
+      {"Where was the 132-year streak broken?", {"132", "100", "150", "88"}, word},
+      // Part of a longer word or number is no give-away.
+      {"Which of these birds are emus?", {"Emu", "Brolga", "Ibis", "Jabiru"}, nullptr},
+      {"Which Queensland city hosts the 2032 Games?", {"Queen", "King", "Duke", "Earl"}, nullptr},
+      {"Which digit ends 1.6 and 2,006?", {"6", "5", "7", "8"}, nullptr},
+      {"Which digit begins 3,5 and 3.25?", {"5", "2", "3", "4"}, nullptr},
+      {"NAIDOC Week celebrates which peoples?",
+       {"Aboriginal and Torres Strait Islander peoples", "M\u0101ori peoples", "Pacific Islanders",
+        "European settlers"},
+       length},
+      // Twice as long is still fair, and one option of about the same length is enough.
+      {"Which one is right?", {"Tamaki Maori", "Sydney", "Hobart", "Darwin"}, nullptr},
+      {"Which peoples?",
+       {"Aboriginal and Torres Strait Islander peoples", "M\u0101ori peoples", "Pacific peoples",
+        "Convicts and early free settlers"},
+       nullptr},
+      // Characters, not bytes: 12 characters in 14 bytes against options of 6.
+      {"Which one is right?", {"T\u0101maki M\u0101ori", "Sydney", "Hobart", "Darwin"}, nullptr},
+      {"Which one is right?", {"T\u0101maki M\u0101oris", "Sydney", "Hobart", "Darwin"}, length},
+  };
+  for (auto& c : cases) {
+    bank_entry e{"5", c.question, c.opt, c.opt[0], "https://en.wikipedia.org/wiki/Brisbane", 7};
+    bank_validator v;
+    v.add_bank(0, {e}, "en.json");
+    const auto problems = v.check();
+    for (const char* rule : {word, length})
+      EXPECT_EQ(mentions(problems, rule), c.refused == rule) << c.question << " / " << c.opt[0];
+  }
+  // The refusal names the file, the line, the entry and the rule.
+  bank_validator v;
+  v.add_bank(0,
+             {{"5",
+               "Emu or not?",
+               {"Emu", "Ibis", "Brolga", "Jabiru"},
+               "Emu",
+               "https://en.wikipedia.org/wiki/Emu",
+               7}},
+             "en.json");
+  EXPECT_TRUE(mentions(
+      v.check(),
+      "en.json:7: image 5: the right answer \"Emu\" stands word for word in the question"));
+}
+
 TEST(bank_validator, a_picture_is_needed_for_every_number) {
   std::vector<std::string> p;
   bank_validator v;

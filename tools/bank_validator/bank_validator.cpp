@@ -103,9 +103,10 @@ bool stands_in(const std::u32string& text, const std::u32string& words) {
   auto separator = [](char32_t c) { return c == U'.' || c == U','; };
   for (auto at = text.find(words); at != std::u32string::npos; at = text.find(words, at + 1)) {
     const auto end = at + words.size();
-    const bool opens = !is_word(words.front()) || at == 0 ||
-                       (!is_word(text[at - 1]) && !(is_digit(words.front()) && at >= 2 &&
-                                                    separator(text[at - 1]) && is_digit(text[at - 2])));
+    const bool opens =
+        !is_word(words.front()) || at == 0 ||
+        (!is_word(text[at - 1]) && !(is_digit(words.front()) && at >= 2 &&
+                                     separator(text[at - 1]) && is_digit(text[at - 2])));
     const bool closes = !is_word(words.back()) || end == text.size() ||
                         (!is_word(text[end]) && !(is_digit(words.back()) && end + 1 < text.size() &&
                                                   separator(text[end]) && is_digit(text[end + 1])));
