@@ -10,7 +10,8 @@
 // Checks the question banks and picture descriptions against the rules the game relies on:
 // counts and missing picture numbers per language, order, right answers among the options and at
 // the same position in every language, the fixed entries, lengths, links, a picture for every
-// number, and no duplicate questions.
+// number, no duplicate questions, and no right answer that gives itself away: word for word in
+// its question, or more than twice as long as every other option.
 class bank_validator {
  public:
   // Banks by language index (0 English ... 4 Portuguese); pictures.json's image numbers; and the
