@@ -67,7 +67,7 @@ for engine in $ENGINES; do
     fi
     echo "$engine, $n users: $("$BIN/server_load" preload --db "$url" --users "$n")"
     start_server "$url"
-    for what in submit top register; do
+    for what in submit top rank register; do
       read -r _ rps p50 p99 failed < <(taskset -c "$LOAD_CPUS" "$BIN/server_load" run --port "$SERVER_PORT" \
         --users "$n" --what "$what" --seconds "$SECONDS_EACH" --clients "$CLIENTS")
       RPS[$engine,$n,$what]=$rps P50[$engine,$n,$what]=$p50 P99[$engine,$n,$what]=$p99
@@ -94,24 +94,27 @@ redis_run() {
 }
 read -r R_ZADD R_ZADD50 R_ZADD99 < <(redis_run ZADD board __rand_int__ member:__rand_int__)
 read -r R_TOP R_TOP50 R_TOP99 < <(redis_run ZREVRANGE board 0 39 WITHSCORES)
+read -r R_RANK R_RANK50 R_RANK99 < <(redis_run ZREVRANK board member:__rand_int__)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo
-echo "| engine | users | submissions/s | p50 ms | p99 ms | top-40 reads/s | p50 ms | p99 ms | registrations/s |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| engine | users | submissions/s | p50 ms | p99 ms | top-40 reads/s | p50 ms | p99 ms | rank reads/s | p50 ms | p99 ms | registrations/s |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for engine in $ENGINES; do
   for n in $SIZES; do
     echo "| $engine | $n | ${RPS[$engine,$n,submit]} | ${P50[$engine,$n,submit]} | ${P99[$engine,$n,submit]} |" \
-      "${RPS[$engine,$n,top]} | ${P50[$engine,$n,top]} | ${P99[$engine,$n,top]} | ${RPS[$engine,$n,register]} |"
+      "${RPS[$engine,$n,top]} | ${P50[$engine,$n,top]} | ${P99[$engine,$n,top]} |" \
+      "${RPS[$engine,$n,rank]} | ${P50[$engine,$n,rank]} | ${P99[$engine,$n,rank]} | ${RPS[$engine,$n,register]} |"
   done
 done
-echo "| Redis (ZADD, ZREVRANGE 0 39) | 1000000 | $R_ZADD | $R_ZADD50 | $R_ZADD99 | $R_TOP | $R_TOP50 | $R_TOP99 | — |"
+echo "| Redis (ZADD, ZREVRANGE 0 39, ZREVRANK) | 1000000 | $R_ZADD | $R_ZADD50 | $R_ZADD99 | $R_TOP | $R_TOP50 | $R_TOP99 | $R_RANK | $R_RANK50 | $R_RANK99 | — |"
 echo
 big=$(echo "$SIZES" | awk '{ print $NF }')
 small=$(echo "$SIZES" | awk '{ print $1 }')
 for engine in $ENGINES; do
   echo "$engine at $big users ÷ Redis: submissions $(ratio "${RPS[$engine,$big,submit]}" "$R_ZADD")," \
-    "top-40 reads $(ratio "${RPS[$engine,$big,top]}" "$R_TOP"), top-40 p99 $(ratio "${P99[$engine,$big,top]}" "$R_TOP99")×"
+    "top-40 reads $(ratio "${RPS[$engine,$big,top]}" "$R_TOP"), top-40 p99 $(ratio "${P99[$engine,$big,top]}" "$R_TOP99")×," \
+    "rank reads $(ratio "${RPS[$engine,$big,rank]}" "$R_RANK"), rank p99 ${P99[$engine,$big,rank]} ms"
   echo "$engine at $big users ÷ $small users: submissions/s $(ratio "${RPS[$engine,$big,submit]}" "${RPS[$engine,$small,submit]}")," \
     "submission p99 $(ratio "${P99[$engine,$big,submit]}" "${P99[$engine,$small,submit]}"), top-40 reads/s" \
     "$(ratio "${RPS[$engine,$big,top]}" "${RPS[$engine,$small,top]}"), top-40 p99 $(ratio "${P99[$engine,$big,top]}" "${P99[$engine,$small,top]}")"

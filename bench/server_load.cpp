@@ -119,6 +119,9 @@ int run(const std::vector<std::string>& a) {
         } else if (what == "top") {
           path = "/top";
           body = {{"game", "bench"}, {"max", 40}};
+        } else if (what == "rank") {
+          path = "/rank";
+          body = {{"game", "bench"}, {"user", player(u)}};
         } else {
           path = "/users";
           body = {{"name", "reg-" + tag + "-" + std::to_string(t) + "-" + std::to_string(k)},
@@ -180,7 +183,7 @@ int main(int argc, char** argv) {
   if (!a.empty() && a[0] == "run") return run(a);
   if (!a.empty() && a[0] == "hash-ms") return hash_ms();
   std::cerr << "usage: server_load preload --db URL --users N\n"
-               "       server_load run --port P --users N --what submit|top|register "
+               "       server_load run --port P --users N --what submit|top|rank|register "
                "[--seconds S] [--clients C]\n"
                "       server_load hash-ms\n";
   return 2;

@@ -113,10 +113,13 @@ const char* const schema =
     // How many players have each best score on a board, kept with every change of a best: a
     // player's rank is a sum over the scores above theirs. A database from before the counts
     // gets them once, from the players' rows.
-    "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, best DOUBLE PRECISION NOT "
-    "NULL, players BIGINT NOT NULL, PRIMARY KEY (board, best));"
-    "INSERT INTO score_counts (board, best, players) SELECT board, best, COUNT(*) FROM "
-    "best_scores WHERE NOT EXISTS (SELECT 1 FROM score_counts) GROUP BY board, best;"
+    "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, level INTEGER NOT NULL, key "
+    "DOUBLE PRECISION NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (board, level, key));"
+    "INSERT INTO score_counts (board, level, key, players) SELECT board, 0, best, COUNT(*) FROM "
+    "best_scores WHERE NOT EXISTS (SELECT 1 FROM score_counts) GROUP BY board, best UNION ALL "
+    "SELECT board, 1, floor(best / 32), COUNT(*) FROM best_scores WHERE NOT EXISTS (SELECT 1 "
+    "FROM score_counts) GROUP BY 1, 3 UNION ALL SELECT board, 2, 0, COUNT(*) FROM best_scores "
+    "WHERE NOT EXISTS (SELECT 1 FROM score_counts) GROUP BY board;"
     "CREATE TABLE IF NOT EXISTS reports (id BIGSERIAL PRIMARY KEY, received_ms BIGINT NOT NULL, "
     "language TEXT NOT NULL, image TEXT NOT NULL, reason TEXT NOT NULL, text TEXT NOT NULL, "
     "version TEXT NOT NULL, player TEXT NOT NULL, address TEXT NOT NULL);"
@@ -145,15 +148,21 @@ const char* const first_sql =
     "$3::float8, nextval('best_scores_reached'), $3::float8, $4::bigint WHERE NOT $5::boolean OR "
     "$3::float8 <= $6::float8 ON CONFLICT DO NOTHING RETURNING best";
 const char* const count_sql =
-    "INSERT INTO score_counts (board, best, players) VALUES ($1, $2::float8, $3::bigint) ON "
-    "CONFLICT (board, best) DO UPDATE SET players = score_counts.players + excluded.players";
+    "INSERT INTO score_counts (board, level, key, players) VALUES ($1, $2::int, $3::float8, "
+    "$4::bigint) ON CONFLICT (board, level, key) DO UPDATE SET players = score_counts.players + "
+    "excluded.players";
 const char* const uncount_sql =
-    "DELETE FROM score_counts WHERE board = $1 AND best = $2::float8 AND players <= 0";
+    "DELETE FROM score_counts WHERE board = $1 AND level = $2::int AND key = $3::float8 AND "
+    "players <= 0";
+// One statement: the player's row, then the counts above it in bands and within its band
+// (32 bests wide: $3), the ties reached earlier, and the board's players.
 const char* const rank_sql =
     "SELECT b.best, (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = $1 AND "
-    "best > b.best), (SELECT COUNT(*) FROM best_scores WHERE board = $1 AND best = b.best AND "
-    "reached < b.reached), (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = $1) "
-    "FROM best_scores b WHERE b.board = $1 AND b.player = $2";
+    "level = 1 AND key > floor(b.best / $3::float8)) + (SELECT COALESCE(SUM(players), 0) FROM "
+    "score_counts WHERE board = $1 AND level = 0 AND key > b.best AND key < (floor(b.best / "
+    "$3::float8) + 1) * $3::float8), (SELECT COUNT(*) FROM best_scores WHERE board = $1 AND best "
+    "= b.best AND reached < b.reached), (SELECT COALESCE(SUM(players), 0) FROM score_counts "
+    "WHERE board = $1 AND level = 2) FROM best_scores b WHERE b.board = $1 AND b.player = $2";
 const char* const reports_today_sql =
     "SELECT (SELECT COUNT(*) FROM reports WHERE $1 <> '' AND player = $1 AND received_ms > "
     "$3::bigint), (SELECT COUNT(*) FROM reports WHERE $2 <> '' AND address = $2 AND received_ms > "
@@ -327,10 +336,7 @@ score_store::outcome postgres_store::raise(connection& c, score s) {
   if (!up.ok()) return outcome::failed;
   if (up.rows() == 1) {
     const double old_best = up.real(0, 0);
-    if (s.value > old_best) {
-      --c.counts[{s.board, old_best}];
-      ++c.counts[{s.board, s.value}];
-    }
+    if (s.value > old_best) count_move(c.counts, s.board, old_best, s.value);
     return outcome::done;
   }
   auto ins = run(
@@ -338,7 +344,7 @@ score_store::outcome postgres_store::raise(connection& c, score s) {
       {s.board, s.user, number(s.value), std::to_string(s.now_ms), checked, number(s.first_max)});
   if (!ins.ok()) return outcome::failed;
   if (ins.rows() != 1) return outcome::refused;
-  ++c.counts[{s.board, s.value}];
+  count_move(c.counts, s.board, std::nullopt, s.value);
   return outcome::done;
 }
 
@@ -346,8 +352,9 @@ bool postgres_store::apply_counts(connection& c) {
   bool ok = true;
   for (const auto& [key, change] : c.counts) {
     if (change == 0) continue;
-    ok = run(c, count_sql, {key.first, number(key.second), std::to_string(change)}).ok() && ok;
-    if (change < 0) ok = run(c, uncount_sql, {key.first, number(key.second)}).ok() && ok;
+    const std::string level = std::to_string(key.level);
+    ok = run(c, count_sql, {key.board, level, number(key.key), std::to_string(change)}).ok() && ok;
+    if (change < 0) ok = run(c, uncount_sql, {key.board, level, number(key.key)}).ok() && ok;
   }
   c.counts.clear();
   return ok;
@@ -359,7 +366,7 @@ std::optional<score_store::standing> postgres_store::rank(const std::string& boa
   auto c = borrow();
   if (!c) return *failed = true, std::nullopt;
   std::optional<standing> out;
-  auto r = run(*c, rank_sql, {board, player});
+  auto r = run(*c, rank_sql, {board, player, number(band_width)});
   if (!r.ok())
     *failed = true;
   else if (r.rows() == 1)
@@ -499,7 +506,7 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
                           std::to_string(s.now_ms) + '\n';
                  },
                  scores.size());
-  for (const auto& sc : scores) ++c->counts[{sc.board, sc.value}];
+  for (const auto& sc : scores) count_move(c->counts, sc.board, std::nullopt, sc.value);
   ok = ok && apply_counts(*c);
   ok = ok && exec(*c,
                   "SELECT setval('best_scores_reached', GREATEST((SELECT MAX(reached) FROM "

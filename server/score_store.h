@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -137,7 +138,21 @@ class score_store {
   // How many players each (board, best) gains or loses in the batch being written; an engine
   // applies them in this order at the end of each batch, so writers that share the counts take
   // their rows in one order and never wait on each other in a circle.
-  using count_changes = std::map<std::pair<std::string, double>, long long>;
+  // The counts come at three levels, so a rank sums a few dozen rows whatever the scores: the
+  // players at each best (level 0), in each band of `band_width` bests (level 1, keyed by the
+  // band's number), and on the whole board (level 2, key 0).
+  struct tally_key {
+    std::string board;
+    int level = 0;
+    double key = 0;
+    auto operator<=>(const tally_key&) const = default;
+  };
+  using count_changes = std::map<tally_key, long long>;
+  static constexpr double band_width = 32;
+  static double band_of(double best);
+  // A player's best moves from `from` (none: their first score on the board) to `to`.
+  static void count_move(count_changes& c, const std::string& board,
+                         const std::optional<double>& from, double to);
   // Folds rows (language, image, reason, text), the newest first, into groups.
   static std::vector<report_group> group_reports(
       const std::vector<std::array<std::string, 4>>& rows);

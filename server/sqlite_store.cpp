@@ -103,6 +103,14 @@ bool has_column(sqlite3* db, const std::string& table, const std::string& column
                "SELECT 1 FROM pragma_table_info('" + table + "') WHERE name = '" + column + "'");
 }
 
+// The three levels of counts (see score_store::tally_key), from the players' rows. (Bests are
+// never negative, so a band is the whole part of best / 32.)
+const char* const fill_counts_sql =
+    "INSERT INTO score_counts (board, level, key, players) SELECT board, 0, best, COUNT(*) FROM "
+    "best_scores GROUP BY board, best UNION ALL SELECT board, 1, CAST(best / 32 AS INTEGER), "
+    "COUNT(*) FROM best_scores GROUP BY 1, 3 UNION ALL SELECT board, 2, 0, COUNT(*) FROM "
+    "best_scores GROUP BY board";
+
 const char* const schema =
     "CREATE TABLE IF NOT EXISTS users (name TEXT PRIMARY KEY, password TEXT NOT NULL, email TEXT "
     "NOT NULL);"
@@ -117,8 +125,8 @@ const char* const schema =
     "CREATE INDEX IF NOT EXISTS spent_nonces_expiry ON spent_nonces (expires_ms);"
     // How many players have each best score on a board, kept with every change of a best: a
     // player's rank is a sum over the scores above theirs.
-    "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, best REAL NOT NULL, players "
-    "INTEGER NOT NULL, PRIMARY KEY (board, best)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, level INTEGER NOT NULL, "
+    "key REAL NOT NULL, players INTEGER NOT NULL, PRIMARY KEY (board, level, key)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY, received_ms INTEGER NOT NULL, "
     "language TEXT NOT NULL, image TEXT NOT NULL, reason TEXT NOT NULL, text TEXT NOT NULL, "
     "version TEXT NOT NULL, player TEXT NOT NULL, address TEXT NOT NULL);"
@@ -144,9 +152,7 @@ bool upgrade(sqlite3* db) {
     return false;
   // A file from before the counts: they are made once from the players' rows.
   if (!finds(db, "SELECT 1 FROM score_counts") && finds(db, "SELECT 1 FROM best_scores") &&
-      !exec(db,
-            "INSERT INTO score_counts (board, best, players) SELECT board, best, COUNT(*) FROM "
-            "best_scores GROUP BY board, best"))
+      !exec(db, fill_counts_sql))
     return false;
   return exec(db, "DROP TABLE IF EXISTS apps");
 }
@@ -181,15 +187,19 @@ const char* const first_sql =
     "SELECT ?1, ?2, ?3, ?4, ?3, ?5 WHERE NOT ?6 OR ?3 <= ?7 ON CONFLICT DO NOTHING";
 const char* const old_best_sql = "SELECT best FROM best_scores WHERE board = ? AND player = ?";
 const char* const count_sql =
-    "INSERT INTO score_counts (board, best, players) VALUES (?1, ?2, ?3) ON CONFLICT (board, "
-    "best) DO UPDATE SET players = players + excluded.players";
+    "INSERT INTO score_counts (board, level, key, players) VALUES (?1, ?2, ?3, ?4) ON CONFLICT "
+    "(board, level, key) DO UPDATE SET players = players + excluded.players";
 const char* const uncount_sql =
-    "DELETE FROM score_counts WHERE board = ? AND best = ? AND players <= 0";
+    "DELETE FROM score_counts WHERE board = ? AND level = ? AND key = ? AND players <= 0";
+const char* const standing_sql =
+    "SELECT best, reached FROM best_scores WHERE board = ? AND player = ?";
+// ?2 the player's best, ?3 when they reached it, ?4 its band, ?5 where the next band begins.
 const char* const rank_sql =
-    "SELECT b.best, (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1 AND "
-    "best > b.best), (SELECT COUNT(*) FROM best_scores WHERE board = ?1 AND best = b.best AND "
-    "reached < b.reached), (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1) "
-    "FROM best_scores b WHERE b.board = ?1 AND b.player = ?2";
+    "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1 AND level = 1 "
+    "AND key > ?4) + (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1 AND "
+    "level = 0 AND key > ?2 AND key < ?5), (SELECT COUNT(*) FROM best_scores WHERE board = ?1 AND "
+    "best = ?2 AND reached < ?3), (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE "
+    "board = ?1 AND level = 2)";
 const char* const reports_today_sql =
     "SELECT (SELECT COUNT(*) FROM reports WHERE ?1 <> '' AND player = ?1 AND received_ms > ?3), "
     "(SELECT COUNT(*) FROM reports WHERE ?2 <> '' AND address = ?2 AND received_ms > ?3)";
@@ -284,10 +294,11 @@ bool sqlite_store::apply_counts() {
   for (const auto& [key, change] : counts_) {
     if (change == 0) continue;
     statement up(writer_, count_sql);
-    ok = up.text(1, key.first).real(2, key.second).integer(3, change).run() && ok;
+    ok =
+        up.text(1, key.board).integer(2, key.level).real(3, key.key).integer(4, change).run() && ok;
     if (change < 0) {
       statement gone(writer_, uncount_sql);
-      ok = gone.text(1, key.first).real(2, key.second).run() && ok;
+      ok = gone.text(1, key.board).integer(2, key.level).real(3, key.key).run() && ok;
     }
   }
   counts_.clear();
@@ -435,17 +446,14 @@ score_store::outcome sqlite_store::raise(connection& c, score s) {
     up.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, s.now_ms).real(5, s.per_ms);
     if (!up.integer(6, reached).integer(7, s.checked).run()) return outcome::failed;
     if (up.changes() == 0) return outcome::refused;
-    if (s.value > *old_best) {
-      --counts_[{s.board, *old_best}];
-      ++counts_[{s.board, s.value}];
-    }
+    if (s.value > *old_best) count_move(counts_, s.board, old_best, s.value);
     return outcome::done;
   }
   statement ins(c, first_sql);
   ins.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, reached).integer(5, s.now_ms);
   if (!ins.integer(6, s.checked).real(7, s.first_max).run()) return outcome::failed;
   if (ins.changes() == 0) return outcome::refused;
-  ++counts_[{s.board, s.value}];
+  count_move(counts_, s.board, std::nullopt, s.value);
   return outcome::done;
 }
 
@@ -480,14 +488,21 @@ std::optional<score_store::standing> sqlite_store::rank(const std::string& board
   if (!c) return *failed = true, std::nullopt;
   std::optional<standing> out;
   {
-    statement q(*c, rank_sql);
-    q.text(1, board).text(2, player);
-    const int rc = q.step();
-    if (rc == SQLITE_ROW)
-      out = standing{q.column_integer(1) + q.column_integer(2) + 1, q.column_integer(3),
-                     q.column_real(0)};
-    else if (rc != SQLITE_DONE)
+    statement at(*c, standing_sql);
+    at.text(1, board).text(2, player);
+    const int rc = at.step();
+    if (rc == SQLITE_ROW) {
+      const double best = at.column_real(0);
+      statement q(*c, rank_sql);
+      q.text(1, board).real(2, best).integer(3, at.column_integer(1)).real(4, band_of(best));
+      q.real(5, (band_of(best) + 1) * band_width);
+      if (q.step() == SQLITE_ROW)
+        out = standing{q.column_integer(0) + q.column_integer(1) + 1, q.column_integer(2), best};
+      else
+        *failed = true;
+    } else if (rc != SQLITE_DONE) {
       *failed = true;
+    }
   }
   give_back(std::move(c));
   return out;

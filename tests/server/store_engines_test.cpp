@@ -1,5 +1,7 @@
 // The board's rules on both storage engines: SQLite, and PostgreSQL started by the test itself.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -171,6 +173,34 @@ TEST_P(store_engines_test, a_rank_counts_the_better_bests_and_the_ties_reached_e
   for (const auto& c : cases) EXPECT_EQ(rank_of(c.who), c.after) << c.who;
 }
 
+// A database from before the counts (its rows of counts gone here) gets them at its next open.
+TEST_P(store_engines_test, a_database_without_counts_gets_them_when_opened) {
+  for (auto [who, value] : {std::pair{"a", 3}, {"b", 8}, {"c", 8}, {"d", 1}})
+    ASSERT_EQ(submit(who, value), score_store::outcome::done);
+  store.reset();
+  const char* forget = "DELETE FROM score_counts";
+  if (GetParam() == "postgresql") {
+    PGconn* c = PQconnectdb(url.c_str());
+    PQclear(PQexec(c, forget));
+    PQfinish(c);
+  } else {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, forget, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  std::string error;
+  store = score_store::open(url, &error);
+  ASSERT_TRUE(store) << error;
+  bool failed = true;
+  for (auto [who, rank] : {std::pair{"b", 1}, {"c", 2}, {"a", 3}, {"d", 4}}) {
+    const auto st = store->rank("G", who, &failed);
+    ASSERT_TRUE(st) << who;
+    EXPECT_EQ(st->rank, rank) << who;
+    EXPECT_EQ(st->players, 4);
+  }
+}
+
 TEST_P(store_engines_test, the_preload_counts_its_players_for_the_ranks) {
   std::vector<score_store::user> users;
   std::vector<score_store::score> scores;
@@ -178,18 +208,29 @@ TEST_P(store_engines_test, the_preload_counts_its_players_for_the_ranks) {
     score_store::score s;
     s.board = "G";
     s.user = "p" + std::to_string(i);
-    s.value = i % 5;
+    s.value = (i % 5) * 20;  // 0 to 80: bests in three bands of 32
     scores.push_back(s);
   }
   ASSERT_TRUE(store->bulk_load(users, scores));
   bool failed = true;
-  const auto st = store->rank("G", "p4", &failed);  // the first of ten at 4, the best
+  const auto st = store->rank("G", "p4", &failed);  // the first of ten at 80, the best
   ASSERT_TRUE(st);
   EXPECT_EQ(st->rank, 1);
   EXPECT_EQ(st->players, 50);
   const auto last = store->rank("G", "p45", &failed);  // the last of ten at 0
   ASSERT_TRUE(last);
   EXPECT_EQ(last->rank, 50);
+  const auto middle = store->rank("G", "p12", &failed);  // the third of ten at 40
+  ASSERT_TRUE(middle);
+  EXPECT_EQ(middle->rank, 23);
+  // Rising across a band moves the player past the ones between.
+  score_store::score up;
+  up.board = "G";
+  up.user = "p45";
+  up.value = 70;
+  ASSERT_EQ(store->add_score(up, nullptr), score_store::outcome::done);
+  EXPECT_EQ(store->rank("G", "p45", &failed)->rank, 11);
+  EXPECT_EQ(store->rank("G", "p12", &failed)->rank, 24);
 }
 
 TEST_P(store_engines_test, reports_are_kept_and_limited_a_day_by_player_and_by_address) {
