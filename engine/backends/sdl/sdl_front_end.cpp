@@ -147,6 +147,8 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
   bool running = true;
   auto next_frame = std::chrono::steady_clock::now();
   while (running && !a.quit_requested()) {
+    const auto frame_start = std::chrono::steady_clock::now();
+    frame_report report;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -196,7 +198,13 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     a.run_frame(dt);
     if (SDL_Surface* surface = SDL_GetWindowSurface(win)) {
       // Presenting an unchanged picture costs a copy of the whole window for nothing.
-      if (renderer.render_into(surface)) SDL_UpdateWindowSurface(win);
+      if (renderer.render_into(surface)) report.presented = SDL_UpdateWindowSurface(win) == 0;
+    }
+    if (o.after_frame) {
+      report.work_ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start)
+              .count();
+      o.after_frame(report);
     }
     // Frames start every 1/60 s on a clock with microsecond steps: whole-millisecond delays made
     // gaps of 7 to 26 ms. A late frame starts the count again rather than rush to catch up.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -13,9 +14,17 @@ class sdl_platform;
 // capped at 60 a second (the software renderer does not wait for the display).
 class sdl_front_end {
  public:
+  // One frame of the window loop.
+  struct frame_report {
+    double work_ms = 0;      // events, the app's frame, drawing and presenting
+    bool presented = false;  // the picture changed and went to the screen
+  };
   struct options {
     int window_w = 0, window_h = 0;  // 0: a window of the device's shape fitted to the screen
     std::string title = "Southern Cross";
+    // Called after each frame, before the wait for the next one: what that frame cost. The
+    // benchmark plays through it; the game leaves it empty.
+    std::function<void(const frame_report&)> after_frame;
   };
   // The smallest window the phone layouts stay readable in; the window cannot be made smaller.
   static constexpr int min_window_w = 320, min_window_h = 480;
