@@ -112,6 +112,32 @@ TEST_F(frame_renderer_test, a_panel_shown_later_is_drawn_and_clicked_above_one_m
   EXPECT_EQ(r.control_at(50, 100), nullptr);
 }
 
+// A rounded panel is drawn as four corners and three bands: the corners let the background
+// through, and no seam between the pieces is covered twice (a translucent colour would show it).
+TEST_F(frame_renderer_test, a_rounded_panel_has_clear_corners_and_no_seams) {
+  auto* root = t.app().world().active_scene()->objects().front().get();
+  engine::ui_builder ui(*t.app().world().active_scene());
+  auto& plain = ui.overlay("Plain", root, engine::color::white());
+  for (const auto& colour : {engine::color{0, 0, 1, 1}, engine::color{0, 0, 1, 0.5f}}) {
+    // 80 x 160 reference pixels at (10, 20) from the top left, radius 20; drawn 3 times larger.
+    auto& panel = ui.panel("Round", &plain, engine::layout_rect::centered(0, 0, 80, 160), colour);
+    panel.get_component<engine::image>()->corner_radius = 20;
+    engine::frame_renderer r(t.app());
+    auto shot = r.render(300, 600);
+    const engine::color middle = at(shot, 150, 300);
+    EXPECT_LT(middle.r, 0.6f) << colour.a;
+    EXPECT_TRUE(at(shot, 32, 62).near(engine::color::white(), 0.02f)) << "corner, " << colour.a;
+    // Inside each band, on both sides of each seam, and just inside the arc.
+    for (auto [x, y] :
+         {std::pair{150, 62}, std::pair{150, 538}, std::pair{32, 300}, std::pair{267, 300},
+          std::pair{150, 119}, std::pair{150, 120}, std::pair{150, 479}, std::pair{150, 480},
+          std::pair{89, 90}, std::pair{90, 90}, std::pair{60, 80}})
+      EXPECT_TRUE(at(shot, x, y).near(middle, 0.02f)) << x << "," << y << ", alpha " << colour.a;
+    t.app().world().destroy(panel);
+    t.app().run_frame(1.0 / 60);
+  }
+}
+
 TEST_F(frame_renderer_test, a_frame_that_changes_nothing_keeps_the_picture) {
   engine::frame_renderer r(t.app());
   auto first = r.render(100, 200);
@@ -153,8 +179,10 @@ TEST_F(frame_renderer_test, prepared_texts_stay_within_their_budget_however_many
     if (i == 0) after_first = r.cached_bytes();
   }
   EXPECT_GT(after_first, 0u);
-  EXPECT_LE(r.cached_bytes(), (24u << 20) + (8u << 20));
-  EXPECT_GT(r.cached_bytes(), 4u << 20);  // the budget is used, not emptied at every turn
+  EXPECT_LE(r.cached_bytes(),
+            engine::frame_renderer::sprite_budget + engine::frame_renderer::text_budget);
+  // The budget is used, not emptied at every turn.
+  EXPECT_GT(r.cached_bytes(), engine::frame_renderer::text_budget / 2);
 }
 
 TEST(sdl_platform, plays_clips_on_their_source) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +54,19 @@ bool contains(const SDL_FRect& r, float x, float y) {
   return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 
+// The renderer's pictures are large (a scaled picture, a text, a whole screen: hundreds of kB to
+// megabytes) and come and go with the screens. glibc raises its threshold for giving such blocks
+// their own pages each time one is freed, and then carves them out of the heap, where freed ones
+// stay resident between smaller blocks: fixed at 128 kB, each one's pages go back when it goes.
+struct large_blocks_apart {
+  large_blocks_apart() {
+#if defined(__GLIBC__)
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    (void)once;
+#endif
+  }
+};
+
 // Keeps TTF initialised for as long as any renderer lives.
 struct ttf_guard {
   ttf_guard() {
@@ -71,6 +87,7 @@ struct frame_renderer::impl {
   ~impl() { drop_target(); }
 
   engine::app& app;
+  large_blocks_apart blocks;
   ttf_guard ttf;
   SDL_Surface* target = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -85,16 +102,14 @@ struct frame_renderer::impl {
     std::size_t bytes;
   };
   std::map<std::tuple<std::string, int, int, int, int, Uint32>, cached_text> texts;
-  std::map<std::tuple<int, int, int, Uint32>, SDL_Texture*> rounded;
+  std::map<std::pair<int, Uint32>, SDL_Texture*> discs;  // by radius and colour
   struct cached_sprite {
     SDL_Texture* tex;
     std::int64_t used;
     std::weak_ptr<const texture> source;  // a texture made later at the same address is another
     std::size_t bytes;
   };
-  // What the caches may hold: a phone-sized screen's worth of pictures several times over, and of
-  // text. Their figures are in docs/performance.md.
-  static constexpr std::size_t kSpriteBudget = 24u << 20, kTextBudget = 8u << 20;
+  static constexpr std::size_t kSpriteBudget = sprite_budget, kTextBudget = text_budget;
   std::size_t sprite_bytes = 0, text_bytes = 0;
   // Sprites scaled to their place and tinted, so that each frame only copies them.
   std::map<std::tuple<const texture*, int, int, int, int, int, int, Uint32>, cached_sprite> sprites;
@@ -111,8 +126,8 @@ struct frame_renderer::impl {
   void drop_target() {
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
     texts.clear();
-    for (auto& [k, t] : rounded) SDL_DestroyTexture(t);
-    rounded.clear();
+    for (auto& [k, t] : discs) SDL_DestroyTexture(t);
+    discs.clear();
     for (auto& [k, t] : sprites) SDL_DestroyTexture(t.tex);
     sprites.clear();
     sprite_bytes = text_bytes = 0;
@@ -176,25 +191,33 @@ struct frame_renderer::impl {
            static_cast<Uint32>(channel(c.g)) << 8 | channel(c.b);
   }
 
-  // A rounded rectangle of w x h pixels in colour c (ARGB, premultiplied by nothing).
-  SDL_Texture* rounded_rect(int w, int h, int radius, color c) {
-    auto key = std::make_tuple(w, h, radius, packed(c));
-    if (auto it = rounded.find(key); it != rounded.end()) return it->second;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  // A disc of 2r x 2r pixels in colour c (ARGB, premultiplied by nothing): the four corners of
+  // every rounded rectangle of that radius and colour. Only corners are prepared; the rest of a
+  // rounded rectangle is plain fills, so a full-width panel costs no picture of its own.
+  SDL_Texture* corner_disc(int radius, color c) {
+    auto key = std::make_pair(radius, packed(c));
+    if (auto it = discs.find(key); it != discs.end()) return it->second;
+    // A panel fading in makes a disc for each of its alphas: past a few hundred (some kB each),
+    // they are all made again as they are next drawn.
+    if (discs.size() >= 256) {
+      for (auto& [k, t] : discs) SDL_DestroyTexture(t);
+      discs.clear();
+    }
+    const int size = 2 * radius;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     auto* px = static_cast<Uint32*>(s->pixels);
     const float r = static_cast<float>(radius);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const float cx = std::clamp(x + 0.5f, r, w - r), cy = std::clamp(y + 0.5f, r, h - r);
-        const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
         const float a = std::clamp(0.5f - d, 0.0f, 1.0f) * c.a;
         px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(a * 255) << 24) | (packed(c) & 0xFFFFFF);
       }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    rounded[key] = tex;
+    discs[key] = tex;
     return tex;
   }
 
@@ -202,18 +225,8 @@ struct frame_renderer::impl {
     return {r.x0 * scale, (root_h - r.y1) * scale, r.w() * scale, r.h() * scale};
   }
 
-  void fill(const SDL_FRect& r, color c, float radius_px) {
-    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
-    if (radius_px >= 1) {
-      const int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
-      const int rad = std::min(static_cast<int>(radius_px), std::min(w, h) / 2);
-      if (auto* t = rounded_rect(std::max(w, 1), std::max(h, 1), rad, c)) {
-        const SDL_FRect at{std::round(r.x), std::round(r.y), static_cast<float>(w),
-                           static_cast<float>(h)};
-        SDL_RenderCopyF(renderer, t, nullptr, &at);
-        return;
-      }
-    }
+  void plain_fill(const SDL_FRect& r, color c) {
+    if (r.w <= 0 || r.h <= 0) return;
     SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     // An opaque fill is a plain copy: blending every pixel of a full-width band with what lies
     // beneath costs three quarters of a redraw for nothing.
@@ -221,6 +234,32 @@ struct frame_renderer::impl {
     if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer, &r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+
+  void fill(const SDL_FRect& r, color c, float radius_px) {
+    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    if (radius_px >= 1) {
+      const int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
+      const int rad = std::min(static_cast<int>(radius_px), std::min(w, h) / 2);
+      SDL_Texture* disc = rad >= 1 ? corner_disc(rad, c) : nullptr;
+      if (disc) {
+        const float x = std::round(r.x), y = std::round(r.y), fw = static_cast<float>(w),
+                    fh = static_cast<float>(h), fr = static_cast<float>(rad);
+        // The corners, each a quarter of the disc, then three bands between them.
+        const SDL_Rect quarter[4] = {
+            {0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
+        const SDL_FRect corner[4] = {{x, y, fr, fr},
+                                     {x + fw - fr, y, fr, fr},
+                                     {x, y + fh - fr, fr, fr},
+                                     {x + fw - fr, y + fh - fr, fr, fr}};
+        for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer, disc, &quarter[i], &corner[i]);
+        plain_fill({x + fr, y, fw - 2 * fr, fr}, c);
+        plain_fill({x, y + fr, fw, fh - 2 * fr}, c);
+        plain_fill({x + fr, y + fh - fr, fw - 2 * fr, fr}, c);
+        return;
+      }
+    }
+    plain_fill(r, c);
   }
 
   // The caches hold what was drawn recently, up to a budget of bytes each: when a new entry would
@@ -275,50 +314,61 @@ struct frame_renderer::impl {
     SDL_RenderCopyF(renderer, it->second.tex, nullptr, &at);
   }
 
-  // The region `src` of the texture, smoothly scaled to w x h and multiplied by the tint.
+  // The region `src` of the texture, smoothly scaled to w x h and multiplied by the tint. The
+  // picture's pixels are stretched as they are, straight into the new texture's own memory, then
+  // put in the texture's channel order, tinted and checked for transparency in one pass: no
+  // converted copy of the picture, no scaled copy beside the texture.
   SDL_Texture* scaled_sprite(const texture& t, const SDL_Rect& src, int w, int h, color tint) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!tex) return nullptr;
     SDL_Surface* whole =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels().data()), t.width(),
                                            t.height(), 32, t.width() * 4, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* tex = nullptr;
-    if (whole && out) {
-      SDL_Surface* region = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
-      if (region) {
-        SDL_SetSurfaceBlendMode(region, SDL_BLENDMODE_NONE);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool scaled = false, opaque = true;
+    if (whole && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+      // The texture's memory seen in the picture's own channel order, for the stretch.
+      if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch,
+                                                                SDL_PIXELFORMAT_ABGR8888)) {
+        SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
         SDL_Rect from = src;
         SDL_Rect to{0, 0, w, h};
-        // Two steps of at most halving keep a large picture smooth when it is drawn small.
-        if (SDL_SoftStretchLinear(region, &from, out, &to) != 0)
-          SDL_BlitScaled(region, &from, out, &to);
-        SDL_FreeSurface(region);
+        if (SDL_SoftStretchLinear(whole, &from, out, &to) != 0)
+          SDL_BlitScaled(whole, &from, out, &to);
+        SDL_FreeSurface(out);
+        scaled = true;
       }
-      if (tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1) {
-        auto* px = static_cast<Uint32*>(out->pixels);
+      if (scaled) {
+        const bool tinted = tint.r < 1 || tint.g < 1 || tint.b < 1 || tint.a < 1;
         const Uint32 mr = channel(tint.r), mg = channel(tint.g), mb = channel(tint.b),
                      ma = channel(tint.a);
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
+          auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
           for (int x = 0; x < w; ++x) {
-            Uint32& p = px[y * (out->pitch / 4) + x];
-            const Uint32 a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255,
-                         g = ((p >> 8) & 0xFF) * mg / 255, b = (p & 0xFF) * mb / 255;
-            p = a << 24 | r << 16 | g << 8 | b;
+            const Uint32 p = row[x];
+            Uint32 a = p >> 24, b = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, r = p & 0xFF;
+            if (tinted) {
+              a = a * ma / 255;
+              r = r * mr / 255;
+              g = g * mg / 255;
+              b = b * mb / 255;
+            }
+            opaque = opaque && a == 0xFF;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
           }
+        }
       }
-      // A picture without transparent pixels is copied rather than blended: much cheaper.
-      bool opaque = true;
-      const auto* px = static_cast<const Uint32*>(out->pixels);
-      for (int y = 0; y < h && opaque; ++y)
-        for (int x = 0; x < w; ++x)
-          if ((px[y * (out->pitch / 4) + x] >> 24) != 0xFF) {
-            opaque = false;
-            break;
-          }
-      tex = SDL_CreateTextureFromSurface(renderer, out);
-      if (tex) SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_UnlockTexture(tex);
     }
     if (whole) SDL_FreeSurface(whole);
-    if (out) SDL_FreeSurface(out);
+    if (!scaled) {
+      SDL_DestroyTexture(tex);
+      return nullptr;
+    }
+    // A picture without transparent pixels is copied rather than blended: much cheaper.
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return tex;
   }
 
