@@ -87,13 +87,19 @@ std::optional<texture> png_codec::decode(const std::vector<std::uint8_t>& bytes,
 }
 
 std::optional<texture> png_codec::read_file(const std::filesystem::path& p, std::string* error) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
+  const auto size = in ? static_cast<std::streamoff>(in.tellg()) : std::streamoff(-1);
+  if (size < 0) {
     if (error) *error = "cannot open " + p.string();
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // Read in one go: a character at a time, the file took as long as a third of its decoding.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    if (error) *error = "cannot read " + p.string();
+    return std::nullopt;
+  }
   auto t = decode(bytes, error);
   if (!t && error) *error = p.string() + ": " + *error;
   return t;

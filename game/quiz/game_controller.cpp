@@ -217,6 +217,7 @@ void game_controller::show_question() {
   }
   std::erase(q.img_name, ' ');
   quizImg->sprite = app().resources().load_sprite("img/" + q.img_name);
+  next_picture.reset();
   ++question_count;
   question_count_txt->text = std::to_string(question_count) + "/" + std::to_string(total_questions);
   admob_ads_manager::Instance->ShowInterstitial(false);
@@ -262,7 +263,17 @@ void game_controller::end_early(bool time_out) {
     start_routine(show_end_result(true, time_out, false));
 }
 
+void game_controller::read_next_picture() {
+  if (question_count < 1 || question_count >= total_questions ||
+      question_count >= static_cast<int>(questions.size()))
+    return;
+  auto name = questions[static_cast<std::size_t>(question_count)]->img_name;
+  std::erase(name, ' ');
+  next_picture = app().resources().load_sprite("img/" + name);
+}
+
 engine::routine game_controller::show_end_result(bool lose, bool time_out, bool instantWin) {
+  if (!lose && !instantWin) read_next_picture();
   co_await engine::wait_seconds{1.5};
   lock_btn = false;
   if (lose) {

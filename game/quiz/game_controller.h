@@ -70,6 +70,9 @@ class game_controller : public engine::component {
 
  private:
   void show_question();
+  // Reads the next question's picture while this answer's result shows, so that the frame that
+  // brings the next question only has to draw it.
+  void read_next_picture();
   // The answer-result routine: 1.5 s after a decisive answer, the next question or an ending.
   engine::routine show_end_result(bool lose, bool time_out, bool instantWin);
   engine::routine countdown();
@@ -91,6 +94,7 @@ class game_controller : public engine::component {
   int total_questions = 0;
   int question_count = 0;
   std::vector<std::shared_ptr<Question>> questions;
+  std::shared_ptr<engine::sprite> next_picture;  // held from the answer until its question shows
   engine::color default_color;
   engine::color caption_color = engine::color::white();  // the options' text, unmarked
   bool lock_btn = false;
