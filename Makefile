@@ -15,7 +15,7 @@ export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
 .PHONY: deps configure build test test-fast test-sanitize test-clang play bench screenshots format clean \
-  monkey fuzz
+  monkey fuzz kill-test
 .PHONY: web-deps web play-web test-web bench-web
 .PHONY: bench-server
 
@@ -67,9 +67,18 @@ play: build
 bench-server: build
 	BIN=$(BUILD)/bin bash bench/server_bench.sh
 
+# What a player gets (docs/performance.md): the start, frames and memory over twelve levels in a
+# real window (DISPLAY, or an Xvfb of its own) and headless, then the engine's frame alone.
+# BENCH_ARGS passes options to play_bench, for example BENCH_ARGS="--levels 3 --starts 2".
+BENCH_ARGS ?=
 bench: build
+	bench/with_display.sh $(BUILD)/bin/play_bench $(BENCH_ARGS)
 	$(BUILD)/bin/engine_bench
-	$(BUILD)/bin/front_end_bench
+
+# The preference store killed with SIGKILL during its writes, KILL_TRIALS times (docs/reliability.md).
+KILL_TRIALS ?= 1000
+kill-test: build
+	$(BUILD)/bin/store-kill-test --trials $(KILL_TRIALS)
 
 # The screenshots of docs/shots, and every scene variant in every language under build/screens.
 screenshots: build

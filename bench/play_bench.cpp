@@ -89,6 +89,8 @@ class reporter {
   void put_memory(const std::string& where) {
     put("rss_mb." + where, status_mb("VmRSS"));
     put("peak_mb." + where, status_mb("VmHWM"));
+    put("anon_mb." + where, status_mb("RssAnon"));
+    put("file_mb." + where, status_mb("RssFile"));
   }
 
  private:
