@@ -2,19 +2,21 @@
 
 #include "engine/core/geometry.h"
 
-// The game's colours, shared by every scene's layout.
+// The game's colours, shared by every scene's layout. Every text stands out from what lies behind
+// it by a contrast of at least 4.5:1 (white captions on the buttons, ink on cards and the sky, gold
+// and paper on the night bars).
 struct theme {
   static constexpr engine::color ink{0.10f, 0.12f, 0.20f, 1};       // body text
   static constexpr engine::color paper{1, 1, 1, 1};                 // cards
   static constexpr engine::color sky{0.93f, 0.96f, 1.0f, 1};        // scene background
-  static constexpr engine::color ochre{0.86f, 0.45f, 0.16f, 1};     // primary buttons
-  static constexpr engine::color eucalypt{0.20f, 0.55f, 0.45f, 1};  // secondary buttons
+  static constexpr engine::color ochre{0.72f, 0.33f, 0.08f, 1};     // primary buttons
+  static constexpr engine::color eucalypt{0.15f, 0.48f, 0.39f, 1};  // secondary buttons
   static constexpr engine::color night{0.09f, 0.16f, 0.33f, 1};     // headers and bars
   static constexpr engine::color option{0.18f, 0.36f, 0.66f, 1};    // answer buttons
   static constexpr engine::color shade{0, 0, 0, 0.55f};             // behind a panel
   static constexpr engine::color gold{0.98f, 0.78f, 0.18f, 1};      // coins, stars
   static constexpr engine::color life{0.86f, 0.16f, 0.22f, 1};      // life icons
-  static constexpr engine::color muted{0.55f, 0.58f, 0.66f, 1};     // locked, disabled
+  static constexpr engine::color muted{0.40f, 0.43f, 0.50f, 1};     // locked, disabled, way back
 
   // The grey laid over a locked level's button.
   static constexpr engine::color locked_veil{0.58f, 0.61f, 0.68f, 0.8f};

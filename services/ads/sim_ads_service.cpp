@@ -51,7 +51,7 @@ const ad_words& words_in(const std::string& language) {
 }
 
 const engine::color kAdBlue{0.15f, 0.22f, 0.30f, 1}, kAdPaper{0.97f, 0.97f, 0.95f, 1},
-    kAdInk{0.1f, 0.1f, 0.1f, 1}, kAdGreen{0.18f, 0.6f, 0.3f, 1}, kAdGrey{0.45f, 0.45f, 0.5f, 1};
+    kAdInk{0.1f, 0.1f, 0.1f, 1}, kAdGreen{0.12f, 0.47f, 0.22f, 1}, kAdGrey{0.45f, 0.45f, 0.5f, 1};
 }  // namespace
 
 void sim_ads_service::describe(engine::field_list& f) {

@@ -608,7 +608,7 @@ struct frame_renderer::impl {
       if (field->focused && (frame / 30) % 2 == 0) visible += "|";
       const SDL_FRect inner{r.x + 16 * scale, r.y, r.w - 32 * scale, r.h};
       record(draw_text(visible, inner, 40, 0, text_align::left,
-                       empty ? color{0.5f, 0.5f, 0.55f, 1} : color::black()),
+                       empty ? color{0.36f, 0.37f, 0.42f, 1} : color::black()),
              o);
     }
     if (auto* t = o.get_component<toggle>()) {

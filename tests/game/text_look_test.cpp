@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
+#include "game/game_install.h"
+#include "game/scenes/launch_scene.h"
+#include "game/shell/text_size.h"
+#include "tests/engine/test_app.h"
+
+namespace {
+
+// WCAG's relative luminance of an opaque colour.
+double luminance(const engine::color& c) {
+  auto linear = [](double v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast(const engine::color& a, const engine::color& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+engine::color over(const engine::color& top, const engine::color& below) {
+  const float a = top.a;
+  return {top.r * a + below.r * (1 - a), top.g * a + below.g * (1 - a),
+          top.b * a + below.b * (1 - a), 1};
+}
+
+// What lies behind a label as its scene stands built: the pictures and panels of its own object and
+// of its ancestors, the nearest on top, over the window's dark clear colour.
+engine::color behind(const engine::game_object& o) {
+  std::vector<engine::color> layers;
+  for (const auto* p = &o; p; p = p->parent())
+    if (auto* img = p->get_component<engine::image>(); img && img->enabled() && !img->sprite) {
+      layers.push_back(img->color);
+      if (img->color.a >= 1) break;
+    }
+  engine::color c{20 / 255.0f, 28 / 255.0f, 48 / 255.0f, 1};
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) c = over(*it, c);
+  return c;
+}
+
+std::string path_of(const engine::game_object& o) {
+  std::string out = o.name();
+  for (auto* p = o.parent(); p; p = p->parent()) out = p->name() + "/" + out;
+  return out;
+}
+
+TEST(contrast, the_measure_is_wcags) {
+  EXPECT_NEAR(contrast(engine::color::black(), engine::color::white()), 21.0, 1e-9);
+  EXPECT_NEAR(contrast(engine::color::white(), engine::color::white()), 1.0, 1e-9);
+  // #777 on white, the usual example just below 4.5:1.
+  const float g = 0x77 / 255.0f;
+  EXPECT_NEAR(contrast({g, g, g, 1}, engine::color::white()), 4.48, 0.01);
+}
+
+// Every label of every scene, shared panels included, stands out from what lies behind it by 4.5:1
+// at least. The pictures' labels (the credit mark over a photo) are not laid on a colour of ours.
+TEST(contrast, every_text_of_every_scene_stands_out_from_its_background) {
+  for (const char* scene :
+       {launch_scene::name, "TAB_HOME", "IOS_HOME_IPAD", "ANDROID_HOME", "IOS_HOME_PHONE",
+        "ANDROID_TABLET", "IOS_IPAD", "ANDROID_PHONE", "IOS_IPHONE"}) {
+    testing_support::test_app t;
+    install_game(t.app());
+    t.app().world().load_scene(scene);
+    t.app().run_frame(1.0 / 60);
+    int labels = 0;
+    for (auto* o : t.app().world().all_objects()) {
+      auto* l = o->get_component<engine::text_label>();
+      if (!l) continue;
+      ++labels;
+      const auto bg = behind(*o);
+      const double k = contrast(over(l->color, bg), bg);
+      EXPECT_GE(k, 4.5) << scene << ": " << path_of(*o) << " \"" << l->text << "\" at " << k
+                        << ":1";
+    }
+    EXPECT_GT(labels, 10) << scene;
+  }
+}
+
+// The choice is kept: a second start on the same device draws every text at the size chosen in
+// the first, and its switch shows it.
+TEST(text_size, the_choice_outlives_the_app_that_made_it) {
+  auto pattern = (std::filesystem::temp_directory_path() / "sc-text-size-XXXXXX").string();
+  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  {
+    testing_support::test_app first(folder);
+    install_game(first.app());
+    first.app().world().load_scene("ANDROID_HOME");
+    first.app().run_frame(1.0 / 60);
+    auto* toggle = first.app().world().find_by_name("large_text_toggle");
+    ASSERT_NE(toggle, nullptr);
+    toggle->get_component<engine::toggle>()->set(true);
+    EXPECT_FLOAT_EQ(first.app().world().text_scale(), text_size::large_step);
+  }
+  testing_support::test_app second(folder);
+  install_game(second.app());
+  EXPECT_FLOAT_EQ(second.app().world().text_scale(), 1.0f);
+  second.app().world().load_scene("ANDROID_HOME");
+  second.app().run_frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(second.app().world().text_scale(), text_size::large_step);
+  EXPECT_TRUE(second.app()
+                  .world()
+                  .find_by_name("large_text_toggle")
+                  ->get_component<engine::toggle>()
+                  ->is_on);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+}  // namespace
