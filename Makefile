@@ -82,7 +82,8 @@ kill-test: build
 
 # The screenshots of docs/shots, and every scene variant in every language under build/screens.
 screenshots: build
-	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario docs/screenshots_panels.scenario
+	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario docs/screenshots_panels.scenario \
+	  docs/screenshots_text_size.scenario
 	$(BUILD)/bin/quiz-scenario --out $(BUILD)/screens docs/all_variants.scenario
 
 # The game in a browser. `make web` installs emscripten and Chromium, builds the C libraries for
