@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "engine/gfx/png_codec.h"
 #include "tools/picture_maker/backgrounds.h"
 #include "tools/picture_maker/contact_sheet.h"
+#include "tools/picture_maker/drawings.h"
 #include "tools/picture_maker/picture_painter.h"
 #include "tools/picture_maker/pictures_file.h"
 #include "tools/picture_maker/png_file.h"
@@ -95,7 +99,7 @@ TEST(picture_maker, every_background_paints_a_full_picture_with_its_emoji) {
   if (!fonts_installed()) GTEST_SKIP() << "the emoji and label fonts are not installed";
   picture_painter painter;
   ASSERT_EQ(painter.open_error(), "");
-  ASSERT_EQ(pictures::backgrounds::names().size(), 20u);
+  ASSERT_EQ(pictures::backgrounds::names().size(), 28u);
   for (const std::string& background : pictures::backgrounds::names()) {
     std::vector<std::string> problems;
     const auto with_emoji = painter.paint(koala(background), problems);
@@ -120,6 +124,139 @@ TEST(picture_maker, every_background_paints_a_full_picture_with_its_emoji) {
     }
     EXPECT_GT(changed, 80 * 80 / 2) << background << ": no emoji in the middle";
   }
+}
+
+TEST(picture_maker, a_drawing_that_cannot_be_drawn_refuses_its_whole_entry_naming_it) {
+  // A drawing is the picture's subject, so unlike a bad shape it costs the entry; each line names
+  // the file, the entry's line, its image number and what is wrong.
+  struct bad_case {
+    const char* drawings;
+    const char* message;
+  };
+  const bad_case cases[] = {
+      {R"([{"kind": "bunyip"}])", "drawing 1 is of no known kind \"bunyip\""},
+      {R"([{"kind": "uluru"}, {"x": 0.5}])", "drawing 2 needs a kind"},
+      {R"([{"kind": "uluru", "x": 1.5}])", "drawing 1 has x outside 0..1"},
+      {R"([{"kind": "uluru", "size": 0}])", "drawing 1 has size outside (0..1]"},
+      {R"([{"kind": "uluru", "flip": "yes"}])", "drawing 1 has a flip that is not true or false"},
+      {R"({"kind": "uluru"})", "\"drawings\" should be a list"},
+  };
+  for (const bad_case& c : cases) {
+    const std::string text =
+        std::string("[\n{\"img\": \"10\", \"background\": \"outback\", \"drawings\": ") +
+        c.drawings + "}\n]";
+    std::vector<std::string> problems;
+    const auto file = pictures::pictures_file::parse(text, "pictures.json", problems);
+    ASSERT_TRUE(file.has_value()) << c.drawings;
+    EXPECT_TRUE(file->pictures.empty()) << c.drawings;
+    EXPECT_EQ(file->skipped, 1) << c.drawings;
+    EXPECT_TRUE(has_line(problems, "pictures.json:2: img 10: ", c.message))
+        << c.drawings << " gave: " << (problems.empty() ? "nothing" : problems.front());
+  }
+
+  // A good one needs no emoji, and its emoji, when it has some, go where it says.
+  std::vector<std::string> problems;
+  const auto file = pictures::pictures_file::parse(
+      R"([{"img": "10", "background": "outback", "drawings": [{"kind": "uluru", "x": 0.4,
+ "y": 0.7, "size": 0.3, "flip": true}]},
+{"img": "76", "background": "bush", "drawings": [{"kind": "bushranger_helmet"}], "emoji": ["🐎"],
+ "emoji_at": {"x": 0.8, "y": 0.7, "scale": 0.5}},
+{"img": "77", "background": "bush", "emoji": ["🐎"], "emoji_at": {"x": 0.8, "scale": 3}}])",
+      "pictures.json", problems);
+  ASSERT_TRUE(file.has_value());
+  ASSERT_EQ(file->pictures.size(), 2u);
+  const auto& rock = file->pictures[0];
+  EXPECT_TRUE(rock.emoji.empty());
+  ASSERT_EQ(rock.drawings.size(), 1u);
+  EXPECT_EQ(rock.drawings[0].kind, "uluru");
+  EXPECT_FLOAT_EQ(rock.drawings[0].x, 0.4f);
+  EXPECT_FLOAT_EQ(rock.drawings[0].size, 0.3f);
+  EXPECT_TRUE(rock.drawings[0].flip);
+  ASSERT_TRUE(file->pictures[1].emoji_at.has_value());
+  EXPECT_FLOAT_EQ(file->pictures[1].emoji_at->y, 0.7f);
+  EXPECT_FLOAT_EQ(file->pictures[1].emoji_at->scale, 0.5f);
+  EXPECT_TRUE(
+      has_line(problems, "pictures.json:5: img 77: ", "\"emoji_at\" has scale outside (0..2]"));
+  EXPECT_EQ(problems.size(), 1u);
+}
+
+// Where a drawing put paint on a flat grey picture: the box of pixels it changed.
+struct inked_box {
+  int left = pictures::picture_width, top = pictures::picture_height, right = -1, bottom = -1;
+};
+
+inked_box ink_of(const pictures::drawing& what) {
+  pictures::raster c(pictures::picture_width, pictures::picture_height, pictures::hex(0x808080));
+  pictures::dice d(7);
+  EXPECT_TRUE(pictures::drawings::draw(what, c, d)) << what.kind;
+  inked_box box;
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      const auto& p = c.at(x, y);
+      const float diff = std::abs(p.r - 0.502f) + std::abs(p.g - 0.502f) + std::abs(p.b - 0.502f);
+      if (diff < 0.06f) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+TEST(picture_maker, every_drawing_stands_on_its_foot_as_tall_as_its_size_and_mirrors_when_flipped) {
+  // The pictures file places each drawing by the middle of its foot and its height; a piece that
+  // sank below its foot, rose far above its size or ignored the flip would land wrongly there.
+  ASSERT_GE(pictures::drawings::names().size(), 20u);
+  for (const std::string& kind : pictures::drawings::names()) {
+    pictures::drawing what;
+    what.kind = kind;
+    what.x = 0.5f;
+    what.y = 0.8f;
+    what.size = 0.25f;
+    const float foot = 0.8f * pictures::picture_height, height = 0.25f * pictures::picture_height;
+    const float middle = 0.5f * pictures::picture_width;
+    const inked_box box = ink_of(what);
+    ASSERT_GE(box.right, box.left) << kind << " drew nothing";
+    EXPECT_LE(box.bottom, foot + 0.1f * height) << kind << " sinks below its foot";
+    EXPECT_GE(box.top, foot - 1.25f * height) << kind << " rises above its size";
+    EXPECT_GE(box.top, 0) << kind;
+    EXPECT_LE(box.bottom - box.top, 1.35f * height) << kind;
+    // It keeps to its own place across the picture: at this size it fits, with the middle of its
+    // foot inside what it drew. Only the salt lake reaches across the whole picture.
+    if (kind != "salt_lake") {
+      EXPECT_GT(box.left, 0) << kind << " runs off the left edge";
+      EXPECT_LT(box.right, pictures::picture_width - 1) << kind << " runs off the right edge";
+    }
+    EXPECT_LT(box.left, middle) << kind;
+    EXPECT_GT(box.right, middle) << kind;
+
+    what.flip = true;
+    const inked_box mirrored = ink_of(what);
+    EXPECT_NEAR(mirrored.left, 2 * middle - box.right - 1, 2) << kind << " ignores the flip";
+    EXPECT_NEAR(mirrored.right, 2 * middle - box.left - 1, 2) << kind << " ignores the flip";
+    EXPECT_NEAR(mirrored.top, box.top, 1) << kind;
+  }
+  pictures::raster c(8, 8, pictures::white);
+  pictures::dice d(1);
+  EXPECT_FALSE(pictures::drawings::draw({"bunyip"}, c, d));
+}
+
+TEST(picture_maker, the_shipped_pictures_file_draws_every_question_picture_without_a_problem) {
+  std::vector<std::string> problems;
+  const auto file = pictures::pictures_file::read(
+      std::filesystem::path(SC_SOURCE_DIR) / "assets/pictures/pictures.json", problems);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->skipped, 0);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  std::set<std::string> drawn;
+  for (const auto& p : file->pictures) drawn.insert(p.img);
+  // Every question of the English bank has its picture, and no picture is left without one.
+  std::ifstream in(std::filesystem::path(SC_SOURCE_DIR) / "assets/questions/en.json");
+  const auto bank = nlohmann::json::parse(in);
+  std::set<std::string> asked;
+  for (const auto& entry : bank) asked.insert(entry.at("img").get<std::string>());
+  EXPECT_EQ(drawn, asked);
 }
 
 TEST(picture_maker, an_emoji_the_font_lacks_is_left_out_with_the_image_number) {

@@ -208,11 +208,16 @@ void draw_reef(raster& c, dice& d) {
   c.apply_colour(white, 0.55f);
 }
 
-void draw_beach(raster& c, dice& d) {
+// A beach; with `towers`, the high-rises of a resort city stand along the shore behind it.
+void beach_scene(raster& c, dice& d, bool towers) {
   constexpr float hz = 180;
   c.fill(vertical_ramp(0, hz, {{0, hex(0x6FB4E6)}, {1, hex(0xDDF0F8)}}));
   scenery::sun(c, 540, 62, 26, hex(0xFFFBE8), hex(0xFFF1BF));
   scenery::cloud(c, d.roll(90, 250), d.roll(45, 75), 20, 0.9f);
+  if (towers) {
+    const auto tall = scenery::skyline(c, d, hz + 2, 40, 150, 14, 30, hex(0xE4E6EA));
+    scenery::windows(c, d, tall, hz + 2, hex(0x8CA8C4), 0.5f, 0.7f);
+  }
   c.add_rect(0, hz, pic_w, 290);
   c.apply_paint(
       vertical_ramp(hz, 280, {{0, hex(0x3C92C2)}, {0.6f, hex(0x4FB8C9)}, {1, hex(0x8FDDD5)}}));
@@ -235,6 +240,14 @@ void draw_beach(raster& c, dice& d) {
   }
   c.apply_colour(hex(0xB89A68), 0.5f);
   scenery::palm(c, 585, 372, 220, -0.25f, hex(0x9C7A55), hex(0x4E9A4E));
+}
+
+void draw_beach(raster& c, dice& d) {
+  beach_scene(c, d, false);
+}
+
+void draw_surf_city(raster& c, dice& d) {
+  beach_scene(c, d, true);
 }
 
 void draw_city(raster& c, dice& d) {
@@ -262,7 +275,19 @@ void draw_city(raster& c, dice& d) {
   scenery::wave_lines(c, d, base + 4, pic_h, 24, hex(0xB9A8D6), 0.25f);
 }
 
-void draw_harbour(raster& c, dice& d) {
+// The water, its crests and the boats of every harbour.
+void harbour_water(raster& c, dice& d, float hz, bool boats = true) {
+  c.add_rect(0, hz, pic_w, pic_h);
+  c.apply_paint(vertical_ramp(hz, pic_h, {{0, hex(0x5FA6CC)}, {1, hex(0x24628F)}}));
+  scenery::wave_lines(c, d, hz + 3, pic_h, 60, hex(0xDDEFF7), 0.4f);
+  if (!boats) return;
+  scenery::sailboat(c, 360, hz + 22, 12, hex(0x3A4A62), white);
+  scenery::sailboat(c, d.roll(560, 610), hz + 70, 22, hex(0x8C3B3B), hex(0xFFF8EC));
+  scenery::sailboat(c, 45, hz + 110, 28, hex(0x2F4F6F), white);
+}
+
+// Sydney's harbour: the steel arch bridge on the left and the sail roofs on the right-hand point.
+void draw_sydney_harbour(raster& c, dice& d) {
   constexpr float hz = 250;
   c.fill(vertical_ramp(0, hz, {{0, hex(0x6FAEE0)}, {1, hex(0xE4F1F7)}}));
   scenery::cloud(c, d.roll(250, 400), d.roll(40, 70), 18, 0.85f);
@@ -271,7 +296,6 @@ void draw_harbour(raster& c, dice& d) {
   }));
   c.apply_colour(hex(0xA7C3BD));
   scenery::skyline(c, d, hz + 1, 10, 46, 14, 26, hex(0xB4BFCB));
-  // The arch bridge on the left.
   std::vector<point> arch;
   for (int i = 0; i <= 24; ++i) {
     const float t = static_cast<float>(i) / 24.0f;
@@ -292,7 +316,6 @@ void draw_harbour(raster& c, dice& d) {
   c.add_rect(-5, hz - 34, 210, hz - 27);
   c.add_rect(156, hz - 58, 174, hz);
   c.apply_colour(hex(0x66707F));
-  // Sail roofs on the right-hand point.
   c.add_rect(500, hz - 16, 650, hz + 1);
   c.apply_colour(hex(0xD9CBB4));
   for (int i = 0; i < 4; ++i) {
@@ -309,12 +332,181 @@ void draw_harbour(raster& c, dice& d) {
     c.add_polygon(shell);
   }
   c.apply_paint(vertical(hz - 70, hex(0xFFFFFF), hz - 16, hex(0xE7E1D6)));
+  harbour_water(c, d, hz);
+}
+
+// Any harbour town: green hills and a low town along the far shore, no landmark of its own.
+void draw_harbour(raster& c, dice& d) {
+  constexpr float hz = 250;
+  c.fill(vertical_ramp(0, hz, {{0, hex(0x6FAEE0)}, {1, hex(0xE4F1F7)}}));
+  scenery::cloud(c, d.roll(80, 200), d.roll(40, 70), 18, 0.85f);
+  scenery::cloud(c, d.roll(420, 560), d.roll(50, 80), 14, 0.8f);
+  c.add_polygon(scenery::ridge(hz + 2, [](float x) {
+    return hz - 28 - 14 * std::sin(x * 0.01f + 0.5f) - 6 * std::sin(x * 0.035f);
+  }));
+  c.apply_colour(hex(0xA7C3BD));
+  const auto town = scenery::skyline(c, d, hz + 1, 8, 30, 12, 24, hex(0xC9CDD2));
+  scenery::windows(c, d, town, hz + 1, hex(0x8C98A8), 0.3f, 0.5f);
+  harbour_water(c, d, hz);
+}
+
+// Hobart: the town along the Derwent under the broad bulk of kunanyi / Mount Wellington, its
+// dolerite cliffs pale along the top.
+void draw_hobart(raster& c, dice& d) {
+  constexpr float hz = 262;
+  c.fill(vertical_ramp(0, hz, {{0, hex(0x7FAED8)}, {1, hex(0xE6EEF2)}}));
+  scenery::cloud(c, d.roll(430, 560), d.roll(40, 60), 16, 0.8f);
+  auto mountain = [](float x) {
+    const float body = std::exp(-std::pow((x - 250) / 230, 2.0f));
+    return hz - 20 - 150 * std::pow(body, 0.6f) - 6 * std::sin(x * 0.05f) * body;
+  };
+  c.add_polygon(scenery::ridge(hz + 2, mountain, 4));
+  c.apply_paint(vertical(hz - 175, hex(0x5E7A8E), hz, hex(0x3F6A5A)));
+  // The organ-pipe cliffs along the summit plateau.
+  c.add_polygon([&] {
+    std::vector<point> band;
+    for (float x = 120; x <= 380; x += 4) band.push_back({x, mountain(x) - 1});
+    for (float x = 380; x >= 120; x -= 4)
+      band.push_back({x, mountain(x) + 16 * std::exp(-std::pow((x - 250) / 100, 2.0f))});
+    return band;
+  }());
+  c.apply_colour(hex(0xA9ADA8), 0.75f);
+  for (float x = 150; x < 350; x += 7) {
+    const float top = mountain(x);
+    c.add_rect(x, top + 2, x + 1.2f, top + 14 * std::exp(-std::pow((x - 250) / 100, 2.0f)));
+  }
+  c.apply_colour(hex(0x6E7470), 0.6f);
+  c.add_polygon(scenery::ridge(hz + 2, [](float x) {
+    return hz - 12 - 8 * std::sin(x * 0.015f + 1) - 4 * std::sin(x * 0.05f);
+  }));
+  c.apply_colour(hex(0x55805E));
+  const auto town = scenery::skyline(c, d, hz + 1, 6, 26, 10, 20, hex(0xE4DED2));
+  scenery::windows(c, d, town, hz + 1, hex(0x8C98A8), 0.3f, 0.5f);
+  harbour_water(c, d, hz);
+}
+
+// The tropical north: a flat shore of palms under a heavy, building sky.
+void draw_tropical_coast(raster& c, dice& d) {
+  constexpr float hz = 240;
+  c.fill(vertical_ramp(0, hz, {{0, hex(0x4E5E7E)}, {0.55f, hex(0x9AA2B0)}, {1, hex(0xF0D6A8)}}));
+  for (int i = 0; i < 6; ++i) {
+    scenery::cloud(c, d.roll(40, 600), d.roll(30, 120), d.roll(26, 40), 0.9f, hex(0x5A6478),
+                   hex(0x3E4658));
+  }
+  c.add_polygon(scenery::ridge(hz + 2, [](float x) { return hz - 4 - 2 * std::sin(x * 0.05f); }));
+  c.apply_colour(hex(0x4E6A4E));
+  const auto town = scenery::skyline(c, d, hz - 2, 4, 22, 10, 22, hex(0xD8D4C8));
+  scenery::windows(c, d, town, hz - 2, hex(0x8C98A8), 0.3f, 0.5f);
   c.add_rect(0, hz, pic_w, pic_h);
-  c.apply_paint(vertical_ramp(hz, pic_h, {{0, hex(0x5FA6CC)}, {1, hex(0x24628F)}}));
-  scenery::wave_lines(c, d, hz + 3, pic_h, 60, hex(0xDDEFF7), 0.4f);
-  scenery::sailboat(c, 360, hz + 22, 12, hex(0x3A4A62), white);
-  scenery::sailboat(c, d.roll(560, 610), hz + 70, 22, hex(0x8C3B3B), hex(0xFFF8EC));
-  scenery::sailboat(c, 45, hz + 110, 28, hex(0x2F4F6F), white);
+  c.apply_paint(vertical_ramp(hz, pic_h, {{0, hex(0x6AA8A8)}, {1, hex(0x2F6E7A)}}));
+  scenery::wave_lines(c, d, hz + 3, pic_h, 60, hex(0xE6F2EE), 0.45f);
+  c.add_polygon(scenery::ridge(pic_h + 2, [](float x) {
+    return 350 + 0.0009f * (x - 640) * (x - 640) * 0.3f + 4 * std::sin(x * 0.03f);
+  }));
+  c.apply_paint(vertical(340, hex(0xE8D4A4), pic_h, hex(0xC8AE78)));
+  scenery::palm(c, 560, 385, 210, -0.45f, hex(0x8F6E4B), hex(0x3F7A46));
+  scenery::palm(c, 610, 392, 170, -0.55f, hex(0x9C7A55), hex(0x4E8A4E));
+  scenery::palm(c, 40, 396, 150, -0.35f, hex(0x9C7A55), hex(0x4E8A4E), false);
+}
+
+// A wide bay: open water to a low shore, with the city far off where the bay ends.
+void draw_bay(raster& c, dice& d) {
+  constexpr float hz = 220;
+  c.fill(vertical_ramp(0, hz, {{0, hex(0x7FA9D4)}, {1, hex(0xE8EEF0)}}));
+  scenery::cloud(c, d.roll(80, 220), d.roll(40, 80), 20, 0.85f);
+  scenery::cloud(c, d.roll(420, 560), d.roll(50, 90), 15, 0.8f);
+  c.add_polygon(scenery::ridge(hz + 2, [](float x) { return hz - 5 - 3 * std::sin(x * 0.02f); }));
+  c.apply_colour(hex(0x9AAE9A));
+  scenery::skyline(c, d, hz - 3, 10, 48, 6, 14, hex(0x9AA4B4));
+  c.add_rect(0, hz, pic_w, pic_h);
+  c.apply_paint(vertical_ramp(hz, pic_h, {{0, hex(0x7AB0CC)}, {1, hex(0x2E6A94)}}));
+  scenery::wave_lines(c, d, hz + 3, pic_h, 70, hex(0xDDEFF7), 0.4f);
+  c.add_polygon(scenery::ridge(pic_h + 2, [](float x) {
+    return pic_h - 30 + 0.0004f * (x - 120) * (x - 120) * (x > 120 ? 3.0f : 0.5f) - 10;
+  }));
+  c.apply_paint(vertical(pic_h - 50, hex(0xE6D4A8), pic_h, hex(0xCDB480)));
+  scenery::sailboat(c, d.roll(430, 520), hz + 40, 16, hex(0x3A4A62), white);
+}
+
+// A cove as the First Fleet found it: bush on low sandstone headlands, and no town at all.
+void draw_cove(raster& c, dice& d) {
+  constexpr float hz = 235;
+  c.fill(vertical_ramp(0, hz, {{0, hex(0x8FB8DA)}, {1, hex(0xF0EEE0)}}));
+  scenery::cloud(c, d.roll(300, 460), d.roll(40, 70), 20, 0.85f);
+  c.add_polygon(scenery::ridge(hz + 2, [](float x) {
+    return hz - 18 - 12 * std::sin(x * 0.012f + 0.5f) - 5 * std::sin(x * 0.04f);
+  }));
+  c.apply_colour(hex(0x8CA88C));
+  c.add_polygon(scenery::ridge(
+      hz + 40, [](float x) { return hz - 20 + 0.0016f * (x - 40) * (x - 40) * (x < 40 ? 0 : 1); }));
+  c.apply_colour(hex(0x5E7E4C));
+  c.add_rect(0, hz, pic_w, pic_h);
+  c.apply_paint(vertical_ramp(hz, pic_h, {{0, hex(0x6AAAC8)}, {1, hex(0x2A6690)}}));
+  scenery::wave_lines(c, d, hz + 3, pic_h, 50, hex(0xDDEFF7), 0.35f);
+  // The near headland: sandstone ledges under bush.
+  c.add_polygon({{640, hz - 30}, {560, hz - 24}, {500, hz + 4}, {470, hz + 30}, {640, hz + 60}});
+  c.apply_paint(vertical(hz - 30, hex(0xC9A878), hz + 60, hex(0x8E6E4A)));
+  for (int i = 0; i < 10; ++i)
+    c.add_disc(d.roll(510, 650), d.roll(hz - 40, hz - 16), d.roll(10, 18));
+  c.apply_colour(hex(0x4E6E3E));
+  scenery::gum_tree(c, d, 600, hz - 20, 120, hex(0xE6DCCB), hex(0x5F7D45), hex(0x86A05E));
+}
+
+// A city across a broad river on a bright day, with palms on the near bank.
+void draw_river_city(raster& c, dice& d) {
+  constexpr float base = 250;
+  c.fill(vertical_ramp(0, base, {{0, hex(0x5FA2DE)}, {1, hex(0xDCEEF8)}}));
+  scenery::sun(c, 560, 60, 24, hex(0xFFFBE8), hex(0xFFF1BF));
+  scenery::cloud(c, d.roll(80, 220), d.roll(40, 70), 18, 0.85f);
+  scenery::skyline(c, d, base, 50, 120, 20, 40, hex(0xA8B8CC));
+  const auto near = scenery::skyline(c, d, base, 25, 100, 24, 48, hex(0x6E8298));
+  scenery::windows(c, d, near, base, hex(0xD8E8F4), 0.4f, 0.8f);
+  c.add_rect(0, base - 4, pic_w, base + 2);
+  c.apply_colour(hex(0x5E8A5A));
+  c.add_rect(0, base, pic_w, pic_h);
+  c.apply_paint(vertical_ramp(base, pic_h, {{0, hex(0x6A9EB8)}, {1, hex(0x2E5E80)}}));
+  for (const scenery::tower& t : near) {
+    for (int k = 0; k < 3; ++k) {
+      const float x = d.roll(t.x0, t.x1), y = base + d.roll(4, 50);
+      c.add_rect(x, y, x + d.roll(6, 16), y + 1.4f);
+    }
+  }
+  c.apply_colour(hex(0xCFE2EE), 0.4f);
+  scenery::wave_lines(c, d, base + 4, pic_h, 30, hex(0xDDEFF7), 0.3f);
+  c.add_polygon(scenery::ridge(pic_h + 2, [](float x) { return 370 + 6 * std::sin(x * 0.02f); }));
+  c.apply_paint(vertical(365, hex(0x7AA85E), pic_h, hex(0x5A8A46)));
+  scenery::palm(c, 600, 380, 170, -0.2f, hex(0x9C7A55), hex(0x4E9A4E), false);
+}
+
+// The sun on the sea's horizon, at dawn or at dusk, and a dark headland against it.
+void draw_low_sun(raster& c, dice& d) {
+  constexpr float hz = 255;
+  c.fill(vertical_ramp(
+      0, hz,
+      {{0, hex(0x3A4A7E)}, {0.5f, hex(0xB88AA0)}, {0.85f, hex(0xF6B88A)}, {1, hex(0xFFD9A0)}}));
+  c.glow(400, hz, 300, 140, hex(0xFFD090), 0.55f);
+  scenery::cloud(c, d.roll(120, 240), d.roll(60, 100), 22, 0.6f, hex(0xE8A8A0), hex(0x9A7090));
+  c.add_field(360, hz - 40, 440, hz, [](float x, float y) {
+    return std::min(hz - y, 30 - std::sqrt((x - 400) * (x - 400) + (y - hz) * (y - hz))) + 0.5f;
+  });
+  c.apply_colour(hex(0xFFF0C8));
+  c.add_rect(0, hz, pic_w, pic_h);
+  c.apply_paint(
+      vertical_ramp(hz, pic_h, {{0, hex(0xC89090)}, {0.4f, hex(0x6A5A7A)}, {1, hex(0x2E3458)}}));
+  for (int i = 0; i < 40; ++i) {
+    const float t = d.roll();
+    const float y = hz + 3 + (pic_h - hz) * t * t * 0.8f;
+    const float w = 4 + 24 * t;
+    const float x = 400 + d.roll(-1, 1) * (20 + 60 * t);
+    c.add_rect(x - w / 2, y, x + w / 2, y + 1 + 1.5f * t);
+  }
+  c.apply_colour(hex(0xFFE0B0), 0.6f);
+  c.add_polygon(
+      {{-2, hz - 70}, {60, hz - 78}, {130, hz - 50}, {190, hz - 20}, {230, hz + 4}, {-2, hz + 30}});
+  c.apply_colour(hex(0x2A2232));
+  c.add_polygon(
+      scenery::ridge(pic_h + 2, [](float x) { return pic_h - 22 + 6 * std::sin(x * 0.02f); }));
+  c.apply_colour(hex(0x1E1A28));
 }
 
 void draw_sky(raster& c, dice& d) {
@@ -876,6 +1068,14 @@ const std::map<std::string, scene_painter, std::less<>>& scenes() {
       {"beach", draw_beach},
       {"city", draw_city},
       {"harbour", draw_harbour},
+      {"sydney_harbour", draw_sydney_harbour},
+      {"hobart", draw_hobart},
+      {"tropical_coast", draw_tropical_coast},
+      {"bay", draw_bay},
+      {"cove", draw_cove},
+      {"river_city", draw_river_city},
+      {"low_sun", draw_low_sun},
+      {"surf_city", draw_surf_city},
       {"sky", draw_sky},
       {"night", draw_night},
       {"rainforest", draw_rainforest},

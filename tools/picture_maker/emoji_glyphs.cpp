@@ -123,18 +123,21 @@ std::vector<const overlay*> emoji_glyphs::pick(const description& what,
 }
 
 void emoji_glyphs::place(raster& c, const std::vector<const overlay*>& chosen,
-                         const std::vector<shape>& shapes) {
+                         const std::vector<shape>& shapes,
+                         const std::optional<emoji_spot>& placed_at) {
   if (chosen.empty()) return;
   const int count = static_cast<int>(chosen.size());
   // Shapes are the drawing itself when a description has them, so the emoji get smaller and
   // move to wherever they cover the shapes least.
   const bool has_shapes = !shapes.empty();
-  const float scale = has_shapes ? 0.7f : 1.0f;
+  const float scale = placed_at ? placed_at->scale : has_shapes ? 0.7f : 1.0f;
   const float slot = (count == 1 ? 230.0f : count == 2 ? 196.0f : 168.0f) * scale;
   const float gap = (count == 2 ? 44.0f : 22.0f) * scale;
   const float total = slot * static_cast<float>(count) + gap * static_cast<float>(count - 1);
   point centre{picture_width / 2.0f, picture_height * 0.52f};
-  if (has_shapes) {
+  if (placed_at) {
+    centre = {placed_at->x * picture_width, placed_at->y * picture_height};
+  } else if (has_shapes) {
     float least = std::numeric_limits<float>::max();
     for (const point spot : {point{0.5f, 0.52f}, point{0.73f, 0.62f}, point{0.27f, 0.62f},
                              point{0.5f, 0.75f}, point{0.73f, 0.3f}, point{0.27f, 0.3f}}) {
@@ -157,7 +160,9 @@ void emoji_glyphs::place(raster& c, const std::vector<const overlay*>& chosen,
     }
   }
   const float centre_y = centre.y;
-  c.glow(centre.x, centre_y, total / 2 + 90 * scale, slot * 0.62f + 40 * scale, white, 0.32f);
+  // Emoji set down in the scene (a car on the sand) stand on it, with only a faint light behind.
+  c.glow(centre.x, centre_y, total / 2 + 90 * scale, slot * 0.62f + 40 * scale, white,
+         placed_at ? 0.12f : 0.32f);
   std::vector<std::pair<overlay, point>> placed;
   for (int i = 0; i < count; ++i) {
     const overlay& g = *chosen[static_cast<std::size_t>(i)];

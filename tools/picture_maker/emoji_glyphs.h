@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,10 @@ class emoji_glyphs {
   std::vector<const overlay*> pick(const description& what, std::vector<std::string>& problems);
 
   // Draws the glyphs side by side in the middle of the picture; when the description has shapes,
-  // smaller and wherever they cover the shapes least.
+  // smaller and wherever they cover the shapes least; at the given spot and scale when it has one.
   static void place(raster& c, const std::vector<const overlay*>& chosen,
-                    const std::vector<shape>& shapes);
+                    const std::vector<shape>& shapes,
+                    const std::optional<emoji_spot>& placed_at = {});
 
  private:
   // Null when the font cannot draw it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,21 @@ struct shape {
   float x = 0.5f, y = 0.5f, w = 0.2f, h = 0.2f;
 };
 
+// One of our own vector drawings (Uluru, the arch bridge, a waratah...) standing on the
+// background: x, y is the middle of its foot and size its height, all 0..1 of the picture; flip
+// mirrors it so it faces the other way.
+struct drawing {
+  std::string kind;
+  float x = 0.5f, y = 0.85f, size = 0.6f;
+  bool flip = false;
+};
+
+// Where the emoji go when the picture says so: the middle of their row, 0..1 of the picture, and
+// their size against the usual one. Without it they sit in the middle at full size.
+struct emoji_spot {
+  float x = 0.5f, y = 0.52f, scale = 1.0f;
+};
+
 // What one picture shows, as read from the pictures file.
 struct description {
   std::string img;  // the image number, also the file name
@@ -26,6 +42,8 @@ struct description {
   std::string background;
   std::vector<std::string> emoji;
   std::vector<shape> shapes;
+  std::vector<drawing> drawings;
+  std::optional<emoji_spot> emoji_at;
   std::string origin;  // where the entry came from ("pictures.json:12"), for messages
 };
 

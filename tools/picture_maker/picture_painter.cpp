@@ -4,6 +4,7 @@
 
 #include "tools/picture_maker/backgrounds.h"
 #include "tools/picture_maker/dice.h"
+#include "tools/picture_maker/drawings.h"
 #include "tools/picture_maker/raster.h"
 
 namespace pictures {
@@ -57,8 +58,14 @@ engine::texture picture_painter::paint(const description& what,
     problems.push_back(what.origin + ": img " + what.img + ": unknown background \"" +
                        what.background + "\"; drawn plain");
   }
+  for (const drawing& piece : what.drawings) {
+    if (!drawings::draw(piece, c, d)) {
+      problems.push_back(what.origin + ": img " + what.img + ": unknown drawing \"" + piece.kind +
+                         "\"; left out");
+    }
+  }
   draw_shapes(c, what.shapes);
-  emoji_glyphs::place(c, emoji_.pick(what, problems), what.shapes);
+  emoji_glyphs::place(c, emoji_.pick(what, problems), what.shapes, what.emoji_at);
   return c.to_texture();
 }
 

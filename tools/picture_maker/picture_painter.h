@@ -10,9 +10,9 @@
 
 namespace pictures {
 
-// Draws one question picture from its description: the themed background, then the coloured
-// shapes with a soft drop shadow each, then the emoji. The same description always gives the
-// same picture, so a rebuild only changes what the pictures file changed.
+// Draws one question picture from its description: the themed background, then our own drawings,
+// then the coloured shapes with a soft drop shadow each, then the emoji. The same description
+// always gives the same picture, so a rebuild only changes what the pictures file changed.
 class picture_painter {
  public:
   explicit picture_painter(const std::filesystem::path& emoji_font = emoji_glyphs::default_font);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/picture_maker/backgrounds.h"
+#include "tools/picture_maker/drawings.h"
 
 namespace pictures {
 namespace {
@@ -110,6 +111,50 @@ bool parse_shape(const nlohmann::json& j, shape& s, std::string& why) {
   }
   return true;
 }
+// Reads one number field of 0..1 (above 0 when `positive`, up to `most`); false with the reason.
+bool read_fraction(const nlohmann::json& j, const char* key, float& into, std::string& why,
+                   bool positive = false, double most = 1) {
+  if (!j.contains(key)) return true;
+  const auto& v = j[key];
+  if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > most ||
+      (positive && v.get<double>() <= 0)) {
+    why = std::string("has ") + key + " outside " + (positive ? "(0.." : "0..") +
+          (most == 1 ? "1" : std::to_string(static_cast<int>(most))) + (positive ? "]" : "");
+    return false;
+  }
+  into = v.get<float>();
+  return true;
+}
+
+// Reads one drawing; false (with the reason) when it cannot be drawn.
+bool parse_drawing(const nlohmann::json& j, drawing& out, std::string& why) {
+  if (!j.is_object()) {
+    why = "is not an object";
+    return false;
+  }
+  if (!j.contains("kind") || !j["kind"].is_string()) {
+    why = "needs a kind";
+    return false;
+  }
+  out.kind = j["kind"].get<std::string>();
+  if (!drawings::contains(out.kind)) {
+    why = "is of no known kind \"" + out.kind + "\"";
+    return false;
+  }
+  if (!read_fraction(j, "x", out.x, why) || !read_fraction(j, "y", out.y, why) ||
+      !read_fraction(j, "size", out.size, why, true)) {
+    return false;
+  }
+  if (j.contains("flip")) {
+    if (!j["flip"].is_boolean()) {
+      why = "has a flip that is not true or false";
+      return false;
+    }
+    out.flip = j["flip"].get<bool>();
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<pictures_file::contents> pictures_file::parse(std::string_view json_text,
@@ -133,8 +178,8 @@ std::optional<pictures_file::contents> pictures_file::parse(std::string_view jso
   const bool lines_match = lines.size() == doc.size();
   contents out;
   std::set<std::string> seen;
-  static const std::set<std::string, std::less<>> known_keys = {"img", "subject", "background",
-                                                                "emoji", "shapes"};
+  static const std::set<std::string, std::less<>> known_keys = {
+      "img", "subject", "background", "emoji", "shapes", "drawings", "emoji_at"};
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const auto& e = doc[i];
     description d;
@@ -183,12 +228,47 @@ std::optional<pictures_file::contents> pictures_file::parse(std::string_view jso
       skip("unknown background \"" + d.background + "\"");
       continue;
     }
-    if (!e.contains("emoji") || !e["emoji"].is_array()) {
+    // A picture's drawings are its subject: one that cannot be drawn would leave the picture
+    // showing something else, so the whole entry is refused.
+    if (e.contains("drawings")) {
+      if (!e["drawings"].is_array()) {
+        skip("\"drawings\" should be a list");
+        continue;
+      }
+      std::string why;
+      std::size_t k = 0;
+      for (; k < e["drawings"].size(); ++k) {
+        drawing dr;
+        if (!parse_drawing(e["drawings"][k], dr, why)) break;
+        d.drawings.push_back(dr);
+      }
+      if (k < e["drawings"].size()) {
+        skip("drawing " + std::to_string(k + 1) + " " + why);
+        continue;
+      }
+    }
+    if (e.contains("emoji_at")) {
+      emoji_spot spot;
+      std::string why;
+      if (!e["emoji_at"].is_object()) {
+        why = "is not an object";
+      } else if (read_fraction(e["emoji_at"], "x", spot.x, why) &&
+                 read_fraction(e["emoji_at"], "y", spot.y, why)) {
+        read_fraction(e["emoji_at"], "scale", spot.scale, why, true, 2);
+      }
+      if (!why.empty()) {
+        skip("\"emoji_at\" " + why);
+        continue;
+      }
+      d.emoji_at = spot;
+    }
+    const bool emoji_optional = !d.drawings.empty() && !e.contains("emoji");
+    if (!emoji_optional && (!e.contains("emoji") || !e["emoji"].is_array())) {
       skip("\"emoji\" should be a list of one to three emoji");
       continue;
     }
     bool bad_emoji = false;
-    for (const auto& em : e["emoji"]) {
+    for (const auto& em : emoji_optional ? nlohmann::json::array() : e["emoji"]) {
       if (!em.is_string() || em.get<std::string>().empty()) {
         bad_emoji = true;
         break;
@@ -220,8 +300,8 @@ std::optional<pictures_file::contents> pictures_file::parse(std::string_view jso
         }
       }
     }
-    if (d.emoji.empty() && d.shapes.empty()) {
-      skip("nothing to draw (no emoji, no shapes)");
+    if (d.emoji.empty() && d.shapes.empty() && d.drawings.empty()) {
+      skip("nothing to draw (no emoji, no shapes, no drawings)");
       continue;
     }
     for (const auto& [key, value] : e.items()) {
