@@ -12,6 +12,7 @@
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
 #include "game/scenes/scene_base.h"
+#include "game/shell/text_size.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
 
@@ -31,6 +32,11 @@ struct metrics {
 // The bottom 130 pixels stay free for the banner.
 constexpr metrics kPhone{1080, 1920, 160, 900, 460, 280, 960, 126, 22, 46, 42, false};
 constexpr metrics kTablet{1536, 2048, 180, 1200, 720, 300, 660, 170, 36, 50, 44, true};
+// With large text the picture gives up height to the question (five lines of the longest) and to
+// the options (two lines on a phone, four in a tablet's columns). The text size is only changed
+// on the home menu, so a play is always built for the size it is drawn at.
+constexpr metrics kPhoneLarge{1080, 1920, 160, 900, 340, 340, 960, 140, 18, 46, 42, false};
+constexpr metrics kTabletLarge{1536, 2048, 180, 1200, 520, 300, 660, 280, 36, 50, 44, true};
 
 }  // namespace
 
@@ -40,7 +46,8 @@ void game_scene::register_scenes(engine::world& w) {
 }
 
 void game_scene::build(engine::scene& s, bool tablet) {
-  const metrics& m = tablet ? kTablet : kPhone;
+  const bool large = text_size::stored_large();
+  const metrics& m = tablet ? (large ? kTabletLarge : kTablet) : (large ? kPhoneLarge : kPhone);
   scene_base::begin(s, {m.width, m.height});
   auto& res = s.world().app().resources();
   engine::ui_builder ui(s);
