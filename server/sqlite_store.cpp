@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "server/group_committer.h"
+#include "server/wal_write_buffer.h"
 
 namespace {
 
@@ -157,14 +158,14 @@ bool upgrade(sqlite3* db) {
   return exec(db, "DROP TABLE IF EXISTS apps");
 }
 
-sqlite3* open_connection(const std::string& file, int busy_ms = 10000) {
+sqlite3* open_connection(const std::string& file, const char* layer = nullptr) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, layer) !=
       SQLITE_OK) {
     sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, busy_ms);
+  sqlite3_busy_timeout(db, 10000);
   // A larger cache: the index of a million players stays in memory.
   exec(db, "PRAGMA cache_size=-65536");
   return db;
@@ -237,7 +238,8 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   if (s->lock_fd_ < 0 || ::flock(s->lock_fd_, LOCK_EX | LOCK_NB) != 0)
     return fail("another scoreboard server is using " + file +
                 ": a SQLite file serves one server process; for more, use PostgreSQL");
-  s->writer_.db = open_connection(file);
+  // The writer's log goes out one system call a commit (see wal_write_buffer).
+  s->writer_.db = open_connection(file, wal_write_buffer::install());
   if (!s->writer_.db) return fail("cannot open the scoreboard database " + file);
   // The writer is the only connection that changes the file, so its cache stays good from one
   // batch to the next: it keeps the players' rows and the users' index (a quarter GB at most)
@@ -308,10 +310,12 @@ bool sqlite_store::apply_counts() {
 void sqlite_store::checkpoint_loop() {
   std::unique_lock lock(checkpoint_mutex_);
   while (!stopping_) {
-    checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stopping_; });
+    checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
     lock.unlock();
     // PASSIVE copies what no reader still needs, beside the writer, without waiting for anyone.
-    // Under a steady load the log is never found empty, so it would only grow: past 64 MB the
+    // Often, in small bites: each copy ends with a sync of the database file, and a large one
+    // holds up the sync of the writer's next commit behind it. Under a steady load the log is
+    // never found empty, so it would only grow: past 16,384 frames (16 MB of 1 KB pages) the
     // writer, between two batches, finishes the copy (RESTART, a moment's wait for the readers)
     // and its next batch starts the log again from its beginning.
     int log_frames = 0, copied = 0;
