@@ -25,8 +25,8 @@ TEST(instances_test, two_servers_behind_haproxy_share_one_postgresql) {
   ASSERT_TRUE(pg.ok()) << pg.error;
   const std::vector<std::string> env{"SCOREBOARD_APPS=key:secret"};
   const std::string bin = SC_BUILD_DIR "/bin/scoreboard-server";
-  child_process one({bin, "--db", pg.url(), "--port", "0"}, env);
-  child_process two({bin, "--db", pg.url(), "--port", "0"}, env);
+  child_process one({bin, "--db", pg.url(), "--port", "0", "--trusted-proxy", "127.0.0.1"}, env);
+  child_process two({bin, "--db", pg.url(), "--port", "0", "--trusted-proxy", "127.0.0.1"}, env);
   const int port_one = port_of(one), port_two = port_of(two);
   ASSERT_GT(port_one, 0);
   ASSERT_GT(port_two, 0);
@@ -39,7 +39,7 @@ TEST(instances_test, two_servers_behind_haproxy_share_one_postgresql) {
                      << "frontend scoreboard\n  bind 127.0.0.1:" << front
                      << "\n  default_backend instances\n"
                      << "backend instances\n  balance roundrobin\n"
-                     << "  option httpchk GET /health\n"
+                     << "  option httpchk GET /health\n  option forwardfor\n"
                      << "  http-response set-header X-Served-By %s\n"
                      << "  server one 127.0.0.1:" << port_one << " check inter 200ms\n"
                      << "  server two 127.0.0.1:" << port_two << " check inter 200ms\n";
@@ -65,6 +65,14 @@ TEST(instances_test, two_servers_behind_haproxy_share_one_postgresql) {
     EXPECT_EQ(a.body["scores"].dump(), R"([{"user":"Ada","value":7.0}])");
   }
   EXPECT_TRUE(read_elsewhere) << "every read went to " << wrote_at;
+  // A rank, counted in the database, reads the same through either instance.
+  for (int i = 0; i < 2; ++i) {
+    signed_client c("127.0.0.1", front);
+    auto r = c.call("/rank", {{"game", "G"}, {"user", "Ada"}});
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(r.body["rank"], 1);
+    EXPECT_EQ(r.body["players"], 1);
+  }
 
   // Replay protection lives in the database: a request taken by one is refused by the other.
   const std::string body = R"({"game":"G","max":3})";
