@@ -708,6 +708,35 @@ void draw_snow(raster& c, dice& d) {
   c.apply_colour(white, 0.85f);
 }
 
+// The Australian high country: broad, rounded snowy tops above the tree line and twisted snow
+// gums below, no alpine spires.
+void draw_high_country(raster& c, dice& d) {
+  constexpr float hz = 260;
+  c.fill(vertical_ramp(0, hz, {{0, hex(0x8FBDE6)}, {1, hex(0xEEF5FB)}}));
+  scenery::cloud(c, d.roll(80, 200), d.roll(40, 70), 18, 0.8f);
+  c.add_polygon(scenery::ridge(hz + 4, [](float x) {
+    return hz - 40 - 70 * std::exp(-std::pow((x - 360) / 170, 2.0f)) -
+           25 * std::exp(-std::pow((x - 100) / 120, 2.0f)) - 4 * std::sin(x * 0.03f);
+  }));
+  c.apply_paint(vertical(hz - 120, white, hz, hex(0xD8E4F0)));
+  // Rock showing through on the windward slopes.
+  for (int i = 0; i < 14; ++i) {
+    const float x = d.roll(200, 560);
+    c.add_ellipse(x, hz - 30 - 50 * std::exp(-std::pow((x - 360) / 170, 2.0f)) + d.roll(0, 20),
+                  d.roll(6, 16), d.roll(1.5f, 3));
+  }
+  c.apply_colour(hex(0x8E9AAA), 0.5f);
+  c.add_polygon(
+      scenery::ridge(pic_h + 2, [](float x) { return hz - 4 + 8 * std::sin(x * 0.01f + 1); }));
+  c.apply_paint(vertical(hz, hex(0xF6FAFF), pic_h, hex(0xD6E3F0)));
+  scenery::gum_tree(c, d, d.roll(40, 90), pic_h - 10, 170, hex(0xE8E2EA), hex(0x5E7A5E),
+                    hex(0x88A280));
+  scenery::gum_tree(c, d, d.roll(560, 610), pic_h - 30, 140, hex(0xE2DCE6), hex(0x5E7A5E),
+                    hex(0x88A280));
+  for (int i = 0; i < 120; ++i) c.add_disc(d.roll(0, pic_w), d.roll(0, pic_h), d.roll(0.8f, 2.0f));
+  c.apply_colour(white, 0.8f);
+}
+
 void draw_parchment(raster& c, dice& d) {
   const std::uint32_t seed = static_cast<std::uint32_t>(d.state());
   c.fill([&](float x, float y) {
@@ -916,7 +945,8 @@ const std::vector<point>& tasmania_outline() {
   return outline;
 }
 
-void draw_map(raster& c, dice& d) {
+// The map; with `states`, the borders of the states and territories drawn on it.
+void map_scene(raster& c, dice& d, bool states) {
   const std::uint32_t seed = static_cast<std::uint32_t>(d.state());
   c.fill([&](float x, float y) {
     const float n = dice::noise(x / 50, y / 50, seed);
@@ -954,6 +984,18 @@ void draw_map(raster& c, dice& d) {
   ring.push_back(tas.front());
   c.add_stroke(ring, 1.6f);
   c.apply_colour(hex(0x9B7A4A), 0.8f);
+  if (states) {
+    // The straight borders of the surveys and the Murray between New South Wales and Victoria.
+    const std::vector<std::vector<point>> borders = {
+        {{129.0f, -14.9f}, {129.0f, -31.7f}},
+        {{129.0f, -26.0f}, {141.0f, -26.0f}},
+        {{138.0f, -16.7f}, {138.0f, -26.0f}},
+        {{141.0f, -26.0f}, {141.0f, -38.0f}},
+        {{141.0f, -29.0f}, {148.9f, -29.0f}, {151.0f, -28.8f}, {153.4f, -28.2f}},
+        {{141.0f, -34.0f}, {143.5f, -35.3f}, {146.0f, -36.0f}, {148.2f, -36.8f}, {149.9f, -37.5f}}};
+    for (const auto& line : borders) c.add_stroke(project(line, -3, -3), 1.4f);
+    c.apply_colour(hex(0x9B7A4A), 0.75f);
+  }
   // Compass rose.
   const point rose{585, 340};
   c.add_polygon(raster::star_points(rose.x, rose.y, 34, 7, 4, -pi / 2));
@@ -962,6 +1004,14 @@ void draw_map(raster& c, dice& d) {
   c.apply_colour(hex(0xC9A46A), 0.9f);
   c.add_polygon({{rose.x, rose.y - 34}, {rose.x + 7, rose.y - 7}, {rose.x - 7, rose.y - 7}});
   c.apply_colour(hex(0xB5473C));
+}
+
+void draw_map(raster& c, dice& d) {
+  map_scene(c, d, false);
+}
+
+void draw_states_map(raster& c, dice& d) {
+  map_scene(c, d, true);
 }
 
 void draw_river(raster& c, dice& d) {
@@ -1086,6 +1136,8 @@ const std::map<std::string, scene_painter, std::less<>>& scenes() {
       {"kitchen", draw_kitchen},
       {"parliament", draw_parliament},
       {"map", draw_map},
+      {"states_map", draw_states_map},
+      {"high_country", draw_high_country},
       {"river", draw_river},
       {"mountain", draw_mountain},
       {"island", draw_island}};

@@ -259,6 +259,26 @@ void sea_stacks(raster& c, const frame& f, dice& d) {
   }
 }
 
+void surfboards(raster& c, const frame& f, dice&) {
+  // Three boards stood up in the sand, leaning a little, each with its stripe and fin.
+  const std::array<std::array<rgb, 2>, 3> colours = {{{hex(0xF2F0E8), hex(0x2E8AC8)},
+                                                      {hex(0xF6C84A), hex(0xD8483A)},
+                                                      {hex(0x6EC8C0), hex(0xF2F0E8)}}};
+  for (int n = 0; n < 3; ++n) {
+    const float u = -0.22f + 0.22f * static_cast<float>(n),
+                lean = 0.05f * static_cast<float>(n - 1);
+    const float top = 1.0f - 0.08f * static_cast<float>(n % 2);
+    f.ellipse(c, u + lean * 0.5f, top * 0.5f, 0.085f, top * 0.5f, -lean);
+    c.apply_colour(colours[static_cast<std::size_t>(n)][0]);
+    f.stroke(c, {{u + lean * 0.08f, 0.05f}, {u + lean * 0.95f, top * 0.95f}}, 0.018f, 0.012f);
+    c.apply_colour(colours[static_cast<std::size_t>(n)][1]);
+    f.ellipse(c, u + lean * 0.5f + 0.04f, top * 0.55f, 0.03f, top * 0.4f, -lean);
+    c.apply_colour(white, 0.25f);
+  }
+  f.ellipse(c, 0, 0.01f, 0.38f, 0.035f);
+  c.apply_colour(hex(0xC9AE7E), 0.9f);
+}
+
 void arch_bridge(raster& c, const frame& f, dice&) {
   // The single steel arch of two chords with its truss, the deck hung from it and the granite
   // pylons at both ends.
@@ -1146,6 +1166,7 @@ const std::map<std::string, painter, std::less<>>& pieces() {
       {"quokka", quokka},
       {"salt_lake", salt_lake},
       {"sea_stacks", sea_stacks},
+      {"surfboards", surfboards},
       {"tall_ship", tall_ship},
       {"tasmanian_devil", tasmanian_devil},
       {"three_sisters", three_sisters},
