@@ -147,13 +147,15 @@ const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) SELECT $1, $2, "
     "$3::float8, nextval('best_scores_reached'), $3::float8, $4::bigint WHERE NOT $5::boolean OR "
     "$3::float8 <= $6::float8 ON CONFLICT DO NOTHING RETURNING best";
+// A batch's changes of the counts in two statements, whatever their number: arrays of boards,
+// levels, keys and changes, in the order of the keys (so writers take the rows in one order).
 const char* const count_sql =
-    "INSERT INTO score_counts (board, level, key, players) VALUES ($1, $2::int, $3::float8, "
-    "$4::bigint) ON CONFLICT (board, level, key) DO UPDATE SET players = score_counts.players + "
-    "excluded.players";
+    "INSERT INTO score_counts (board, level, key, players) SELECT * FROM unnest($1::text[], "
+    "$2::int[], $3::float8[], $4::bigint[]) ON CONFLICT (board, level, key) DO UPDATE SET "
+    "players = score_counts.players + excluded.players";
 const char* const uncount_sql =
-    "DELETE FROM score_counts WHERE board = $1 AND level = $2::int AND key = $3::float8 AND "
-    "players <= 0";
+    "DELETE FROM score_counts WHERE players <= 0 AND (board, level, key) IN (SELECT * FROM "
+    "unnest($1::text[], $2::int[], $3::float8[]))";
 // One statement: the player's row, then the counts above it in bands and within its band
 // (32 bests wide: $3), the ties reached earlier, and the board's players.
 const char* const rank_sql =
@@ -349,14 +351,41 @@ score_store::outcome postgres_store::raise(connection& c, score s) {
 }
 
 bool postgres_store::apply_counts(connection& c) {
-  bool ok = true;
+  // Array literals: each board in double quotes, its quotes and backslashes escaped.
+  std::string boards = "{", levels = "{", keys = "{", changes = "{";
+  std::string gone_boards = "{", gone_levels = "{", gone_keys = "{";
+  auto append = [](std::string& list, const std::string& item) {
+    if (list.size() > 1) list += ',';
+    list += item;
+  };
+  auto quoted = [](const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+      if (ch == '"' || ch == '\\') out += '\\';
+      out += ch;
+    }
+    return out + '"';
+  };
+  bool any = false, any_gone = false;
   for (const auto& [key, change] : c.counts) {
     if (change == 0) continue;
-    const std::string level = std::to_string(key.level);
-    ok = run(c, count_sql, {key.board, level, number(key.key), std::to_string(change)}).ok() && ok;
-    if (change < 0) ok = run(c, uncount_sql, {key.board, level, number(key.key)}).ok() && ok;
+    any = true;
+    append(boards, quoted(key.board));
+    append(levels, std::to_string(key.level));
+    append(keys, number(key.key));
+    append(changes, std::to_string(change));
+    if (change < 0) {
+      any_gone = true;
+      append(gone_boards, quoted(key.board));
+      append(gone_levels, std::to_string(key.level));
+      append(gone_keys, number(key.key));
+    }
   }
   c.counts.clear();
+  if (!any) return true;
+  bool ok = run(c, count_sql, {boards + '}', levels + '}', keys + '}', changes + '}'}).ok();
+  if (ok && any_gone)
+    ok = run(c, uncount_sql, {gone_boards + '}', gone_levels + '}', gone_keys + '}'}).ok();
   return ok;
 }
 

@@ -173,6 +173,22 @@ TEST_P(store_engines_test, a_rank_counts_the_better_bests_and_the_ties_reached_e
   for (const auto& c : cases) EXPECT_EQ(rank_of(c.who), c.after) << c.who;
 }
 
+TEST_P(store_engines_test, boards_named_with_quotes_commas_and_braces_are_counted_like_any) {
+  const std::string board = "a \"b\\c\", {d}";
+  for (auto [who, value] : {std::pair{"p", 4}, {"q", 6}}) {
+    score_store::score s;
+    s.board = board;
+    s.user = who;
+    s.value = value;
+    ASSERT_EQ(store->add_score(s, nullptr), score_store::outcome::done);
+  }
+  bool failed = true;
+  const auto st = store->rank(board, "p", &failed);
+  ASSERT_TRUE(st);
+  EXPECT_EQ(st->rank, 2);
+  EXPECT_EQ(st->players, 2);
+}
+
 // A database from before the counts (its rows of counts gone here) gets them at its next open.
 TEST_P(store_engines_test, a_database_without_counts_gets_them_when_opened) {
   for (auto [who, value] : {std::pair{"a", 3}, {"b", 8}, {"c", 8}, {"d", 1}})
