@@ -146,8 +146,7 @@ void home_script::exit_game() {
 
 void home_script::show_credits_info() {
   sound_manager::Instance->play(sound_effect::tap);
-  sound_manager::Instance->show_warning("Music Credit",
-                                        sound_manager::Instance->music_credit_line());
+  sound_manager::Instance->show_credits();
 }
 
 void home_script::info_event() {

@@ -54,9 +54,15 @@ sound_manager& shell_object::build(engine::scene& s) {
   sm.music_credit = cfg.get("music_credit");
   for (int i = 0; i < 6; ++i)
     sm.music_credit_translations.push_back(cfg.get("music_credit_" + std::to_string(i), ""));
+  sm.picture_credit = cfg.get("picture_credit", "");
+  for (int i = 0; i < 6; ++i)
+    sm.picture_credit_translations.push_back(cfg.get("picture_credit_" + std::to_string(i), ""));
 
   // Message panel: heading, text, OK.
-  auto& msg = modal(ui, "MessagePanel", &root, sm.warning_panel, 900);
+  // The credits (music, then pictures) are the longest message; they get a taller card.
+  sm.message_card_height = 900;
+  sm.credits_card_height = 1400;
+  auto& msg = modal(ui, "MessagePanel", &root, sm.warning_panel, sm.message_card_height);
   sm.heading = &ui.label("MessageHeading", &msg, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "", 64,
                          theme::night);
   sm.heading->bold = true;

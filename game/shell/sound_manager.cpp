@@ -1,7 +1,9 @@
 #include "game/shell/sound_manager.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/app/app.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/check.h"
+#include "engine/core/game_object.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/text_label.h"
@@ -24,6 +26,8 @@ void sound_manager::describe(engine::field_list& f) {
   f.add("hint_panel", hint_panel);
   f.add("music_credit", music_credit);
   f.add("music_credit_translations", music_credit_translations);
+  f.add("picture_credit", picture_credit);
+  f.add("picture_credit_translations", picture_credit_translations);
 }
 
 void sound_manager::register_class(engine::app& a) {
@@ -111,7 +115,20 @@ void sound_manager::change_back_music(int index) {
 void sound_manager::show_warning(std::string heading_txt, std::string msg) {
   heading->text = std::move(heading_txt);
   txt->text = std::move(msg);
+  set_message_card_height(message_card_height);
   warning_panel->set_active(true);
+}
+
+void sound_manager::show_credits() {
+  show_warning("Music Credit", credits_text());
+  set_message_card_height(credits_card_height);
+}
+
+void sound_manager::set_message_card_height(float height) {
+  engine::game_object* card = txt->object().parent();
+  SC_FAIL_IF(card == nullptr, "the message text has no card to size; it keeps its height");
+  card->layout().offset_min.y = -height / 2;
+  card->layout().offset_max.y = height / 2;
 }
 
 void sound_manager::hide_warning() {
@@ -162,7 +179,7 @@ std::string sound_manager::get_name_translation(int index) const {
 
 void sound_manager::show_info() {
   play(sound_effect::tap);
-  show_warning("Music Credit", music_credit_line());
+  show_credits();
 }
 
 std::string sound_manager::music_credit_line() const {
@@ -171,4 +188,15 @@ std::string sound_manager::music_credit_line() const {
       !music_credit_translations[static_cast<std::size_t>(language)].empty())
     return music_credit_translations[static_cast<std::size_t>(language)];
   return music_credit;
+}
+
+std::string sound_manager::credits_text() const {
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
+  std::string pictures = picture_credit;
+  if (language >= 0 && language < static_cast<int>(picture_credit_translations.size()) &&
+      !picture_credit_translations[static_cast<std::size_t>(language)].empty())
+    pictures = picture_credit_translations[static_cast<std::size_t>(language)];
+  const std::string music = music_credit_line();
+  if (pictures.empty()) return music;
+  return music.empty() ? pictures : music + "\n\n" + pictures;
 }

@@ -37,6 +37,14 @@ class sound_manager : public engine::component {
   std::string music_credit;
   // The same line in each UI language, by language index; a missing one falls back to the above.
   std::vector<std::string> music_credit_translations;
+  // The pictures' credit: ours, drawn partly from the emoji font's artwork under its licence, and
+  // what a question's credit link opens. Per language as the music credit.
+  std::string picture_credit;
+  std::vector<std::string> picture_credit_translations;
+  // The message card's height for an ordinary message and for the credits, which run longer; the
+  // card is set to one or the other each time it is shown.
+  float message_card_height = 900;
+  float credits_card_height = 900;
 
   // The bound handler: the effect by its index, as scenes and scenario files give it.
   void play_sound(int index);
@@ -55,9 +63,16 @@ class sound_manager : public engine::component {
   void show_info();
   // The music credit line in the stored language.
   std::string music_credit_line() const;
+  // The whole credits message in the stored language: the music credit line, then the pictures'.
+  std::string credits_text() const;
+  // Shows the credits in the message panel, its card as tall as the credits need. No sound.
+  void show_credits();
 
  protected:
   void awake() override;
+
+ private:
+  void set_message_card_height(float height);
   void on_destroy() override;
 
  private:
