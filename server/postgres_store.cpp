@@ -200,6 +200,18 @@ std::unique_ptr<postgres_store::connection> postgres_store::connect(std::string*
 std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std::string* error) {
   std::unique_ptr<postgres_store> s(new postgres_store);
   s->url_ = url;
+  postgres_store* self = s.get();
+  s->readers_ = std::make_unique<reader_pool<connection>>(max_readers, [self] {
+    std::string why;
+    auto c = self->connect(&why);
+    if (!c) {
+      std::fprintf(stderr, "scoreboard: %s", why.c_str());
+      return c;
+    }
+    // A reader writes only reads' nonces, which need not wait for the disk.
+    exec(*c, "SET synchronous_commit TO off");
+    return c;
+  });
   for (int i = 0; i < writer_count; ++i) {
     auto c = s->connect(error);
     if (!c) return nullptr;
@@ -210,7 +222,6 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
     return nullptr;
   }
   s->last_purge_ms_.assign(writer_count, 0);
-  postgres_store* self = s.get();
   s->committer_ = std::make_unique<group_committer>(
       writer_count, 1024, [self](int w, const std::vector<group_committer::write*>& batch) {
         auto& c = *self->writers_[w];
@@ -241,48 +252,6 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
 
 postgres_store::~postgres_store() {
   committer_.reset();
-}
-
-std::unique_ptr<postgres_store::connection> postgres_store::borrow() {
-  std::unique_lock lock(readers_mutex_);
-  for (;;) {
-    if (!idle_readers_.empty()) {
-      auto c = std::move(idle_readers_.back());
-      idle_readers_.pop_back();
-      return c;
-    }
-    if (readers_open_ < max_readers) {
-      ++readers_open_;
-      lock.unlock();
-      std::string error;
-      auto c = connect(&error);
-      // A reader writes only reads' nonces, which need not wait for the disk.
-      if (c) exec(*c, "SET synchronous_commit TO off");
-      lock.lock();
-      if (c) return c;
-      std::fprintf(stderr, "scoreboard: %s", error.c_str());
-      --readers_open_;
-      return nullptr;
-    }
-    reader_free_.wait(lock);
-  }
-}
-
-void postgres_store::give_back(std::unique_ptr<connection> c) {
-  {
-    std::lock_guard lock(readers_mutex_);
-    idle_readers_.push_back(std::move(c));
-  }
-  reader_free_.notify_one();
-}
-
-template <typename F>
-auto postgres_store::with_reader(F f) -> decltype(f(std::declval<connection&>())) {
-  auto c = borrow();
-  if (!c) return {};
-  auto out = f(*c);
-  give_back(std::move(c));
-  return out;
 }
 
 void postgres_store::write(std::optional<nonce> n, std::function<outcome(connection&)> body,
@@ -392,7 +361,7 @@ bool postgres_store::apply_counts(connection& c) {
 std::optional<score_store::standing> postgres_store::rank(const std::string& board,
                                                           const std::string& player, bool* failed) {
   *failed = false;
-  auto c = borrow();
+  auto c = readers_->borrow();
   if (!c) return *failed = true, std::nullopt;
   std::optional<standing> out;
   auto r = run(*c, rank_sql, {board, player, number(band_width)});
@@ -400,7 +369,7 @@ std::optional<score_store::standing> postgres_store::rank(const std::string& boa
     *failed = true;
   else if (r.rows() == 1)
     out = standing{r.integer(0, 1) + r.integer(0, 2) + 1, r.integer(0, 3), r.real(0, 0)};
-  give_back(std::move(c));
+  readers_->give_back(std::move(c));
   return out;
 }
 
@@ -422,7 +391,7 @@ void postgres_store::add_report_async(report r, std::optional<nonce> n, done_fn 
 }
 
 std::optional<std::vector<score_store::report_group>> postgres_store::report_groups() {
-  return with_reader([&](connection& c) -> std::optional<std::vector<report_group>> {
+  return readers_->with([&](connection& c) -> std::optional<std::vector<report_group>> {
     auto r = run(c, "SELECT language, image, reason, text FROM reports ORDER BY id DESC", {});
     if (!r.ok()) return std::nullopt;
     std::vector<std::array<std::string, 4>> rows;
@@ -439,7 +408,7 @@ void postgres_store::add_score_async(score s, std::optional<nonce> n, done_fn do
 }
 
 score_store::outcome postgres_store::spend(const nonce& n) {
-  return with_reader([&](connection& c) {
+  return readers_->with([&](connection& c) {
     auto r = run(c, spend_sql, {n.api_key, n.value, std::to_string(n.expires_ms)});
     if (!r.ok()) return outcome::failed;
     // About once a second one of the spenders takes a bounded bite of the expired ones.
@@ -456,7 +425,7 @@ score_store::outcome postgres_store::spend(const nonce& n) {
 
 std::optional<std::vector<score_store::ranked>> postgres_store::top(const std::string& board,
                                                                     int max) {
-  return with_reader([&](connection& c) -> std::optional<std::vector<ranked>> {
+  return readers_->with([&](connection& c) -> std::optional<std::vector<ranked>> {
     auto r = run(c, top_sql, {board, std::to_string(max)});
     if (!r.ok()) return std::nullopt;
     std::vector<ranked> out;
@@ -466,7 +435,7 @@ std::optional<std::vector<score_store::ranked>> postgres_store::top(const std::s
 }
 
 std::optional<double> postgres_store::best(const std::string& board, const std::string& player) {
-  return with_reader([&](connection& c) -> std::optional<double> {
+  return readers_->with([&](connection& c) -> std::optional<double> {
     auto r =
         run(c, "SELECT best FROM best_scores WHERE board = $1 AND player = $2", {board, player});
     if (!r.ok() || r.rows() == 0) return std::nullopt;
@@ -475,7 +444,7 @@ std::optional<double> postgres_store::best(const std::string& board, const std::
 }
 
 std::optional<score_store::registration> postgres_store::registered(const std::string& name) {
-  return with_reader([&](connection& c) -> std::optional<registration> {
+  return readers_->with([&](connection& c) -> std::optional<registration> {
     auto r = run(c, registered_sql, {name});
     if (!r.ok() || r.rows() == 0) return std::nullopt;
     return registration{r.text(0, 0), r.integer(0, 1)};
@@ -483,7 +452,7 @@ std::optional<score_store::registration> postgres_store::registered(const std::s
 }
 
 long long postgres_store::user_count() {
-  return with_reader([&](connection& c) {
+  return readers_->with([&](connection& c) {
     auto r = run(c, "SELECT COUNT(*) FROM users", {});
     return r.ok() && r.rows() == 1 ? r.integer(0, 0) : 0LL;
   });
@@ -491,7 +460,7 @@ long long postgres_store::user_count() {
 
 bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector<score>& scores) {
   // COPY streams the rows in; the best scores land unchecked, one row per player and board.
-  auto c = borrow();
+  auto c = readers_->borrow();
   if (!c) return false;
   auto copy = [&](const char* sql, auto&& each_line, std::size_t count) {
     {
@@ -540,7 +509,7 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
   ok = ok && exec(*c,
                   "SELECT setval('best_scores_reached', GREATEST((SELECT MAX(reached) FROM "
                   "best_scores), 1)); ANALYZE users; ANALYZE best_scores");
-  give_back(std::move(c));
+  readers_->give_back(std::move(c));
   return ok;
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/reader_pool.h"
 #include "server/score_store.h"
 
 struct pg_conn;
@@ -51,10 +52,6 @@ class postgres_store : public score_store {
  private:
   postgres_store() = default;
   std::unique_ptr<connection> connect(std::string* error);
-  std::unique_ptr<connection> borrow();
-  void give_back(std::unique_ptr<connection> c);
-  template <typename F>
-  auto with_reader(F f) -> decltype(f(std::declval<connection&>()));
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
   outcome raise(connection& c, score s);
   bool apply_counts(connection& c);
@@ -64,8 +61,5 @@ class postgres_store : public score_store {
   std::vector<long long> last_purge_ms_;
   std::atomic<long long> reads_purged_ms_{0};
   std::unique_ptr<group_committer> committer_;
-  std::mutex readers_mutex_;
-  std::condition_variable reader_free_;
-  std::vector<std::unique_ptr<connection>> idle_readers_;
-  int readers_open_ = 0;
+  std::unique_ptr<reader_pool<connection>> readers_;
 };

@@ -258,6 +258,19 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
     statement q(s->writer_, "SELECT COALESCE(MAX(reached), 0) + 1 FROM best_scores");
     if (q.step() == SQLITE_ROW) s->next_reached_ = q.column_integer(0);
   }
+  s->readers_ = std::make_unique<reader_pool<connection>>(max_readers,
+                                                          [file]() -> std::unique_ptr<connection> {
+                                                            auto c = std::make_unique<connection>();
+                                                            c->db = open_connection(file);
+                                                            if (!c->db) return nullptr;
+                                                            // No mapping for readers: a reader that
+                                                            // finds the log changed since its last
+                                                            // read drops its whole mapping and
+                                                            // faults every page in again, which
+                                                            // cost more than reading them.
+                                                            exec(c->db, "PRAGMA query_only=1");
+                                                            return c;
+                                                          });
   s->checkpointer_.db = open_connection(file);
   if (!s->checkpointer_.db) return fail("cannot open the scoreboard database " + file);
   s->checkpoint_thread_ = std::thread([self = s.get()] { self->checkpoint_loop(); });
@@ -336,53 +349,11 @@ sqlite_store::~sqlite_store() {
     checkpoint_thread_.join();
   }
   committer_.reset();
-  idle_readers_.clear();
+  if (readers_) readers_->clear();
   // The lock goes last: closing any descriptor of the file drops this process's SQLite locks too.
   writer_.close();
   checkpointer_.close();
   if (lock_fd_ >= 0) ::close(lock_fd_);
-}
-
-std::unique_ptr<sqlite_store::connection> sqlite_store::borrow() {
-  std::unique_lock lock(readers_mutex_);
-  for (;;) {
-    if (!idle_readers_.empty()) {
-      auto c = std::move(idle_readers_.back());
-      idle_readers_.pop_back();
-      return c;
-    }
-    if (readers_open_ < max_readers) {
-      ++readers_open_;
-      lock.unlock();
-      auto c = std::make_unique<connection>();
-      c->db = open_connection(file_);
-      // No mapping for readers: a reader that finds the log changed since its last read drops
-      // its whole mapping and faults every page in again, which cost more than reading them.
-      if (c->db) exec(c->db, "PRAGMA query_only=1");
-      lock.lock();
-      if (c->db) return c;
-      --readers_open_;
-      return nullptr;
-    }
-    reader_free_.wait(lock);
-  }
-}
-
-void sqlite_store::give_back(std::unique_ptr<connection> c) {
-  {
-    std::lock_guard lock(readers_mutex_);
-    idle_readers_.push_back(std::move(c));
-  }
-  reader_free_.notify_one();
-}
-
-template <typename F>
-auto sqlite_store::with_reader(F f) -> decltype(f(std::declval<connection&>())) {
-  auto c = borrow();
-  if (!c) return {};
-  auto out = f(*c);
-  give_back(std::move(c));
-  return out;
 }
 
 void sqlite_store::write(std::optional<nonce> n, std::function<outcome(connection&)> body,
@@ -474,7 +445,7 @@ score_store::outcome sqlite_store::spend(const nonce& n) {
 
 std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::string& board,
                                                                   int max) {
-  return with_reader([&](connection& c) -> std::optional<std::vector<ranked>> {
+  return readers_->with([&](connection& c) -> std::optional<std::vector<ranked>> {
     std::vector<ranked> out;
     statement q(c, top_sql);
     q.text(1, board).integer(2, max);
@@ -488,7 +459,7 @@ std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::str
 std::optional<score_store::standing> sqlite_store::rank(const std::string& board,
                                                         const std::string& player, bool* failed) {
   *failed = false;
-  auto c = borrow();
+  auto c = readers_->borrow();
   if (!c) return *failed = true, std::nullopt;
   std::optional<standing> out;
   {
@@ -508,7 +479,7 @@ std::optional<score_store::standing> sqlite_store::rank(const std::string& board
       *failed = true;
     }
   }
-  give_back(std::move(c));
+  readers_->give_back(std::move(c));
   return out;
 }
 
@@ -533,7 +504,7 @@ void sqlite_store::add_report_async(report r, std::optional<nonce> n, done_fn do
 }
 
 std::optional<std::vector<score_store::report_group>> sqlite_store::report_groups() {
-  return with_reader([&](connection& c) -> std::optional<std::vector<report_group>> {
+  return readers_->with([&](connection& c) -> std::optional<std::vector<report_group>> {
     std::vector<std::array<std::string, 4>> rows;
     statement q(c, "SELECT language, image, reason, text FROM reports ORDER BY id DESC");
     int rc;
@@ -545,7 +516,7 @@ std::optional<std::vector<score_store::report_group>> sqlite_store::report_group
 }
 
 std::string sqlite_store::top_plan() {
-  return with_reader([&](connection& c) {
+  return readers_->with([&](connection& c) {
     std::string plan;
     statement q(c,
                 "EXPLAIN QUERY PLAN SELECT player, best FROM best_scores WHERE board = ? ORDER "
@@ -556,7 +527,7 @@ std::string sqlite_store::top_plan() {
 }
 
 std::optional<double> sqlite_store::best(const std::string& board, const std::string& player) {
-  return with_reader([&](connection& c) -> std::optional<double> {
+  return readers_->with([&](connection& c) -> std::optional<double> {
     statement q(c, "SELECT best FROM best_scores WHERE board = ? AND player = ?");
     q.text(1, board).text(2, player);
     if (q.step() == SQLITE_ROW) return q.column_real(0);
@@ -565,7 +536,7 @@ std::optional<double> sqlite_store::best(const std::string& board, const std::st
 }
 
 std::optional<score_store::registration> sqlite_store::registered(const std::string& name) {
-  return with_reader([&](connection& c) -> std::optional<registration> {
+  return readers_->with([&](connection& c) -> std::optional<registration> {
     statement q(c, registered_sql);
     q.text(1, name);
     if (q.step() == SQLITE_ROW) return registration{q.column_text(0), q.column_integer(1)};
@@ -574,7 +545,7 @@ std::optional<score_store::registration> sqlite_store::registered(const std::str
 }
 
 long long sqlite_store::user_count() {
-  return with_reader([&](connection& c) {
+  return readers_->with([&](connection& c) {
     statement q(c, "SELECT COUNT(*) FROM users");
     return q.step() == SQLITE_ROW ? q.column_integer(0) : 0LL;
   });

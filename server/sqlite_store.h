@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/nonce_set.h"
+#include "server/reader_pool.h"
 #include "server/score_store.h"
 
 struct sqlite3;
@@ -55,10 +56,6 @@ class sqlite_store : public score_store {
 
  private:
   sqlite_store() = default;
-  std::unique_ptr<connection> borrow();
-  void give_back(std::unique_ptr<connection> c);
-  template <typename F>
-  auto with_reader(F f) -> decltype(f(std::declval<connection&>()));
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
   outcome raise(connection& c, score s);
   // Writes the batch's changes of the counts of players per best score (the writer's thread).
@@ -84,8 +81,5 @@ class sqlite_store : public score_store {
   std::thread checkpoint_thread_;
   std::atomic<long long> next_reached_{1};
   long long last_purge_ms_ = 0;
-  std::mutex readers_mutex_;
-  std::condition_variable reader_free_;
-  std::vector<std::unique_ptr<connection>> idle_readers_;
-  int readers_open_ = 0;
+  std::unique_ptr<reader_pool<connection>> readers_;
 };
