@@ -85,6 +85,7 @@ screenshots: build
 	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario docs/screenshots_panels.scenario \
 	  docs/screenshots_text_size.scenario
 	$(BUILD)/bin/quiz-scenario --out $(BUILD)/screens docs/all_variants.scenario
+	cp $(BUILD)/assets/contact-sheet.png docs/shots/pictures-contact-sheet.png
 
 # The game in a browser. `make web` installs emscripten and Chromium, builds the C libraries for
 # wasm from Debian's source packages into $(WEB_DEPS) (once), then the game into $(WEB).
