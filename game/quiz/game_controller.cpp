@@ -437,14 +437,18 @@ void game_controller::pause_game(engine::button* btn) {
   if (!btn || lives <= 0) return;
   auto* img = image_of(btn);
   auto* pulse = btn->object().get_component<engine::pulse_animation>();
+  auto* caption = label_under(btn);
   if (img && img->color.near(engine::color::red(), 0.0001f)) {
     img->color = default_color;
+    if (caption) caption->color = engine::color::white();
     if (pulse) pulse->set_enabled(false);
     start_routine(countdown());
     lock_btn = false;
     btn->object().scale() = {1, 1, 1};
   } else {
     if (img) img->color = engine::color::red();
+    // Black stands out from the pure red; white would not.
+    if (caption) caption->color = engine::color::black();
     if (pulse) pulse->set_enabled(true);
     stop_all_routines();
     lock_btn = true;
@@ -514,8 +518,9 @@ void game_controller::mark_option(engine::button* btn, bool right) {
   if (auto* img = image_of(btn)) img->color = right ? engine::color::green() : engine::color::red();
   for (std::size_t i = 0; i < 4; ++i) {
     if (opt_btn[i] != btn) continue;
-    // White on the bright green is hard to read: dark ink there, white on red.
-    const engine::color ink = right ? theme::ink : caption_color;
+    // White is hard to read on the bright green and on the pure red: dark ink on green, black on
+    // red (5.3:1, where white has 4:1).
+    const engine::color ink = right ? theme::ink : engine::color::black();
     if (auto* l = label_under(btn)) l->color = ink;
     if (auto* m = opt_mark[i]) {
       m->text = right ? "✓" : "✗";

@@ -72,8 +72,11 @@ void game_scene::build(engine::scene& s, bool tablet) {
   pause.object().add_component<engine::pulse_animation>().set_enabled(false);
   ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
                  theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"));
-  gc.time_txt = &ui.rich_label("TimeText", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
-                               "<sprite=1>\n01:00", 44, theme::paper);
+  // The clock stands on a darker ground, where its red at the time-out still reads.
+  auto& clock = ui.panel("ClockBackdrop", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
+                         theme::midnight, 24);
+  gc.time_txt = &ui.rich_label("TimeText", &clock, layout_rect::fill(), "<sprite=1>\n01:00", 44,
+                               theme::paper);
   gc.time_txt->sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
   auto& coins = ui.rich_label("CoinText", &bar, {{1, 0.5f}, {1, 0.5f}, {-260, -70}, {-24, 70}},
                               "<sprite=0>\n40", 44, theme::gold);

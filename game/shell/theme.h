@@ -12,6 +12,7 @@ struct theme {
   static constexpr engine::color ochre{0.72f, 0.33f, 0.08f, 1};     // primary buttons
   static constexpr engine::color eucalypt{0.15f, 0.48f, 0.39f, 1};  // secondary buttons
   static constexpr engine::color night{0.09f, 0.16f, 0.33f, 1};     // headers and bars
+  static constexpr engine::color midnight{0.03f, 0.04f, 0.10f, 1};  // behind the clock
   static constexpr engine::color option{0.18f, 0.36f, 0.66f, 1};    // answer buttons
   static constexpr engine::color shade{0, 0, 0, 0.55f};             // behind a panel
   static constexpr engine::color gold{0.98f, 0.78f, 0.18f, 1};      // coins, stars

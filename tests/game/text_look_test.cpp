@@ -5,14 +5,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
 #include "game/game_install.h"
+#include "game/quiz/game_controller.h"
 #include "game/scenes/launch_scene.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/text_size.h"
 #include "tests/engine/test_app.h"
 
@@ -65,8 +70,22 @@ TEST(contrast, the_measure_is_wcags) {
   EXPECT_NEAR(contrast({g, g, g, 1}, engine::color::white()), 4.48, 0.01);
 }
 
+// The labels of the loaded scenes (all of them, or the shown ones) whose text does not stand out
+// from what lies behind it by 4.5:1, each with its contrast.
+std::vector<std::string> low_contrast(engine::world& w, bool shown_only = false) {
+  std::vector<std::string> out;
+  for (auto* o : w.all_objects()) {
+    auto* l = o->get_component<engine::text_label>();
+    if (!l || (shown_only && !o->active_in_hierarchy())) continue;
+    const auto bg = behind(*o);
+    const double k = contrast(over(l->color, bg), bg);
+    if (k < 4.5) out.push_back(path_of(*o) + " \"" + l->text + "\" at " + std::to_string(k) + ":1");
+  }
+  return out;
+}
+
 // Every label of every scene, shared panels included, stands out from what lies behind it by 4.5:1
-// at least. The pictures' labels (the credit mark over a photo) are not laid on a colour of ours.
+// at least, as the scene is built.
 TEST(contrast, every_text_of_every_scene_stands_out_from_its_background) {
   for (const char* scene :
        {launch_scene::name, "TAB_HOME", "IOS_HOME_IPAD", "ANDROID_HOME", "IOS_HOME_PHONE",
@@ -75,18 +94,52 @@ TEST(contrast, every_text_of_every_scene_stands_out_from_its_background) {
     install_game(t.app());
     t.app().world().load_scene(scene);
     t.app().run_frame(1.0 / 60);
-    int labels = 0;
-    for (auto* o : t.app().world().all_objects()) {
-      auto* l = o->get_component<engine::text_label>();
-      if (!l) continue;
-      ++labels;
-      const auto bg = behind(*o);
-      const double k = contrast(over(l->color, bg), bg);
-      EXPECT_GE(k, 4.5) << scene << ": " << path_of(*o) << " \"" << l->text << "\" at " << k
-                        << ":1";
-    }
-    EXPECT_GT(labels, 10) << scene;
+    EXPECT_GT(t.app().world().find_components<engine::text_label>(true).size(), 10u) << scene;
+    for (auto& fault : low_contrast(t.app().world())) ADD_FAILURE() << scene << ": " << fault;
   }
+}
+
+// The colours a play gives its texts keep them readable: the options marked right (green) and
+// wrong (red), the pause button turned red, the clock turned red at the time-out.
+TEST(contrast, the_texts_of_a_play_stay_readable_in_every_state) {
+  testing_support::test_app t({}, {SC_BUILD_DIR "/assets", SC_SOURCE_DIR "/assets"});
+  install_game(t.app());
+  engine::prefs().set_int(pref_keys::playing_level, 2);  // a level without the hint panel
+  t.app().world().load_scene("IOS_IPAD");
+  t.run(0.3);
+  auto* gc = t.app().world().find_component<game_controller>();
+  ASSERT_NE(gc, nullptr);
+  ASSERT_EQ(gc->question_count_txt->text, "1/10");
+  // Options picked one by one until the right one, from another first option at each question,
+  // so that both marks show.
+  int green = 0, red = 0;
+  for (std::size_t first = 0; first < 3 && (green == 0 || red == 0); ++first) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      auto* b = gc->opt_btn[(first + k) % 4];
+      gc->select_event(b);
+      const auto c = b->object().get_component<engine::image>()->color;
+      const bool right = c.near(engine::color::green(), 0.0001f);
+      green += right;
+      red += c.near(engine::color::red(), 0.0001f);
+      for (auto& fault : low_contrast(t.app().world(), true))
+        ADD_FAILURE() << (right ? "right" : "wrong") << " option: " << fault;
+      if (right) break;
+    }
+    t.run(2);  // the next question
+  }
+  EXPECT_GT(green, 0);
+  EXPECT_GT(red, 0);
+
+  auto* pause = t.app().world().find_by_name("PauseButton")->get_component<engine::button>();
+  gc->pause_game(pause);
+  ASSERT_TRUE(
+      pause->object().get_component<engine::image>()->color.near(engine::color::red(), 0.0001f));
+  for (auto& fault : low_contrast(t.app().world(), true)) ADD_FAILURE() << "paused: " << fault;
+  gc->pause_game(pause);
+
+  t.run(62);
+  ASSERT_TRUE(gc->time_txt->color.near(engine::color::red(), 0.0001f));
+  for (auto& fault : low_contrast(t.app().world(), true)) ADD_FAILURE() << "time out: " << fault;
 }
 
 // The choice is kept: a second start on the same device draws every text at the size chosen in
