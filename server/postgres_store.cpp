@@ -50,6 +50,7 @@ class result {
   }
   double real(int row, int col) const { return std::atof(PQgetvalue(r_, row, col)); }
   long long integer(int row, int col) const { return std::atoll(PQgetvalue(r_, row, col)); }
+  bool is_null(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
 
  private:
   PGresult* r_;
@@ -135,13 +136,22 @@ const char* const add_user_sql =
     "$5::bigint) ON CONFLICT DO NOTHING";
 // The player's row rises when the rule allows it...
 // (The old best comes from the row as locked, so it is the one this update replaces.)
+// One round trip for the usual submission: the owner check ($7: whether to make it, $8: the
+// hash of the token sent), the old best as locked, and the rise when the rule allows it. It
+// answers one row: whether the name is the sender's, the old best (null: no score yet), the best
+// after the update (null: not updated) and, for a name registered with a token, when that was.
 const char* const raise_sql =
-    "WITH old AS (SELECT best FROM best_scores WHERE board = $1 AND player = $2 FOR UPDATE) "
-    "UPDATE best_scores b SET reached = CASE WHEN $3::float8 > b.best THEN "
+    "WITH reg AS (SELECT token_hash, registered_ms FROM users WHERE name = $2), "
+    "mine AS (SELECT NOT $7::boolean OR COALESCE((SELECT token_hash = '' OR token_hash = $8 FROM "
+    "reg), true) AS ok), "
+    "old AS (SELECT best FROM best_scores WHERE board = $1 AND player = $2 FOR UPDATE), "
+    "up AS (UPDATE best_scores b SET reached = CASE WHEN $3::float8 > b.best THEN "
     "nextval('best_scores_reached') ELSE b.reached END, best = GREATEST(b.best, $3::float8), "
-    "last_value = $3::float8, last_ms = $4::bigint FROM old WHERE b.board = $1 AND b.player = "
-    "$2 AND (NOT $6::boolean OR $3::float8 <= b.last_value + 1 + GREATEST(0, $4::bigint - "
-    "b.last_ms) * $5::float8) RETURNING old.best";
+    "last_value = $3::float8, last_ms = $4::bigint FROM old, mine WHERE mine.ok AND b.board = $1 "
+    "AND b.player = $2 AND (NOT $6::boolean OR $3::float8 <= b.last_value + 1 + GREATEST(0, "
+    "$4::bigint - b.last_ms) * $5::float8) RETURNING b.best) "
+    "SELECT (SELECT ok FROM mine), (SELECT best FROM old), (SELECT best FROM up), (SELECT "
+    "registered_ms FROM reg WHERE token_hash <> '')";
 // ...and a first score makes it.
 const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) SELECT $1, $2, "
@@ -293,23 +303,22 @@ void postgres_store::add_user_async(user u, std::optional<nonce> n, done_fn done
 }
 
 score_store::outcome postgres_store::raise(connection& c, score s) {
-  if (s.token_hash) {
-    auto r = run(c, registered_sql, {s.user});
-    if (!r.ok()) return outcome::failed;
-    std::optional<registration> reg;
-    if (r.rows() == 1) reg = registration{r.text(0, 0), r.integer(0, 1)};
-    if (const auto o = vet(s, reg); o != outcome::done) return o;
-  }
   const std::string checked = s.checked ? "t" : "f";
-  auto up =
-      run(c, raise_sql,
-          {s.board, s.user, number(s.value), std::to_string(s.now_ms), number(s.per_ms), checked});
-  if (!up.ok()) return outcome::failed;
-  if (up.rows() == 1) {
-    const double old_best = up.real(0, 0);
+  auto up = run(c, raise_sql,
+                {s.board, s.user, number(s.value), std::to_string(s.now_ms), number(s.per_ms),
+                 checked, s.token_hash ? "t" : "f", s.token_hash.value_or("")});
+  if (!up.ok() || up.rows() != 1) return outcome::failed;
+  if (up.text(0, 0) != "t") return outcome::not_theirs;
+  if (!up.is_null(0, 1)) {
+    if (up.is_null(0, 2)) return outcome::refused;
+    const double old_best = up.real(0, 1);
     if (s.value > old_best) count_move(c.counts, s.board, old_best, s.value);
     return outcome::done;
   }
+  // A first score on the board; a registered name's counts from its registration.
+  if (s.token_hash && !up.is_null(0, 3))
+    s.first_max =
+        1 + std::max<double>(0, static_cast<double>(s.now_ms - up.integer(0, 3))) * s.per_ms;
   auto ins = run(
       c, first_sql,
       {s.board, s.user, number(s.value), std::to_string(s.now_ms), checked, number(s.first_max)});

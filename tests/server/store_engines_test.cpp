@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "server/score_store.h"
@@ -171,6 +172,43 @@ TEST_P(store_engines_test, a_rank_counts_the_better_bests_and_the_ties_reached_e
   store = score_store::open(url, &error);
   ASSERT_TRUE(store) << error;
   for (const auto& c : cases) EXPECT_EQ(rank_of(c.who), c.after) << c.who;
+}
+
+TEST_P(store_engines_test, a_registered_name_takes_scores_with_its_token_from_its_registration) {
+  using o = score_store::outcome;
+  const long long now = 1'000'000;
+  ASSERT_EQ(store->add_user({"Ada", "h", "a@b.org", "tokenhash", now - 5000}, nullptr), o::done);
+  ASSERT_EQ(store->add_user({"Old", "h", "o@b.org", "", now - 5000}, nullptr), o::done);
+  auto sent = [&](const std::string& user, double value, std::optional<std::string> token) {
+    score_store::score s;
+    s.board = "G";
+    s.user = user;
+    s.value = value;
+    s.now_ms = now;
+    s.checked = true;
+    s.per_ms = 0.001;
+    s.first_max = 10;
+    s.token_hash = std::move(token);
+    return store->add_score(s, nullptr);
+  };
+  const struct {
+    const char* user;
+    double value;
+    std::optional<std::string> token;
+    o expected;
+  } cases[] = {
+      {"Ada", 1, std::string("forged"), o::not_theirs},
+      {"Ada", 1, std::string(""), o::not_theirs},
+      {"Ada", 7, std::string("tokenhash"), o::refused},  // 1 + 5 s since registering: at most 6
+      {"Ada", 6, std::string("tokenhash"), o::done},
+      {"Ada", 6.5, std::string(""), o::not_theirs},  // a row already there changes nothing
+      {"Old", 3, std::string(""), o::done},          // registered before tokens existed
+      {"Nobody", 9, std::string(""), o::done},       // never registered: open, bound by first_max
+      {"Nobody2", 11, std::string(""), o::refused},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(sent(c.user, c.value, c.token), c.expected) << c.user << " " << c.value;
+  EXPECT_EQ(store->best("G", "Ada").value_or(-1), 6);
 }
 
 TEST_P(store_engines_test, boards_named_with_quotes_commas_and_braces_are_counted_like_any) {
