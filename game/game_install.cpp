@@ -7,6 +7,7 @@
 #include "game/language/localization_script.h"
 #include "game/language/stand_in_text.h"
 #include "game/online/leaderboard_class.h"
+#include "game/online/question_report.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
 #include "game/scenes/game_scene.h"
@@ -22,6 +23,7 @@ void install_game(engine::app& a) {
   sound_manager::register_class(a);
   admob_ads_manager::register_class(a);
   leaderboard_class::register_class(a);
+  question_report::register_class(a);
   services::scoreboard_client::register_class(a);
   services::sim_ads_service::register_class(a);
   keyboard_shortcuts::register_class(a);

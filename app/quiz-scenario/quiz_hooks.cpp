@@ -23,6 +23,7 @@
 #include "game/quiz/game_controller.h"
 #include "game/scenes/launch_scene.h"
 #include "game/shell/sound_manager.h"
+#include "server/score_store.h"
 #include "server/scoreboard_server.h"
 #include "services/ads/sim_ads_service.h"
 #include "services/scoreboard/scoreboard_client.h"
@@ -110,6 +111,19 @@ scenario::step_result expect_ads(const std::vector<scenario::word>& w) {
   return scenario::expect_equal(w[2].text, *want, it->second);
 }
 
+// `relaunch`: the game started again as a new process finds it: the kept objects go (the shell,
+// the services and their requests in flight), the preference store and the settings stay, and the
+// launch scene opens.
+scenario::step_result relaunch(scenario::step_kit& kit, const std::vector<scenario::word>& w) {
+  if (w.size() != 1) return scenario::step_result::fail("expected: relaunch");
+  auto& world = kit.app().world();
+  kit.app().fader().cancel();
+  for (const auto& o : world.persistent_scene().objects()) world.destroy(*o);
+  world.settle_outside_frame();
+  world.load_scene(launch_scene::name);
+  return scenario::step_result::pass();
+}
+
 // `screenshot "FILE.png"`: the screen as the player sees it, at the device's pixel size.
 scenario::step_result screenshot(scenario::step_kit& kit, const std::vector<scenario::word>& w) {
   if (w.size() != 2 || !w[1].quoted || w[1].text.empty())
@@ -176,6 +190,7 @@ void quiz_hooks::add_steps(scenario::step_table& table, scenario::step_kit& kit)
   table.add_step("scoreboard", [this, &kit](words w) { return scoreboard_step(kit.ctx(), w); });
   table.add_check("scoreboard", [this](words w) { return expect_scoreboard(w); });
   table.add_step("screenshot", [&kit](words w) { return screenshot(kit, w); });
+  table.add_step("relaunch", [&kit](words w) { return relaunch(kit, w); });
   text_checks::add(table, kit);
 }
 
@@ -233,8 +248,50 @@ scenario::step_result quiz_hooks::expect_scoreboard(const std::vector<scenario::
                                          std::to_string(*best));
     return scenario::step_result::pass();
   }
+  if (w.size() >= 4 && (w[2].text == "reports" || w[2].text == "report-text"))
+    return expect_reports(w);
   return scenario::step_result::fail(
-      "expected: expect scoreboard users N | expect scoreboard best \"GAME\" \"USER\" N");
+      "expected: expect scoreboard users N | expect scoreboard best \"GAME\" \"USER\" N | "
+      "expect scoreboard reports N | expect scoreboard reports \"LANGUAGE\" \"IMAGE\" REASON N | "
+      "expect scoreboard report-text \"LANGUAGE\" \"IMAGE\" \"TEXT\"");
+}
+
+scenario::step_result quiz_hooks::expect_reports(const std::vector<scenario::word>& w) {
+  const auto groups = scoreboard_->store()->report_groups();
+  if (!groups) return scenario::step_result::fail("the scoreboard's reports cannot be read");
+  auto question = [&](const std::string& language, const std::string& image) {
+    auto it = std::find_if(groups->begin(), groups->end(), [&](const auto& g) {
+      return g.language == language && g.image == image;
+    });
+    return it == groups->end() ? nullptr : &*it;
+  };
+  if (w[2].text == "reports" && w.size() == 4) {
+    long long n = 0;
+    for (const auto& g : *groups) n += g.count;
+    return scenario::expect_equal("the number of reports", w[3].text, std::to_string(n));
+  }
+  if (w[2].text == "reports" && w.size() == 7) {
+    const auto* g = question(w[3].text, w[4].text);
+    long long n = 0;
+    if (g)
+      if (auto it = g->reasons.find(w[5].text); it != g->reasons.end()) n = it->second;
+    return scenario::expect_equal(
+        "the reports of " + w[5].text + " on " + w[3].text + " " + w[4].text, w[6].text,
+        std::to_string(n));
+  }
+  if (w[2].text == "report-text" && w.size() == 6) {
+    const auto* g = question(w[3].text, w[4].text);
+    if (g && std::find(g->texts.begin(), g->texts.end(), w[5].text) != g->texts.end())
+      return scenario::step_result::pass();
+    std::string found;
+    for (const auto& t : g ? g->texts : std::vector<std::string>{}) found += " \"" + t + "\"";
+    return scenario::step_result::fail("expected a report on " + w[3].text + " " + w[4].text +
+                                       " saying \"" + w[5].text + "\", found" +
+                                       (found.empty() ? " none" : found));
+  }
+  return scenario::step_result::fail(
+      "expected: expect scoreboard reports N | expect scoreboard reports \"LANGUAGE\" \"IMAGE\" "
+      "REASON N | expect scoreboard report-text \"LANGUAGE\" \"IMAGE\" \"TEXT\"");
 }
 
 bool quiz_hooks::busy(engine::app& a) {

@@ -29,6 +29,8 @@ class quiz_hooks : public scenario::game_hooks {
   scenario::step_result scoreboard_step(scenario::scenario_context& ctx,
                                         const std::vector<scenario::word>& w);
   scenario::step_result expect_scoreboard(const std::vector<scenario::word>& w);
+  // `expect scoreboard reports ...` / `report-text ...`: what the server keeps of the reports.
+  scenario::step_result expect_reports(const std::vector<scenario::word>& w);
   // The scoreboard server of the running file, when it started one.
   std::unique_ptr<scoreboard_server> scoreboard_;
 };

@@ -163,6 +163,42 @@ const std::map<std::string, ui_words::six>& table() {
         "Oyun burada biter ve seviye geçilmiş sayılmaz."}},
       {"quit_home", {"Home", "Inicio", "Startseite", "Accueil", "Início", "Ana sayfa"}},
       {"quit_stay", {"Stay", "Quedarme", "Bleiben", "Rester", "Ficar", "Kal"}},
+      // The leaderboard's line under the top 40: the player's place, the players on the board and
+      // the player's best score, each number with its digits grouped as the language does.
+      {"your_rank",
+       {"Your rank: {rank} of {players} · best {score}",
+        "Tu puesto: {rank} de {players} · mejor {score}",
+        "Dein Rang: {rank} von {players} · Bestwert {score}",
+        "Ton rang : {rank} sur {players} · record {score}",
+        "A tua posição: {rank} de {players} · recorde {score}",
+        "Sıran: {rank} / {players} · en iyi {score}"}},
+      // Between groups of three digits (a space that never breaks a number across two lines).
+      {"digit_group_separator", {",", ".", ".", "\u00A0", "\u00A0", "."}},
+      // The credit panel's button and the panel it opens.
+      {"report_problem",
+       {"Report a problem", "Informar de un problema", "Problem melden", "Signaler un problème",
+        "Comunicar um problema", "Sorun bildir"}},
+      {"reason_wrong_answer",
+       {"The answer is wrong", "La respuesta es incorrecta", "Die Antwort ist falsch",
+        "La réponse est fausse", "A resposta está errada", "Cevap yanlış"}},
+      {"reason_two_right",
+       {"Two answers are right", "Hay dos respuestas correctas", "Zwei Antworten sind richtig",
+        "Deux réponses sont justes", "Há duas respostas certas", "İki cevap doğru"}},
+      {"reason_typo",
+       {"Typo or translation", "Errata o traducción", "Tippfehler oder Übersetzung",
+        "Faute ou traduction", "Gralha ou tradução", "Yazım ya da çeviri hatası"}},
+      {"reason_other",
+       {"Something else", "Otra cosa", "Etwas anderes", "Autre chose", "Outra coisa",
+        "Başka bir şey"}},
+      // The placeholder of the report's text.
+      {"report_text_hint",
+       {"Tell us more (optional)", "Cuéntanos más (opcional)", "Erzähl uns mehr (optional)",
+        "Dis-nous en plus (facultatif)", "Conta-nos mais (opcional)",
+        "Daha fazlasını yaz (isteğe bağlı)"}},
+      {"send", {"Send", "Enviar", "Senden", "Envoyer", "Enviar", "Gönder"}},
+      {"report_thanks",
+       {"Thanks for your report!", "¡Gracias por tu aviso!", "Danke für deine Meldung!",
+        "Merci pour ton signalement !", "Obrigado pelo aviso!", "Bildirimin için teşekkürler!"}},
   };
   return words;
 }

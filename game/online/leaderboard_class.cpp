@@ -10,7 +10,9 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_label.h"
 #include "game/language/ui_words.h"
+#include "game/online/own_rank_line.h"
 #include "game/online/scoreboard_callbacks.h"
 #include "game/online/web_data.h"
 #include "game/shell/device_class.h"
@@ -28,6 +30,7 @@ services::scoreboard_client* leaderboard_class::userService = nullptr;
 void leaderboard_class::describe(engine::field_list& f) {
   f.add("max", max);
   f.add("display_txt", display_txt);
+  f.add("rank_txt", rank_txt);
   f.add("leaderboard_panel", leaderboard_panel);
   f.add("specialLeaderboard_panel", specialLeaderboard_panel);
   f.add("winner_txt", winner_txt);
@@ -89,14 +92,18 @@ void leaderboard_class::start() {
 engine::routine leaderboard_class::GetRequest(std::string uri) {
   auto request = engine::web_request::get(uri);
   co_await request->send();
-  if (request->result() != engine::web_result::success) co_return;
+  if (request->result() == engine::web_result::success) apply_remote_config(request->text());
+  config_settled_ = true;
+}
+
+void leaderboard_class::apply_remote_config(const std::string& body) {
   // The body carries the scoreboard's credentials: it never goes to the log.
   WebData data;
   std::string error;
-  if (!engine::json_mapper::from_json(request->text(), data, &error)) {
+  if (!engine::json_mapper::from_json(body, data, &error)) {
     app().log().error("the remote configuration is unreadable (" + error +
                       "); keeping the built-in values");
-    co_return;
+    return;
   }
   app().log().mark_secret(data.secret);
   API_KEY = data.api;
@@ -224,6 +231,16 @@ void leaderboard_class::get_leader_board() {
   display_txt->highlight_line = -1;
   scoreBoardService->get_top_n_rankers(LEADER_game_name, max,
                                        std::make_unique<leaderboard_list_class>(display_txt));
+  get_own_rank();
+}
+
+void leaderboard_class::get_own_rank() {
+  if (!rank_txt) return;
+  // Hidden until the server places the player; an old line must not stand beside a new list.
+  rank_txt->object().set_active(false);
+  const std::string own = engine::prefs().get_string(pref_keys::name, "");
+  if (own.empty() || own == pref_keys::opted_out) return;
+  scoreBoardService->get_rank(LEADER_game_name, own, std::make_unique<own_rank_line>(rank_txt));
 }
 
 void leaderboard_class::hide_leaderboard() {

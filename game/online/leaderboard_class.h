@@ -10,8 +10,8 @@ class scoreboard_client;
 }
 
 // The online leaderboard, on the persistent shell object: the remote configuration fetched at
-// launch, the player's registration or opt-out, score submissions, and the leaderboard and
-// winners panels.
+// launch, the player's registration or opt-out, score submissions, the leaderboard with the
+// player's own rank, and the winners panel.
 class leaderboard_class : public engine::component {
  public:
   SC_COMPONENT(leaderboard_class)
@@ -22,6 +22,8 @@ class leaderboard_class : public engine::component {
   static const char* const MatchEmailPattern;
 
   engine::rich_text_label* display_txt = nullptr;
+  // The player's own rank under the top 40; shown only for a registered player on the board.
+  engine::text_label* rank_txt = nullptr;
   engine::game_object* leaderboard_panel = nullptr;
   engine::game_object* specialLeaderboard_panel = nullptr;
   engine::rich_text_label* winner_txt = nullptr;
@@ -51,14 +53,20 @@ class leaderboard_class : public engine::component {
 
   // The component on the shell singleton's object.
   static leaderboard_class* of_shell();
+  // Whether the launch's fetch of the remote configuration has ended, with the credentials it
+  // brought or without: what is sent from then on is signed with the keys that stay.
+  bool config_settled() const { return config_settled_; }
 
  protected:
   void start() override;
 
  private:
   engine::routine GetRequest(std::string uri);
+  void apply_remote_config(const std::string& body);
+  void get_own_rank();
 
   static services::scoreboard_client* scoreBoardService;
   static services::scoreboard_client* userService;
   int max = 40;
+  bool config_settled_ = false;
 };

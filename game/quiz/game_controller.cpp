@@ -16,8 +16,10 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
+#include "game/content/bank_file.h"
 #include "game/language/ui_language.h"
 #include "game/online/leaderboard_class.h"
+#include "game/online/question_report.h"
 #include "game/quiz/question_database.h"
 #include "game/quiz/result_texts.h"
 #include "game/shell/coin_label.h"
@@ -406,6 +408,11 @@ void game_controller::show_credits() {
   // Before the first question there is nothing to credit.
   auto* q = question_on_screen();
   if (!q) return;
+  // The report button beside the credit names this question in its bank.
+  if (auto* report = question_report::of_shell())
+    report->set_question(
+        bank_file::code_of(engine::prefs().get_int(pref_keys::language_index, 0)).value_or(""),
+        q->img_name);
   sound_manager::Instance->show_credit_panel(q->content_type, q->link);
 }
 

@@ -11,6 +11,7 @@
 #include "game/language/stand_in_text.h"
 #include "game/language/ui_words.h"
 #include "game/online/leaderboard_class.h"
+#include "game/online/question_report.h"
 #include "game/scenes/keyboard_shortcuts.h"
 #include "game/shell/notice_toast.h"
 #include "game/shell/sound_manager.h"
@@ -76,23 +77,58 @@ sound_manager& shell_object::build(engine::scene& s) {
            "ok");
   sm.warning_panel->set_active(false);
 
-  // Credit panel: the picture's attribution, its source page, close.
-  auto& credit = modal(ui, "CreditPanel", &root, sm.creditPanel, 860);
+  // Credit panel: the picture's attribution, its source page, a report of the question, close.
+  auto& qr = root.add_component<question_report>();
+  auto& credit = modal(ui, "CreditPanel", &root, sm.creditPanel, 990);
   auto& credit_heading = ui.label("CreditHeading", &credit,
                                   {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "", 58, theme::night);
   credit_heading.bold = true;
   ui_words::localize(credit_heading, "picture_credit");
-  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 320}, {-50, -240}}, "", 44,
+  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 450}, {-50, -240}}, "", 44,
                             theme::ink);
   auto& link =
-      ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 180}, {330, 290}},
+      ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 310}, {330, 420}},
                      theme::eucalypt, "", 44, engine::binding(sm, "open_credit_url"));
   words_of(link, "open_source_page");
   sm.credit_url_btn = &link.object();
+  auto& report =
+      ui.text_button("report_btn", &credit, {{0.5f, 0}, {0.5f, 0}, {-420, 180}, {420, 290}},
+                     theme::muted, "", 44, engine::binding(qr, "show_report_panel"));
+  words_of(report, "report_problem");
+  qr.report_btn = &report.object();
+  qr.report_btn->set_active(false);
   words_of(ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}},
                           theme::ochre, "", 48, engine::binding(sm, "hide_credit_panel")),
            "close");
   sm.creditPanel->set_active(false);
+
+  // Report panel: over the credit panel, four reasons, the player's words, send or close.
+  auto& rep = modal(ui, "report_panel", &root, qr.report_panel, 1120);
+  auto& rep_heading = ui.label("report_heading", &rep, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "",
+                               58, theme::night);
+  rep_heading.bold = true;
+  ui_words::localize(rep_heading, "report_problem");
+  for (std::size_t i = 0; i < question_report::reasons.size(); ++i) {
+    const std::string why = question_report::reasons[i];
+    const float top = 830 - 120 * static_cast<float>(i);
+    auto& b = ui.text_button("report_reason_" + why, &rep,
+                             {{0.5f, 0}, {0.5f, 0}, {-430, top - 100}, {430, top}}, theme::muted,
+                             "", 40, engine::binding(qr, "choose_reason", engine::value(why)));
+    words_of(b, ("reason_" + why).c_str());
+    qr.reason_btn[i] = &b;
+  }
+  qr.report_text =
+      &ui.input("report_text", &rep, {{0.5f, 0}, {0.5f, 0}, {-400, 200}, {400, 320}}, "");
+  qr.report_text->character_limit = question_report::max_text;
+  auto& send =
+      ui.text_button("report_send_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {-420, 40}, {-10, 150}},
+                     theme::ochre, "", 46, engine::binding(qr, "send_report"));
+  words_of(send, "send");
+  qr.send_btn = &send;
+  words_of(ui.text_button("report_close_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {10, 40}, {420, 150}},
+                          theme::muted, "", 46, engine::binding(qr, "hide_report_panel")),
+           "close");
+  qr.report_panel->set_active(false);
 
   // Hint panel: how a play works, shown at the start of some levels while the clock is held.
   auto& hint = modal(ui, "HintPanel", &root, sm.hint_panel, 1160);
@@ -149,11 +185,16 @@ sound_manager& shell_object::build(engine::scene& s) {
          engine::binding(lb, "Orv_set_default"));
   lb.input_panel->set_active(false);
 
-  auto& board = modal(ui, "LeaderboardPanel", &root, lb.leaderboard_panel, 1500);
+  auto& board = modal(ui, "LeaderboardPanel", &root, lb.leaderboard_panel, 1610);
   heading("LeaderboardHeading", &board, "leaderboard", 230);
   lb.display_txt =
-      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 330}, {-60, -240}}, "", 80,
+      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 440}, {-60, -240}}, "", 80,
                      theme::ink, engine::text_align::top_left);
+  // The player's own place, under the top 40: two lines' room for the longer languages.
+  lb.rank_txt =
+      &ui.label("rank_txt", &board, {{0, 0}, {1, 0}, {60, 320}, {-60, 430}}, "", 40, theme::night);
+  lb.rank_txt->bold = true;
+  lb.rank_txt->object().set_active(false);
   // The rows are columns; drawn as large as the card's width (or its height) allows.
   lb.display_txt->monospace = true;
   lb.display_txt->sized_by_box = true;

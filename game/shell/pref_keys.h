@@ -39,6 +39,9 @@ struct pref_keys {
   // Text: the token the scoreboard gave at registration, which every score of the player's name
   // needs; a secret, masked in the log. Absent: none (a player who never registered).
   static constexpr const char* scoreboard_token = "scoreboard_token";
+  // Text: the reports of wrong questions not yet answered by the scoreboard, as a JSON list of
+  // objects (oldest first, at most 20), sent again at the next launch. Absent: none waiting.
+  static constexpr const char* pending_reports = "pending_reports";
 
   // Stored as the name and the e-mail address of a player who declined the leaderboard, so that
   // the agreement is not asked again and no score is sent.

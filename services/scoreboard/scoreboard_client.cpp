@@ -72,6 +72,26 @@ void scoreboard_client::get_top_n_rankers(const std::string& game, int max,
   send("/top", nlohmann::json{{"game", game}, {"max", max}}.dump(), std::move(callback));
 }
 
+void scoreboard_client::get_rank(const std::string& game, const std::string& user,
+                                 std::unique_ptr<scoreboard_callback> callback) {
+  if (game.empty() || user.empty())
+    return refuse("the game or user name is empty", std::move(callback));
+  send("/rank", nlohmann::json{{"game", game}, {"user", user}}.dump(), std::move(callback));
+}
+
+void scoreboard_client::send_report(const problem_report& report,
+                                    std::unique_ptr<scoreboard_callback> callback) {
+  send("/reports",
+       nlohmann::json{{"language", report.language},
+                      {"image", report.image},
+                      {"reason", report.reason},
+                      {"text", report.text},
+                      {"version", report.version},
+                      {"user", report.user}}
+           .dump(),
+       std::move(callback));
+}
+
 void scoreboard_client::console_log(const std::string& text) {
   if (debug_logging) app().log().info(text);
 }
@@ -91,12 +111,13 @@ void scoreboard_client::update() {
   }
   for (auto& p : done) {
     if (!p.request) {
-      p.callback->OnException(p.refusal);
+      p.callback->OnFailure(0, p.refusal);
       continue;
     }
     auto& r = *p.request;
     if (r.result() != engine::web_result::success) {
-      p.callback->OnException(r.error() + (r.text().empty() ? "" : ": " + r.text()));
+      const long status = r.result() == engine::web_result::protocol_error ? r.status() : 0;
+      p.callback->OnFailure(status, r.error() + (r.text().empty() ? "" : ": " + r.text()));
       continue;
     }
     auto tree = nlohmann::json::parse(r.text(), nullptr, false);
@@ -111,6 +132,14 @@ void scoreboard_client::update() {
       record.token = t->get<std::string>();
       app().log().mark_secret(record.token);
     }
+    auto whole = [&](const char* key, long long& out) {
+      if (auto it = tree.find(key); it != tree.end() && it->is_number_integer())
+        out = it->get<long long>();
+    };
+    whole("rank", record.rank);
+    whole("players", record.players);
+    if (auto v = tree.find("value"); v != tree.end() && v->is_number())
+      record.best = v->get<double>();
     if (auto s = tree.find("scores"); s != tree.end() && s->is_array())
       for (auto& e : *s)
         if (e.is_object() && e.contains("user") && e["user"].is_string() && e.contains("value") &&

@@ -17,11 +17,28 @@ struct score_entry {
 };
 
 // What the scoreboard answers: the game and its scores in ranking order; the answer to a
-// registration also carries the player's token, which every later score of that name needs.
+// registration also carries the player's token, which every later score of that name needs; the
+// answer to a rank request carries the player's place (1 is the best), the number of players on
+// the board and the player's best score.
 struct game_record {
   std::string name;
   std::vector<score_entry> scores;
   std::string token = {};
+  long long rank = 0;
+  long long players = 0;
+  double best = 0;
+};
+
+// A player's report of a question that is wrong: the bank's language, the question's image
+// number, one of the reasons wrong_answer, two_right, typo or other, the player's words (maybe
+// none), the game's version and the player's name ("" for none).
+struct problem_report {
+  std::string language;
+  std::string image;
+  std::string reason;
+  std::string text;
+  std::string version;
+  std::string user;
 };
 
 // A request's callback object, handed to the client, which owns it until it calls back exactly one
@@ -31,9 +48,16 @@ class scoreboard_callback {
   virtual ~scoreboard_callback() = default;
   virtual void OnSuccess(const game_record& response) = 0;
   virtual void OnException(const std::string& ex) = 0;
+  // A request that failed, with the server's HTTP status (0 when no answer came back at all); by
+  // default only the reason reaches OnException.
+  virtual void OnFailure(long status, const std::string& ex) {
+    (void)status;
+    OnException(ex);
+  }
 };
 
-// The client of our scoreboard server: users, scores and top-N rankings over HTTP, each request
+// The client of our scoreboard server: users, scores, top-N rankings, a player's own rank and
+// reports of wrong questions over HTTP, each request
 // signed with the app's secret key. Requests run in the frame loop and call back there. It lives on
 // a kept object of its own, made on first use.
 class scoreboard_client : public engine::component {
@@ -50,6 +74,12 @@ class scoreboard_client : public engine::component {
                        const std::string& token, std::unique_ptr<scoreboard_callback> callback);
   void get_top_n_rankers(const std::string& game, int max,
                          std::unique_ptr<scoreboard_callback> callback);
+  // The player's own place on the board; a player without a score there fails with status 404.
+  void get_rank(const std::string& game, const std::string& user,
+                std::unique_ptr<scoreboard_callback> callback);
+  // Sends a report of a wrong question; the server takes at most ten a day from one player or
+  // address and answers 429 to the rest.
+  void send_report(const problem_report& report, std::unique_ptr<scoreboard_callback> callback);
 
   // The client's own console log, written only while its debug logging is on.
   void console_log(const std::string& text);
