@@ -80,7 +80,8 @@ KILL_TRIALS ?= 1000
 kill-test: build
 	$(BUILD)/bin/store-kill-test --trials $(KILL_TRIALS)
 
-# The screenshots of docs/shots, and every scene variant in every language under build/screens.
+# The screenshots of docs/shots, and every scene variant in every language under build/screens
+# (with large text under build/screens/large).
 screenshots: build
 	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario docs/screenshots_panels.scenario \
 	  docs/screenshots_text_size.scenario
