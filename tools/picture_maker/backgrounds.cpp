@@ -1014,7 +1014,9 @@ void draw_states_map(raster& c, dice& d) {
   map_scene(c, d, true);
 }
 
-void draw_river(raster& c, dice& d) {
+// A river winding to the front through grassland; with `escarpment`, the long sandstone wall of
+// the Arnhem Land plateau stands along the horizon, flat-topped and streaked dark by the wet.
+void river_scene(raster& c, dice& d, bool escarpment) {
   constexpr float hz = 205;
   c.fill(vertical_ramp(0, hz, {{0, hex(0x88BFE6)}, {1, hex(0xECF4EC)}}));
   scenery::cloud(c, d.roll(80, 200), d.roll(45, 75), 19, 0.85f);
@@ -1023,6 +1025,24 @@ void draw_river(raster& c, dice& d) {
     return hz - 22 - 14 * std::sin(x * 0.011f + 0.3f) - 5 * std::sin(x * 0.04f);
   }));
   c.apply_colour(hex(0xA4BFAE));
+  if (escarpment) {
+    auto top = [](float x) {
+      return hz - 52 - 8 * std::sin(x * 0.012f + 1) - 4 * std::sin(x * 0.045f) +
+             30 * std::exp(-std::pow((x - 330) / 40, 2.0f));
+    };
+    c.add_polygon(scenery::ridge(hz + 2, top, 4));
+    c.apply_paint(vertical(hz - 64, hex(0xD0784A), hz, hex(0x8A4A30)));
+    for (int i = 0; i < 40; ++i) {
+      const float x = d.roll(0, pic_w);
+      c.add_stroke({{x, top(x) + 3}, {x + d.roll(-2, 2), hz - d.roll(4, 26)}}, 1.2f, 3);
+    }
+    c.apply_colour(hex(0x4A2A22), 0.35f);
+    for (int i = 0; i < 60; ++i) {
+      const float x = d.roll(0, pic_w);
+      c.add_disc(x, top(x) - d.roll(0, 3), d.roll(2.5f, 5));
+    }
+    c.apply_colour(hex(0x5E7A3E));
+  }
   c.add_rect(-2, hz - 2, pic_w + 2, pic_h + 2);
   c.apply_paint(vertical(hz, hex(0x9DBB72), pic_h, hex(0x5E8F45)));
   // The river, winding from the distance to the front.
@@ -1057,6 +1077,14 @@ void draw_river(raster& c, dice& d) {
   scenery::gum_tree(c, d, d.roll(560, 610), hz + 60, 170, hex(0xDCCFBB), hex(0x627E49),
                     hex(0x89A462));
   scenery::grass_tufts(c, d, pic_h - 40, pic_h + 8, 26, hex(0x4F7C3A), 0.85f);
+}
+
+void draw_river(raster& c, dice& d) {
+  river_scene(c, d, false);
+}
+
+void draw_escarpment_river(raster& c, dice& d) {
+  river_scene(c, d, true);
 }
 
 void draw_mountain(raster& c, dice& d) {
@@ -1139,6 +1167,7 @@ const std::map<std::string, scene_painter, std::less<>>& scenes() {
       {"states_map", draw_states_map},
       {"high_country", draw_high_country},
       {"river", draw_river},
+      {"escarpment_river", draw_escarpment_river},
       {"mountain", draw_mountain},
       {"island", draw_island}};
   return table;

@@ -175,36 +175,52 @@ void bungle_bungle(raster& c, const frame& f, dice& d) {
 }
 
 void three_sisters(raster& c, const frame& f, dice& d) {
-  // The cliff behind and the three sandstone pillars at its end, tallest first.
-  c.add_polygon(f.pts(
-      {{-1.6f, 0}, {-1.6f, 0.78f}, {-1.2f, 0.8f}, {-0.75f, 0.74f}, {-0.6f, 0.5f}, {-0.5f, 0}}));
-  c.apply_paint(vertical(f.sy(0.8f), hex(0xB98B62), f.sy(0), hex(0x6E5548)));
+  // The cliff of the plateau behind and the three sandstone pillars standing off its end, the
+  // tallest nearest: rounded, weathered tops and joints running down their faces.
+  c.add_polygon(f.pts({{-1.6f, 0},
+                       {-1.6f, 0.78f},
+                       {-1.2f, 0.8f},
+                       {-0.8f, 0.76f},
+                       {-0.68f, 0.62f},
+                       {-0.6f, 0.3f},
+                       {-0.55f, 0}}));
+  c.apply_paint(vertical(f.sy(0.8f), hex(0xC09068), f.sy(0), hex(0x6E5548)));
   struct pillar {
     float u, half, top;
   };
   const std::array<pillar, 3> pillars = {
-      {{-0.25f, 0.2f, 1.0f}, {0.2f, 0.17f, 0.9f}, {0.58f, 0.15f, 0.78f}}};
+      {{-0.25f, 0.2f, 1.0f}, {0.2f, 0.17f, 0.88f}, {0.56f, 0.15f, 0.76f}}};
   for (const pillar& p : pillars) {
-    std::vector<point> body = {{p.u - p.half * 1.15f, 0}};
-    for (int i = 0; i <= 16; ++i) {
-      const float t = static_cast<float>(i) / 16.0f;
-      const float k = std::abs(2 * t - 1);
-      const float v = p.top - 0.16f * std::pow(k, 1.8f) + 0.012f * std::sin(t * 17 + p.u * 9);
-      body.push_back({p.u - p.half + 2 * p.half * t, v});
+    std::vector<point> body;
+    const int n = 28;
+    for (int i = 0; i <= n; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(n);
+      const float k = 2 * t - 1;
+      // The domed crown of the pillar.
+      body.push_back({p.u + k * p.half * (1.15f - 0.2f * std::abs(k)),
+                      std::max(0.0f, p.top - 0.2f * std::pow(std::abs(k), 1.6f) +
+                                         0.015f * std::sin(t * 23 + p.u * 9))});
     }
-    body.push_back({p.u + p.half * 1.15f, 0});
-    c.add_polygon(f.map(body));
-    c.apply_paint(vertical(f.sy(p.top), hex(0xE2A66A), f.sy(0), hex(0x8A5C3E)));
-    // Level bedding of the sandstone and the shade of the side away from the sun.
-    for (float v = 0.1f; v < p.top - 0.1f; v += 0.085f) {
-      const float w = p.half * (1 + 0.15f * (1 - v / p.top)) - 0.01f;
-      f.rect(c, p.u - w, v, p.u + w, v + 0.012f);
+    std::vector<point> outline = {{p.u - p.half * 1.3f, 0},
+                                  {p.u - p.half * 1.1f, p.top * 0.35f},
+                                  {p.u - p.half * 1.05f, p.top * 0.7f}};
+    outline.insert(outline.end(), body.begin(), body.end());
+    outline.push_back({p.u + p.half * 1.05f, p.top * 0.7f});
+    outline.push_back({p.u + p.half * 1.1f, p.top * 0.35f});
+    outline.push_back({p.u + p.half * 1.3f, 0});
+    c.add_polygon(f.map(outline));
+    c.apply_paint(vertical(f.sy(p.top), hex(0xE8B07A), f.sy(0), hex(0x9A6A48)));
+    // Joints down the faces and the shade of the side away from the sun.
+    for (int k = 0; k < 4; ++k) {
+      const float u = p.u + d.roll(-0.7f, 0.7f) * p.half;
+      const float top = p.top - 0.2f * std::pow(std::abs(u - p.u) / p.half, 1.6f) - 0.04f;
+      f.stroke(c, {{u, top}, {u + d.roll(-0.02f, 0.02f), top * 0.55f}, {u, 0.1f}}, 0.008f, 0.012f);
     }
-    c.apply_colour(hex(0x7A4A30), 0.3f);
-    c.add_polygon(f.pts({{p.u + p.half * 0.25f, 0},
-                         {p.u + p.half * 0.3f, p.top - 0.04f},
-                         {p.u + p.half, p.top - 0.09f},
-                         {p.u + p.half * 1.15f, 0}}));
+    c.apply_colour(hex(0x7A4E34), 0.35f);
+    c.add_polygon(f.pts({{p.u + p.half * 0.35f, 0},
+                         {p.u + p.half * 0.4f, p.top - 0.08f},
+                         {p.u + p.half * 1.05f, p.top * 0.7f},
+                         {p.u + p.half * 1.3f, 0}}));
     c.apply_colour(hex(0x4A2C20), 0.3f);
   }
   // The forest of the valley around their feet.
@@ -845,51 +861,60 @@ void lamingtons(raster& c, const frame& base, dice& d) {
 
 void pavlova(raster& c, const frame& base, dice& d) {
   const frame f = plate(c, base, 1.0f);
-  // The meringue: a crisp wall, a soft top heaped with cream and fruit.
-  f.rect(c, -0.68f, 0.16f, 0.68f, 0.48f);
-  f.ellipse(c, 0, 0.16f, 0.68f, 0.16f);
-  c.apply_paint(vertical(f.sy(0.5f), hex(0xFBF3E2), f.sy(0.02f), hex(0xE8D4B0)));
-  for (int i = 0; i < 14; ++i) {
-    const float u = -0.62f + 1.24f * static_cast<float>(i) / 13.0f;
-    const float dip = 0.16f * std::sqrt(std::max(0.0f, 1 - (u / 0.68f) * (u / 0.68f)));
-    f.stroke(c, {{u, 0.46f}, {u * 1.01f, 0.16f - dip}}, 0.018f, 0.01f);
+  // The meringue: a low, wide round with a crisp cracked shell, its top heaped with whipped cream
+  // and fruit.
+  std::vector<point> shell = {{-0.72f, 0.16f}};
+  for (int i = 0; i <= 20; ++i) {
+    const float t = static_cast<float>(i) / 20.0f;
+    shell.push_back({-0.72f + 1.44f * t, 0.38f + 0.025f * std::sin(t * 31)});
   }
-  c.apply_colour(hex(0xDCC49C), 0.55f);
-  f.ellipse(c, 0, 0.48f, 0.68f, 0.16f);
-  c.apply_colour(hex(0xF8EEDC));
-  for (int i = 0; i < 9; ++i) f.ellipse(c, d.roll(-0.5f, 0.5f), d.roll(0.5f, 0.6f), 0.14f, 0.07f);
-  c.apply_colour(hex(0xFFFFFB));
-  // Strawberries, kiwi fruit and passionfruit pulp.
-  for (int i = 0; i < 6; ++i) {
-    const float u = -0.45f + 0.18f * static_cast<float>(i) + d.roll(-0.03f, 0.03f);
-    const float v = 0.58f + d.roll(-0.04f, 0.05f);
-    c.add_polygon(f.pts({{u - 0.06f, v},
-                         {u + 0.06f, v},
-                         {u + 0.04f, v + 0.06f},
-                         {u, v + 0.09f},
-                         {u - 0.04f, v + 0.06f}}));
+  shell.push_back({0.72f, 0.16f});
+  c.add_polygon(f.map(shell));
+  f.ellipse(c, 0, 0.16f, 0.72f, 0.15f);
+  c.apply_paint(vertical(f.sy(0.4f), hex(0xFBF1DC), f.sy(0.02f), hex(0xE6CFA4)));
+  for (int i = 0; i < 22; ++i) {
+    const float u = d.roll(-0.68f, 0.68f), v = d.roll(0.12f, 0.34f);
+    f.stroke(c, {{u, v}, {u + d.roll(-0.05f, 0.05f), v - d.roll(0.03f, 0.07f)}}, 0.006f, 0.004f);
+  }
+  c.apply_colour(hex(0xC8A878), 0.6f);
+  f.ellipse(c, 0, 0.4f, 0.7f, 0.15f);
+  for (int i = 0; i < 12; ++i)
+    f.ellipse(c, d.roll(-0.5f, 0.5f), d.roll(0.44f, 0.56f), d.roll(0.1f, 0.18f),
+              d.roll(0.06f, 0.09f));
+  c.apply_paint(vertical(f.sy(0.64f), hex(0xFFFFFF), f.sy(0.3f), hex(0xF2EEE4)));
+  // Strawberries halved, kiwi fruit slices stood on edge, passionfruit pulp over it all.
+  for (int i = 0; i < 5; ++i) {
+    const float u = -0.44f + 0.22f * static_cast<float>(i) + d.roll(-0.03f, 0.03f);
+    const float v = 0.55f + d.roll(-0.03f, 0.05f);
+    c.add_polygon(f.pts({{u - 0.08f, v},
+                         {u + 0.08f, v},
+                         {u + 0.06f, v + 0.08f},
+                         {u, v + 0.12f},
+                         {u - 0.06f, v + 0.08f}}));
   }
   c.apply_colour(hex(0xD8283A));
   for (int i = 0; i < 4; ++i) {
-    const float u = -0.35f + 0.24f * static_cast<float>(i),
-                v = 0.55f + 0.05f * static_cast<float>(i % 2);
-    f.ellipse(c, u, v, 0.075f, 0.045f);
+    const float u = -0.33f + 0.22f * static_cast<float>(i),
+                v = 0.6f + 0.04f * static_cast<float>(i % 2);
+    f.ellipse(c, u, v, 0.07f, 0.07f);
   }
-  c.apply_colour(hex(0x7AAE2E));
+  c.apply_colour(hex(0x6E9E2A));
   for (int i = 0; i < 4; ++i) {
-    const float u = -0.35f + 0.24f * static_cast<float>(i),
-                v = 0.55f + 0.05f * static_cast<float>(i % 2);
-    f.ellipse(c, u, v, 0.03f, 0.018f);
-    c.apply_colour(hex(0xE8F0C0));
-    for (int k = 0; k < 8; ++k) {
-      const float a = static_cast<float>(k) * pi / 4;
-      f.disc(c, u + std::cos(a) * 0.045f, v + std::sin(a) * 0.027f, 0.006f);
+    const float u = -0.33f + 0.22f * static_cast<float>(i),
+                v = 0.6f + 0.04f * static_cast<float>(i % 2);
+    f.ellipse(c, u, v, 0.055f, 0.055f);
+    c.apply_colour(hex(0x9CCB3E));
+    f.ellipse(c, u, v, 0.02f, 0.02f);
+    c.apply_colour(hex(0xEEF2C8));
+    for (int k = 0; k < 9; ++k) {
+      const float a = static_cast<float>(k) * 2 * pi / 9;
+      f.disc(c, u + std::cos(a) * 0.035f, v + std::sin(a) * 0.035f, 0.006f);
     }
     c.apply_colour(hex(0x1A1A10));
   }
-  for (int i = 0; i < 12; ++i) f.disc(c, d.roll(-0.4f, 0.4f), d.roll(0.52f, 0.62f), 0.02f);
+  for (int i = 0; i < 14; ++i) f.disc(c, d.roll(-0.45f, 0.45f), d.roll(0.46f, 0.6f), 0.022f);
   c.apply_colour(hex(0xF2B21E), 0.9f);
-  for (int i = 0; i < 14; ++i) f.disc(c, d.roll(-0.4f, 0.4f), d.roll(0.52f, 0.62f), 0.007f);
+  for (int i = 0; i < 16; ++i) f.disc(c, d.roll(-0.45f, 0.45f), d.roll(0.46f, 0.6f), 0.008f);
   c.apply_colour(hex(0x201810));
 }
 
