@@ -102,15 +102,16 @@ sound_manager& shell_object::build(engine::scene& s) {
            "close");
   sm.creditPanel->set_active(false);
 
-  // Report panel: over the credit panel, four reasons, the player's words, send or close.
-  auto& rep = modal(ui, "report_panel", &root, qr.report_panel, 1120);
+  // Report panel: over the credit panel, four reasons, the player's words (room for a few lines of
+  // them), send or close.
+  auto& rep = modal(ui, "report_panel", &root, qr.report_panel, 1240);
   auto& rep_heading = ui.label("report_heading", &rep, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "",
                                58, theme::night);
   rep_heading.bold = true;
   ui_words::localize(rep_heading, "report_problem");
   for (std::size_t i = 0; i < question_report::reasons.size(); ++i) {
     const std::string why = question_report::reasons[i];
-    const float top = 830 - 120 * static_cast<float>(i);
+    const float top = 950 - 120 * static_cast<float>(i);
     auto& b = ui.text_button("report_reason_" + why, &rep,
                              {{0.5f, 0}, {0.5f, 0}, {-430, top - 100}, {430, top}}, theme::muted,
                              "", 40, engine::binding(qr, "choose_reason", engine::value(why)));
@@ -118,7 +119,7 @@ sound_manager& shell_object::build(engine::scene& s) {
     qr.reason_btn[i] = &b;
   }
   qr.report_text =
-      &ui.input("report_text", &rep, {{0.5f, 0}, {0.5f, 0}, {-400, 200}, {400, 320}}, "");
+      &ui.input("report_text", &rep, {{0.5f, 0}, {0.5f, 0}, {-400, 190}, {400, 450}}, "");
   qr.report_text->character_limit = question_report::max_text;
   auto& send =
       ui.text_button("report_send_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {-420, 40}, {-10, 150}},
