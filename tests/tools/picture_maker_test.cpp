@@ -99,7 +99,7 @@ TEST(picture_maker, every_background_paints_a_full_picture_with_its_emoji) {
   if (!fonts_installed()) GTEST_SKIP() << "the emoji and label fonts are not installed";
   picture_painter painter;
   ASSERT_EQ(painter.open_error(), "");
-  ASSERT_EQ(pictures::backgrounds::names().size(), 31u);
+  ASSERT_EQ(pictures::backgrounds::names().size(), 32u);
   for (const std::string& background : pictures::backgrounds::names()) {
     std::vector<std::string> problems;
     const auto with_emoji = painter.paint(koala(background), problems);

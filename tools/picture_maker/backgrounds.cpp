@@ -208,8 +208,9 @@ void draw_reef(raster& c, dice& d) {
   c.apply_colour(white, 0.55f);
 }
 
-// A beach; with `towers`, the high-rises of a resort city stand along the shore behind it.
-void beach_scene(raster& c, dice& d, bool towers) {
+// A beach; with `towers`, the high-rises of a resort city stand along the shore behind it. A
+// tropical beach has its palm; a southern one a dune of coastal heath instead, where no palm grows.
+void beach_scene(raster& c, dice& d, bool towers, bool tropical = true) {
   constexpr float hz = 180;
   c.fill(vertical_ramp(0, hz, {{0, hex(0x6FB4E6)}, {1, hex(0xDDF0F8)}}));
   scenery::sun(c, 540, 62, 26, hex(0xFFFBE8), hex(0xFFF1BF));
@@ -239,7 +240,23 @@ void beach_scene(raster& c, dice& d, bool towers) {
     c.add_disc(d.roll(0, pic_w), y, d.roll(0.5f, 1.3f));
   }
   c.apply_colour(hex(0xB89A68), 0.5f);
-  scenery::palm(c, 585, 372, 220, -0.25f, hex(0x9C7A55), hex(0x4E9A4E));
+  if (tropical) {
+    scenery::palm(c, 585, 372, 220, -0.25f, hex(0x9C7A55), hex(0x4E9A4E));
+    return;
+  }
+  auto dune = [](float x) {
+    return x < 420 ? pic_h + 40.0f : 262 + 0.004f * (x - 650) * (x - 650);
+  };
+  c.add_polygon(scenery::ridge(pic_h + 2, dune));
+  c.apply_paint(vertical(260, hex(0xE8D2A0), pic_h, hex(0xD4B884)));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 70; ++i) {
+      const float x = d.roll(450, 650), top = dune(x);
+      const float y = top + 4 + (pic_h - top) * d.roll(0, 1) * d.roll(0, 1);
+      c.add_ellipse(x, y, d.roll(8, 16) - 3.0f * static_cast<float>(pass), d.roll(5, 9));
+    }
+    c.apply_colour(pass == 0 ? hex(0x5E7A48) : hex(0x8EA866));
+  }
 }
 
 void draw_beach(raster& c, dice& d) {
@@ -248,6 +265,10 @@ void draw_beach(raster& c, dice& d) {
 
 void draw_surf_city(raster& c, dice& d) {
   beach_scene(c, d, true);
+}
+
+void draw_southern_beach(raster& c, dice& d) {
+  beach_scene(c, d, false, false);
 }
 
 void draw_city(raster& c, dice& d) {
@@ -1154,6 +1175,7 @@ const std::map<std::string, scene_painter, std::less<>>& scenes() {
       {"river_city", draw_river_city},
       {"low_sun", draw_low_sun},
       {"surf_city", draw_surf_city},
+      {"southern_beach", draw_southern_beach},
       {"sky", draw_sky},
       {"night", draw_night},
       {"rainforest", draw_rainforest},

@@ -415,12 +415,12 @@ void opera_house(raster& c, const frame& f, dice&) {
 void emu(raster& c, const frame& f, dice& d) {
   ground_shadow(c, f, 0.4f);
   const rgb leg = hex(0x6B5A4A);
-  // Striding legs, the back one first.
-  f.stroke(c, {{-0.05f, 0.5f}, {-0.12f, 0.27f}, {-0.24f, 0.03f}}, 0.05f, 0.03f);
+  // Striding legs, the back one first; the joint half way down is the ankle, so it bends back.
+  f.stroke(c, {{-0.05f, 0.5f}, {-0.22f, 0.27f}, {-0.24f, 0.03f}}, 0.05f, 0.03f);
   f.stroke(c, {{-0.24f, 0.03f}, {-0.32f, 0.0f}}, 0.025f);
   f.stroke(c, {{-0.24f, 0.03f}, {-0.18f, 0.0f}}, 0.02f);
   c.apply_colour(mix(leg, hex(0x2A2420), 0.35f));
-  f.stroke(c, {{0.08f, 0.5f}, {0.16f, 0.26f}, {0.26f, 0.02f}}, 0.055f, 0.032f);
+  f.stroke(c, {{0.08f, 0.5f}, {0.05f, 0.26f}, {0.26f, 0.02f}}, 0.055f, 0.032f);
   f.stroke(c, {{0.26f, 0.02f}, {0.35f, 0.0f}}, 0.025f);
   f.stroke(c, {{0.26f, 0.02f}, {0.2f, 0.0f}}, 0.02f);
   c.apply_colour(leg);
@@ -497,11 +497,12 @@ void quokka(raster& c, const frame& f, dice& d) {
   // Sitting up on its haunches: feet, body, tail, the round head with its little ears.
   f.ellipse(c, -0.08f, 0.04f, 0.18f, 0.05f);
   f.ellipse(c, 0.12f, 0.04f, 0.16f, 0.05f);
-  f.stroke(c, {{-0.2f, 0.12f}, {-0.36f, 0.06f}, {-0.46f, 0.03f}}, 0.08f, 0.04f);
+  f.stroke(c, {{-0.2f, 0.12f}, {-0.38f, 0.05f}, {-0.55f, 0.03f}}, 0.07f, 0.025f);
   f.ellipse(c, 0, 0.33f, 0.27f, 0.32f);
-  f.ellipse(c, 0.04f, 0.76f, 0.2f, 0.18f);
-  f.disc(c, -0.1f, 0.92f, 0.06f);
-  f.disc(c, 0.15f, 0.93f, 0.06f);
+  f.ellipse(c, 0.04f, 0.75f, 0.21f, 0.17f);
+  f.ellipse(c, 0.16f, 0.71f, 0.1f, 0.08f);
+  f.disc(c, -0.1f, 0.9f, 0.05f);
+  f.disc(c, 0.14f, 0.915f, 0.05f);
   c.apply_paint(vertical(f.sy(1), mix(fur, white, 0.1f), f.sy(0), mix(fur, hex(0x3A2E22), 0.3f)));
   for (int i = 0; i < 60; ++i) {
     const float a = d.roll(0, 2 * pi), r = d.roll(0.05f, 0.26f);
@@ -512,22 +513,22 @@ void quokka(raster& c, const frame& f, dice& d) {
   f.ellipse(c, 0.05f, 0.32f, 0.16f, 0.24f);
   f.ellipse(c, 0.1f, 0.7f, 0.12f, 0.08f);
   c.apply_colour(belly);
-  f.disc(c, -0.1f, 0.92f, 0.03f);
-  f.disc(c, 0.15f, 0.93f, 0.03f);
+  f.disc(c, -0.1f, 0.9f, 0.025f);
+  f.disc(c, 0.14f, 0.915f, 0.025f);
   c.apply_colour(hex(0x5A4032));
   // Forepaws held at the chest.
   f.ellipse(c, -0.02f, 0.5f, 0.05f, 0.035f, 0.3f);
   f.ellipse(c, 0.12f, 0.5f, 0.05f, 0.035f, -0.3f);
   c.apply_colour(hex(0x6A563E));
   // The face: dark eyes, a black nose and the upturned mouth it is known for.
-  f.disc(c, -0.04f, 0.8f, 0.028f);
-  f.disc(c, 0.14f, 0.8f, 0.028f);
-  f.ellipse(c, 0.06f, 0.72f, 0.035f, 0.025f);
+  f.disc(c, -0.03f, 0.79f, 0.026f);
+  f.disc(c, 0.13f, 0.8f, 0.026f);
+  f.ellipse(c, 0.2f, 0.72f, 0.035f, 0.025f);
   c.apply_colour(hex(0x1A1410));
-  f.stroke(c, {{0.0f, 0.675f}, {0.06f, 0.655f}, {0.12f, 0.675f}}, 0.012f);
+  f.stroke(c, {{0.1f, 0.665f}, {0.16f, 0.65f}, {0.22f, 0.675f}}, 0.012f);
   c.apply_colour(hex(0x3A2A20));
-  f.disc(c, -0.03f, 0.81f, 0.009f);
-  f.disc(c, 0.15f, 0.81f, 0.009f);
+  f.disc(c, -0.02f, 0.8f, 0.009f);
+  f.disc(c, 0.14f, 0.81f, 0.009f);
   c.apply_colour(white, 0.9f);
 }
 
