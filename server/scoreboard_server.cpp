@@ -328,9 +328,11 @@ bool report_from(const nlohmann::json& in, score_store::report& r, std::string* 
   static const std::string reasons[] = {"wrong_answer", "two_right", "typo", "other"};
   if (std::find(std::begin(reasons), std::end(reasons), r.reason) == std::end(reasons))
     return *why = "the reason is one of wrong_answer, two_right, typo, other", false;
-  if (code_points(r.text) > 200 || !submission_rules::plain_text(r.text, 800))
+  // The player's words and the version may be left out; what is there is plain text.
+  if (code_points(r.text) > 200 || (!r.text.empty() && !submission_rules::plain_text(r.text, 800)))
     return *why = "the text is at most 200 characters, without control characters", false;
-  if (!submission_rules::plain_text(r.version, 32)) return *why = "the version is too long", false;
+  if (!r.version.empty() && !submission_rules::plain_text(r.version, 32))
+    return *why = "the version is at most 32 characters of plain text", false;
   if (!r.user.empty()) {
     auto clean = submission_rules::clean_name(r.user, why);
     if (!clean) return false;

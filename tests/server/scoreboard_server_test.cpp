@@ -283,7 +283,11 @@ TEST_F(scoreboard_server_test, a_report_is_checked_kept_and_limited_by_the_clien
   auto umlauts = good;
   umlauts["text"] = two_hundred;
   EXPECT_EQ(report(umlauts), 200);
-  for (int i = 0; i < 9; ++i) ASSERT_EQ(report(good), 200) << i;
+  auto wordless = good;  // a reason alone is a report
+  wordless.erase("text");
+  wordless["version"] = "";
+  EXPECT_EQ(report(wordless), 200);
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(report(good), 200) << i;
   EXPECT_EQ(report(good), 429);
   // A client's own X-Forwarded-For changes nothing; a trusted proxy's names the client.
   EXPECT_EQ(report(good, "192.0.2.1", "198.51.100.7"), 429);
