@@ -112,14 +112,16 @@ scenario::step_result expect_ads(const std::vector<scenario::word>& w) {
 }
 
 // `relaunch`: the game started again as a new process finds it: the kept objects go (the shell,
-// the services and their requests in flight), the preference store and the settings stay, and the
-// launch scene opens.
+// the services and their requests in flight), the texts are drawn at the size laid out until a
+// scene reads the stored choice, the preference store and the settings stay, and the launch scene
+// opens.
 scenario::step_result relaunch(scenario::step_kit& kit, const std::vector<scenario::word>& w) {
   if (w.size() != 1) return scenario::step_result::fail("expected: relaunch");
   auto& world = kit.app().world();
   kit.app().fader().cancel();
   for (const auto& o : world.persistent_scene().objects()) world.destroy(*o);
   world.settle_outside_frame();
+  world.set_text_scale(1);
   world.load_scene(launch_scene::name);
   return scenario::step_result::pass();
 }
