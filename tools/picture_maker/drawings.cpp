@@ -532,6 +532,61 @@ void quokka(raster& c, const frame& f, dice& d) {
   c.apply_colour(white, 0.9f);
 }
 
+void koala(raster& c, const frame& f, dice& d) {
+  // Hugging the pale trunk of a gum in its fork: the grey body, the big fringed ears, the broad
+  // dark nose, and a spray of gum leaves by its head.
+  ground_shadow(c, f, 0.14f, 0.2f);
+  f.stroke(c, {{0.05f, 0}, {0.02f, 0.5f}, {0.06f, 1.0f}}, 0.16f, 0.12f);
+  f.stroke(c, {{0.03f, 0.62f}, {0.28f, 0.9f}, {0.36f, 1.0f}}, 0.07f, 0.04f);
+  c.apply_paint(vertical(f.sy(1), hex(0xEDE6DA), f.sy(0), hex(0xC9BCA8)));
+  for (int i = 0; i < 9; ++i) {
+    const float v = d.roll(0.05f, 0.95f);
+    f.stroke(c, {{0.0f, v}, {0.02f, v + d.roll(0.04f, 0.1f)}}, 0.012f);
+  }
+  c.apply_colour(hex(0xB0A28E), 0.6f);
+  for (int i = 0; i < 9; ++i) {
+    const float a = -0.2f + static_cast<float>(i) * 0.22f;
+    const point base{0.3f, 0.93f};
+    const point tip{base.x + std::cos(a) * 0.16f, base.y + std::sin(a) * 0.1f - 0.05f};
+    const point mid = f.at((base.x + tip.x) / 2, (base.y + tip.y) / 2);
+    const float angle = std::atan2(tip.y - base.y, tip.x - base.x);
+    c.add_ellipse(mid.x, mid.y, f.len(0.085f), f.len(0.022f), f.flip ? angle : -angle);
+  }
+  c.apply_colour(hex(0x6E8C6A));
+  const rgb fur = hex(0x8E9098), pale = hex(0xD8D8DC);
+  // Body and the far arm and leg round the trunk.
+  f.ellipse(c, -0.14f, 0.42f, 0.2f, 0.26f, 0.1f);
+  f.stroke(c, {{-0.05f, 0.55f}, {0.1f, 0.6f}}, 0.09f, 0.07f);
+  f.stroke(c, {{-0.1f, 0.22f}, {0.08f, 0.24f}}, 0.1f, 0.08f);
+  // The head, with its ears.
+  f.ellipse(c, -0.08f, 0.74f, 0.15f, 0.13f);
+  f.disc(c, -0.22f, 0.83f, 0.08f);
+  f.disc(c, 0.07f, 0.84f, 0.075f);
+  c.apply_paint(
+      vertical(f.sy(0.92f), mix(fur, white, 0.15f), f.sy(0.16f), mix(fur, hex(0x3A3A44), 0.2f)));
+  f.disc(c, -0.22f, 0.83f, 0.05f);
+  f.disc(c, 0.07f, 0.84f, 0.045f);
+  f.ellipse(c, -0.1f, 0.38f, 0.1f, 0.16f, 0.1f);
+  c.apply_colour(pale);
+  // Claws over the bark.
+  for (const float v : {0.58f, 0.26f}) {
+    for (int k = 0; k < 3; ++k)
+      f.stroke(c,
+               {{0.1f, v - 0.02f + 0.02f * static_cast<float>(k)},
+                {0.13f, v - 0.03f + 0.02f * static_cast<float>(k)}},
+               0.008f);
+  }
+  c.apply_colour(hex(0x3A3A40));
+  // The broad nose and the small dark eyes.
+  f.ellipse(c, -0.03f, 0.71f, 0.04f, 0.055f);
+  c.apply_colour(hex(0x2A2A30));
+  f.disc(c, -0.1f, 0.77f, 0.014f);
+  f.disc(c, 0.03f, 0.78f, 0.014f);
+  c.apply_colour(hex(0x15151A));
+  f.disc(c, -0.04f, 0.74f, 0.008f);
+  c.apply_colour(white, 0.6f);
+}
+
 void black_swan(raster& c, const frame& f, dice&) {
   // Afloat: the body with its crimped back feathers, the long neck in an S, the red bill.
   f.ellipse(c, 0, -0.02f, 0.55f, 0.04f);
@@ -1186,6 +1241,7 @@ const std::map<std::string, painter, std::less<>>& pieces() {
       {"fireworks", fireworks},
       {"golden_wattle", golden_wattle},
       {"kata_tjuta", kata_tjuta},
+      {"koala", koala},
       {"lamingtons", lamingtons},
       {"opera_house", opera_house},
       {"pavlova", pavlova},
