@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "tests/engine/test_app.h"
@@ -71,6 +73,33 @@ TEST_F(frame_renderer_test, draws_from_layout_rectangles_at_any_pixel_size) {
     EXPECT_GT(dark, 10) << w;
     EXPECT_TRUE(at(shot, 1, h - 2).near(engine::color::white(), 0.02f)) << w;
   }
+}
+
+// Forty rows in a box that holds twenty at the smallest size: the rest is cut at the box, not
+// drawn over what lies below it.
+TEST_F(frame_renderer_test, a_table_too_long_for_its_box_stays_inside_it) {
+  auto& a = t.app();
+  a.world().register_scene("Table", [](engine::scene& s) {
+    s.set_reference_resolution({100, 200});
+    engine::ui_builder ui(s);
+    auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+    std::string rows;
+    for (int i = 1; i <= 40; ++i)
+      rows += std::to_string(i) + "- Player " + std::to_string(i) + "\n";
+    auto& table = ui.rich_label("Rows", &root, {{0, 0.75f}, {1, 1}, {0, 0}, {0, 0}}, rows, 80,
+                                engine::color::black(), engine::text_align::top_left);
+    table.monospace = true;
+    table.sized_by_box = true;
+  });
+  a.world().load_scene("Table");
+  a.world().end_frame();
+  engine::frame_renderer r(a);
+  auto shot = r.render(100, 200);
+  int dark_above = 0, dark_below = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 100; ++x) (y < 50 ? dark_above : dark_below) += at(shot, x, y).r < 0.5f;
+  EXPECT_GT(dark_above, 50);
+  EXPECT_EQ(dark_below, 0);
 }
 
 TEST_F(frame_renderer_test, a_click_reaches_the_topmost_control_and_a_cover_blocks_it) {

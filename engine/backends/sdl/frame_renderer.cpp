@@ -543,6 +543,14 @@ struct frame_renderer::impl {
         px = std::max(8, std::min(px - 1, static_cast<int>(static_cast<float>(px) * 0.95f)));
         continue;
       }
+      // At the smallest size a text may still not fit (forty rows in a small window): it is cut
+      // at its box rather than drawn over what lies below it.
+      const bool cut = total > r.h || widest > r.w;
+      if (cut) {
+        const SDL_Rect box{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                           static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+        SDL_RenderSetClipRect(renderer, &box);
+      }
       float y = r.y + (r.h - total) * vertical(l.align);
       fit.drawn_px = static_cast<float>(px);
       fit.x = r.x + (r.w - widest) * horizontal(l.align);
@@ -582,6 +590,7 @@ struct frame_renderer::impl {
         }
         y += line_h;
       }
+      if (cut) SDL_RenderSetClipRect(renderer, nullptr);
       return fit;
     }
     return fit;
