@@ -4,7 +4,6 @@
 
 #include <mutex>
 
-#include "engine/app/app.h"
 #include "engine/core/logger.h"
 #include "engine/net/web_request.h"
 
@@ -27,10 +26,6 @@ size_t keep_status_line(char* data, size_t size, size_t n, void* user) {
   return size * n;
 }
 
-bool is_http(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
 void common_options(CURL* e, const std::string& url) {
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -51,27 +46,6 @@ struct web_client::transfer {
   char error[CURL_ERROR_SIZE] = {};
 };
 
-wait_until web_request::send() {
-  app::current().web().start(shared_from_this());
-  auto self = shared_from_this();
-  return wait_until{[self] { return self->is_done(); }};
-}
-
-std::shared_ptr<web_request> web_request::get(std::string url) {
-  return std::shared_ptr<web_request>(new web_request(std::move(url)));
-}
-
-std::shared_ptr<web_request> web_request::post(std::string url, std::string body,
-                                               std::string content_type,
-                                               std::vector<std::string> headers) {
-  auto r = std::shared_ptr<web_request>(new web_request(std::move(url)));
-  r->post_ = true;
-  r->request_body_ = std::move(body);
-  r->headers_ = std::move(headers);
-  r->headers_.push_back("Content-Type: " + content_type);
-  return r;
-}
-
 web_client::web_client(logger& log) : log_(log) {
   std::call_once(curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
@@ -87,9 +61,8 @@ web_client::~web_client() {
 }
 
 void web_client::start(std::shared_ptr<web_request> r) {
-  if (!is_http(r->url_)) {
-    r->result_ = web_result::connection_error;
-    r->error_ = "Cannot resolve destination host";
+  if (!is_http_address(r->url_)) {
+    r->failed(web_result::connection_error, "Cannot resolve destination host");
     return;
   }
   auto t = std::make_unique<transfer>();
@@ -128,21 +101,16 @@ void web_client::poll() {
     auto& r = *t->request;
     const CURLcode code = msg->data.result;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status_);
+    const std::string why = t->error[0] ? t->error : curl_easy_strerror(code);
     if (code == CURLE_OK) {
-      if (r.status_ >= 400) {
-        r.result_ = web_result::protocol_error;
-        r.error_ =
-            r.status_line_.empty() ? "HTTP/1.1 " + std::to_string(r.status_) : r.status_line_;
-      } else {
-        r.result_ = web_result::success;
-      }
+      r.answered(r.status_, r.status_line_);
     } else if (code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_WRITE_ERROR ||
                code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE) {
-      r.result_ = r.status_ > 0 ? web_result::data_processing_error : web_result::connection_error;
-      r.error_ = t->error[0] ? t->error : curl_easy_strerror(code);
+      // An answer began but could not be read; without a status there was no answer at all.
+      r.failed(r.status_ > 0 ? web_result::data_processing_error : web_result::connection_error,
+               why);
     } else {
-      r.result_ = web_result::connection_error;
-      r.error_ = t->error[0] ? t->error : curl_easy_strerror(code);
+      r.failed(web_result::connection_error, why);
     }
     curl_multi_remove_handle(m, t->easy);
     curl_easy_cleanup(t->easy);
@@ -152,7 +120,7 @@ void web_client::poll() {
 
 web_client::response web_client::get_blocking(const std::string& url) {
   std::call_once(curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (!is_http(url)) throw web_error("not an HTTP address: " + url);
+  if (!is_http_address(url)) throw web_error("not an HTTP address: " + url);
   CURL* e = curl_easy_init();
   if (!e) throw web_error("the web client cannot start");
   response out;

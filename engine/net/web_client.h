@@ -40,7 +40,8 @@ class web_client {
 
  private:
   struct transfer;
-  logger& log_;
+  // The page's transport says here which requests got no answer; libcurl's has no such need.
+  [[maybe_unused]] logger& log_;
   void* multi_ = nullptr;
   std::map<void*, std::unique_ptr<transfer>> transfers_;
 };

@@ -17,6 +17,9 @@ enum class web_result {
   data_processing_error,  // an answer that could not be read (for example bad compression)
 };
 
+// Whether `url` is an http:// or https:// address, the only kind the web clients fetch.
+bool is_http_address(const std::string& url);
+
 // One non-blocking GET. A routine sends it and waits:
 //   auto req = engine::web_request::get(url);
 //   co_await req->send();
@@ -42,6 +45,11 @@ class web_request : public std::enable_shared_from_this<web_request> {
  private:
   friend class web_client;
   explicit web_request(std::string url) : url_(std::move(url)) {}
+  // The transport's verdict. An answer is a success below status 400 and a protocol error from
+  // there, named by its status line; `failed` is a request that had no readable answer.
+  void answered(long status, std::string status_line);
+  void failed(web_result how, std::string why);
+
   std::string url_;
   bool post_ = false;
   std::string request_body_;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "engine/app/app.h"
 #include "engine/core/logger.h"
 #include "engine/net/web_client.h"
 #include "engine/net/web_request.h"
@@ -62,13 +61,9 @@ void* key_of(std::uint64_t id) {
   return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
 }
 
-bool is_http(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
 // A relative address ("/config.json") is the page's own; fetch takes it as it is.
 bool fetchable(const std::string& url) {
-  return is_http(url) || (!url.empty() && url[0] == '/');
+  return engine::is_http_address(url) || (!url.empty() && url[0] == '/');
 }
 
 }  // namespace
@@ -91,27 +86,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sc_web_fetch_done(double id, int kind, int 
   g_answers[static_cast<std::uint64_t>(id)] = std::move(a);
 }
 
-wait_until web_request::send() {
-  app::current().web().start(shared_from_this());
-  auto self = shared_from_this();
-  return wait_until{[self] { return self->is_done(); }};
-}
-
-std::shared_ptr<web_request> web_request::get(std::string url) {
-  return std::shared_ptr<web_request>(new web_request(std::move(url)));
-}
-
-std::shared_ptr<web_request> web_request::post(std::string url, std::string body,
-                                               std::string content_type,
-                                               std::vector<std::string> headers) {
-  auto r = std::shared_ptr<web_request>(new web_request(std::move(url)));
-  r->post_ = true;
-  r->request_body_ = std::move(body);
-  r->headers_ = std::move(headers);
-  r->headers_.push_back("Content-Type: " + content_type);
-  return r;
-}
-
 // The client's transport is the page's queue of answers.
 web_client::web_client(logger& log) : log_(log), multi_(&g_answers) {}
 
@@ -122,8 +96,7 @@ web_client::~web_client() {
 
 void web_client::start(std::shared_ptr<web_request> r) {
   if (!fetchable(r->url_)) {
-    r->result_ = web_result::connection_error;
-    r->error_ = "Cannot resolve destination host";
+    r->failed(web_result::connection_error, "Cannot resolve destination host");
     return;
   }
   const std::uint64_t id = g_next_id++;
@@ -149,19 +122,13 @@ void web_client::poll() {
     r.status_ = t.status;
     r.status_line_ = t.status_line;
     if (t.kind == 1) {
-      r.result_ = web_result::connection_error;
-      r.error_ = t.error.empty() ? "no answer" : t.error;
+      r.failed(web_result::connection_error, t.error.empty() ? "no answer" : t.error);
       log_.info("no answer from " + r.url_ + ": " + r.error_);
     } else if (t.kind == 2) {
-      r.result_ = web_result::data_processing_error;
-      r.error_ = t.error;
-    } else if (t.status >= 400) {
-      r.body_ = std::move(t.body);
-      r.result_ = web_result::protocol_error;
-      r.error_ = t.status_line.empty() ? "HTTP/1.1 " + std::to_string(t.status) : t.status_line;
+      r.failed(web_result::data_processing_error, t.error);
     } else {
       r.body_ = std::move(t.body);
-      r.result_ = web_result::success;
+      r.answered(t.status, std::move(t.status_line));
     }
     transfers_.erase(it);
   }
