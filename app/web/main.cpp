@@ -77,8 +77,7 @@ void start_game() {
   platform->device() = engine::browser_device::classify(facts);
   g_app = std::make_unique<engine::app>(paths, std::move(settings), std::move(platform_owner));
   auto& a = *g_app;
-  for (auto& l : boot_log.lines()) a.log().info(l.text);
-  platform->log_to(a.log());  // the boot log ends with this function
+  platform->log_to(a.log());  // carries the boot log's lines over; it ends with this function
   // A tab closed right after a write keeps it: every write is saved to IndexedDB at once.
   a.prefs().set_after_write([] { engine::browser_storage::save(); });
   engine::browser_storage::save();

@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace engine {
 
-sdl_platform::sdl_platform(logger& log) : log_(&log) {
+sdl_platform::sdl_platform(logger& log) : recording_platform(log) {
   std::string why;
   {
     // Without a sound card ALSA prints a screenful about each device SDL tries; the one line
@@ -31,16 +31,10 @@ sdl_platform::sdl_platform(logger& log) : log_(&log) {
     }
   }
   if (!audio_ok_) {
-    log_->info("no sound device, playing silently: " + why);
+    log.info("no sound device, playing silently: " + why);
     return;
   }
-  Mix_AllocateChannels(8);
-}
-
-void sdl_platform::log_to(logger& log) {
-  if (&log == log_) return;
-  for (const auto& l : log_->lines()) l.error ? log.error(l.text) : log.info(l.text);
-  log_ = &log;
+  Mix_AllocateChannels(sound_channels::count);
 }
 
 sdl_platform::~sdl_platform() {
@@ -66,42 +60,29 @@ void sdl_platform::launch_opener(const std::string& target) {
     int status;
     waitpid(pid, &status, WNOHANG);
   } else {
-    log_->info("cannot open " + target + ": xdg-open is not available");
+    log().info("cannot open " + target + ": xdg-open is not available");
   }
   posix_spawn_file_actions_destroy(&actions);
 }
 
-void sdl_platform::open_url(const std::string& url) {
-  opened_urls.push_back(url);
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-    log_->error("not opening " + url + ": only web addresses are opened");
-    return;
-  }
+void sdl_platform::open_web_address(const std::string& url) {
   launch_opener(url);
 }
 
-void sdl_platform::share(const share_request& request) {
-  shares.push_back(request);
+void sdl_platform::carry_out_share(const share_request& request) {
   // A desktop has no share sheet: the message goes on the clipboard and the picture's folder opens.
   const std::string message = request.subject + "\n" + request.text;
   if (windowed_) SDL_SetClipboardText(message.c_str());
-  log_->info("shared: \"" + request.subject + "\" with " + request.file.filename().string() +
+  log().info("shared: \"" + request.subject + "\" with " + request.file.filename().string() +
              (windowed_ ? " (the text is on the clipboard)" : ""));
   launch_opener(request.file.parent_path().string());
-}
-
-int sdl_platform::channel_of(std::uint64_t source) {
-  if (auto it = channels_.find(source); it != channels_.end()) return it->second;
-  const int ch = static_cast<int>(channels_.size()) % 8;
-  channels_[source] = ch;
-  return ch;
 }
 
 void* sdl_platform::chunk_of(const audio_clip& clip) {
   if (auto it = chunks_.find(clip.name()); it != chunks_.end()) return it->second;
   Mix_Chunk* c = clip.file().empty() ? nullptr : Mix_LoadWAV(clip.file().c_str());
   if (!c && !clip.file().empty())
-    log_->error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
+    log().error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
   chunks_[clip.name()] = c;
   return c;
 }
@@ -130,7 +111,7 @@ void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, boo
     if (clip.file().empty()) return;
     auto* mus = Mix_LoadMUS(clip.file().c_str());
     if (!mus) {
-      log_->error_once("music " + clip.file().string(),
+      log().error_once("music " + clip.file().string(),
                        "music " + clip.file().string() + " skipped: " + Mix_GetError());
       return;
     }
@@ -146,12 +127,11 @@ void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, boo
   }
   auto* chunk = static_cast<Mix_Chunk*>(chunk_of(clip));
   if (!chunk) return;
-  const int ch = channel_of(source);
+  const int ch = channels_.of(source);
   Mix_Volume(ch, static_cast<int>(volume * MIX_MAX_VOLUME));
   if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return;
   // Sources share the eight channels; a source that started on this one is cut off by this clip.
-  for (const auto& [other, other_ch] : channels_)
-    if (other_ch == ch) started_.erase(other);
+  for (const auto other : channels_.sources_on(ch)) started_.erase(other);
   started_[source] = clip.name();
 }
 
@@ -159,7 +139,8 @@ std::string sdl_platform::playing(std::uint64_t source) const {
   const auto clip = started_.find(source);
   if (clip == started_.end()) return {};
   if (music_ && source == music_source_) return Mix_PlayingMusic() != 0 ? clip->second : "";
-  return Mix_Playing(channels_.at(source)) != 0 ? clip->second : std::string();
+  const auto ch = channels_.find(source);
+  return ch && Mix_Playing(*ch) != 0 ? clip->second : std::string();
 }
 
 void sdl_platform::audio_stop(std::uint64_t source) {
@@ -168,7 +149,7 @@ void sdl_platform::audio_stop(std::uint64_t source) {
     stop_music();
     return;
   }
-  if (auto it = channels_.find(source); it != channels_.end()) Mix_HaltChannel(it->second);
+  if (auto ch = channels_.find(source)) Mix_HaltChannel(*ch);
 }
 
 }  // namespace engine

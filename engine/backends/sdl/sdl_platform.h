@@ -3,9 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/platform/platform_services.h"
+#include "engine/platform/recording_platform.h"
+#include "engine/platform/sound_channels.h"
 
 namespace engine {
 
@@ -14,21 +14,13 @@ class logger;
 // The desktop platform: sounds through SDL_mixer (silent, with one log line, when there is no
 // sound device), web addresses opened in the system browser, a share sheet that puts the text on
 // the clipboard and opens the shared file's folder, and quitting. Every request is also kept, as
-// the headless platform keeps them.
-class sdl_platform : public platform_services {
+// the headless platform keeps them (recording_platform).
+class sdl_platform : public recording_platform {
  public:
   // Lines go to `log` until log_to names the app's log.
   explicit sdl_platform(logger& log);
   ~sdl_platform() override;
 
-  // From now on every line goes to `log`, after the lines logged so far: the app's log, once
-  // there is an app (which needs its platform before it has a log).
-  void log_to(logger& log);
-
-  void open_url(const std::string& url) override;
-  void share(const share_request& request) override;
-  void request_quit() override { quit_ = true; }
-  bool quit_requested() const override { return quit_; }
   void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) override;
   void audio_stop(std::uint64_t source) override;
 
@@ -41,20 +33,16 @@ class sdl_platform : public platform_services {
   // Tell the platform that a window exists (the clipboard needs one).
   void set_windowed(bool on) { windowed_ = on; }
 
-  std::vector<std::string> opened_urls;
-  std::vector<share_request> shares;
-
  private:
-  int channel_of(std::uint64_t source);
+  void open_web_address(const std::string& url) override;
+  void carry_out_share(const share_request& request) override;
   void* chunk_of(const audio_clip& clip);
   void stop_music();
   void launch_opener(const std::string& target);
 
-  logger* log_;
-  bool quit_ = false;
   bool audio_ok_ = false;
   bool windowed_ = false;
-  std::map<std::uint64_t, int> channels_;
+  sound_channels channels_;
   std::map<std::string, void*> chunks_;
   void* music_ = nullptr;                         // the streamed looping clip (a Mix_Music)
   std::uint64_t music_source_ = 0;                // the source playing it

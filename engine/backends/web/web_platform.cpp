@@ -48,7 +48,7 @@ EM_JS(void, sc_wake_audio, (), {
 
 namespace engine {
 
-web_platform::web_platform(logger& log) : log_(&log) {
+web_platform::web_platform(logger& log) : recording_platform(log) {
   std::string why;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
@@ -59,10 +59,10 @@ web_platform::web_platform(logger& log) : log_(&log) {
     audio_ok_ = true;
   }
   if (!audio_ok_) {
-    log_->info("no sound in this browser, playing silently: " + why);
+    log.info("no sound in this browser, playing silently: " + why);
     return;
   }
-  Mix_AllocateChannels(8);
+  Mix_AllocateChannels(sound_channels::count);
 }
 
 web_platform::~web_platform() {
@@ -75,43 +75,30 @@ web_platform::~web_platform() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void web_platform::open_url(const std::string& url) {
-  opened_urls.push_back(url);
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-    log_->error("not opening " + url + ": only web addresses are opened");
-    return;
-  }
+void web_platform::open_web_address(const std::string& url) {
   sc_open_tab(url.c_str());
 }
 
-void web_platform::share(const share_request& request) {
-  shares.push_back(request);
+void web_platform::carry_out_share(const share_request& request) {
   const int how =
       sc_share(request.subject.c_str(), request.text.c_str(), request.file.string().c_str());
   if (how == 1)
-    log_->info("shared: \"" + request.subject + "\" through the browser's share sheet");
+    log().info("shared: \"" + request.subject + "\" through the browser's share sheet");
   else if (how == 2)
-    log_->info("shared: \"" + request.subject + "\" (the text is on the clipboard)");
+    log().info("shared: \"" + request.subject + "\" (the text is on the clipboard)");
   else
-    log_->info("cannot share \"" + request.subject + "\": the browser has no share sheet");
+    log().info("cannot share \"" + request.subject + "\": the browser has no share sheet");
 }
 
 void web_platform::wake_audio() {
   if (audio_ok_) sc_wake_audio();
 }
 
-int web_platform::channel_of(std::uint64_t source) {
-  if (auto it = channels_.find(source); it != channels_.end()) return it->second;
-  const int ch = static_cast<int>(channels_.size()) % 8;
-  channels_[source] = ch;
-  return ch;
-}
-
 void* web_platform::chunk_of(const audio_clip& clip) {
   if (auto it = chunks_.find(clip.name()); it != chunks_.end()) return it->second;
   Mix_Chunk* c = clip.file().empty() ? nullptr : Mix_LoadWAV(clip.file().c_str());
   if (!c && !clip.file().empty())
-    log_->error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
+    log().error("sound " + clip.file().string() + " skipped: " + Mix_GetError());
   chunks_[clip.name()] = c;
   return c;
 }
@@ -135,7 +122,7 @@ void web_platform::audio_start(std::uint64_t source, const audio_clip& clip, boo
     SDL_RWops* file = SDL_RWFromFile(clip.file().c_str(), "rb");
     auto* music = file ? Mix_LoadMUS_RW(file, 1) : nullptr;
     if (!music) {
-      log_->error("music " + clip.file().string() + " skipped: " + Mix_GetError());
+      log().error("music " + clip.file().string() + " skipped: " + Mix_GetError());
       return;
     }
     Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME));
@@ -149,7 +136,7 @@ void web_platform::audio_start(std::uint64_t source, const audio_clip& clip, boo
   }
   auto* chunk = static_cast<Mix_Chunk*>(chunk_of(clip));
   if (!chunk) return;
-  const int ch = channel_of(source);
+  const int ch = channels_.of(source);
   Mix_Volume(ch, static_cast<int>(volume * MIX_MAX_VOLUME));
   Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
 }
@@ -160,7 +147,7 @@ void web_platform::audio_stop(std::uint64_t source) {
     stop_music();
     return;
   }
-  if (auto it = channels_.find(source); it != channels_.end()) Mix_HaltChannel(it->second);
+  if (auto ch = channels_.find(source)) Mix_HaltChannel(*ch);
 }
 
 }  // namespace engine
