@@ -356,6 +356,57 @@ void arch_bridge(raster& c, const frame& f, dice&) {
   }
 }
 
+void cantilever_bridge(raster& c, const frame& f, dice&) {
+  // A steel cantilever bridge across a river: two piers, each carrying a tall truss that reaches
+  // out both ways, the arms meeting low in the middle of the span; the deck runs through.
+  const float deck = 0.34f;
+  // The top chord: up from the banks to the two peaks over the piers, down to the middle.
+  const std::vector<point> chord = {{-1.7f, deck},  {-0.62f, 1.0f}, {-0.08f, 0.56f},
+                                    {0.08f, 0.56f}, {0.62f, 1.0f},  {1.7f, deck}};
+  auto top = [&](float u) {
+    for (std::size_t k = 1; k < chord.size(); ++k) {
+      if (u <= chord[k].x) {
+        const float t = (u - chord[k - 1].x) / (chord[k].x - chord[k - 1].x);
+        return chord[k - 1].y + (chord[k].y - chord[k - 1].y) * t;
+      }
+    }
+    return chord.back().y;
+  };
+  auto bottom = [&](float u) {
+    const float a = std::abs(u);
+    return a > 0.62f ? deck - 0.1f + 0.1f * (a - 0.62f) / 1.08f
+                     : deck - 0.1f - 0.06f * (1 - a / 0.62f);
+  };
+  const rgb steel = hex(0x2E4258);
+  c.add_stroke(f.map(chord), f.len(0.03f));
+  const int panels = 20;
+  for (int i = 0; i <= panels; ++i) {
+    const float u = -1.7f + 3.4f * static_cast<float>(i) / panels;
+    f.stroke(c, {{u, bottom(u)}, {u, top(u)}}, 0.012f);
+    if (i < panels) {
+      const float un = -1.7f + 3.4f * static_cast<float>(i + 1) / panels;
+      f.stroke(c, {{u, top(u)}, {un, bottom(un)}}, 0.009f);
+      f.stroke(c, {{u, bottom(u)}, {un, top(un)}}, 0.009f);
+    }
+  }
+  c.apply_colour(steel);
+  std::vector<point> lower;
+  for (int i = 0; i <= 40; ++i) {
+    const float u = -1.7f + 3.4f * static_cast<float>(i) / 40.0f;
+    lower.push_back({u, bottom(u)});
+  }
+  c.add_stroke(f.map(lower), f.len(0.03f));
+  f.rect(c, -2.2f, deck - 0.04f, 2.2f, deck);
+  c.apply_colour(hex(0x3E5670));
+  // The piers in the river and the approaches on the banks.
+  for (const float u : {-0.62f, 0.62f}) {
+    c.add_polygon(f.pts(
+        {{u - 0.09f, 0}, {u + 0.09f, 0}, {u + 0.06f, deck - 0.1f}, {u - 0.06f, deck - 0.1f}}));
+  }
+  for (const float u : {-2.0f, -1.8f, 1.8f, 2.0f}) f.rect(c, u - 0.03f, 0, u + 0.03f, deck - 0.04f);
+  c.apply_paint(vertical(f.sy(deck), hex(0xC8C0B0), f.sy(0), hex(0x8E8678)));
+}
+
 void opera_house(raster& c, const frame& f, dice&) {
   // The podium, then three groups of shells, each group's shells rising one behind the other.
   c.add_polygon(f.pts({{-1.45f, 0}, {1.45f, 0}, {1.4f, 0.2f}, {-1.4f, 0.2f}}));
@@ -1235,6 +1286,7 @@ const std::map<std::string, painter, std::less<>>& pieces() {
       {"black_swan", black_swan},
       {"boab", boab},
       {"bungle_bungle", bungle_bungle},
+      {"cantilever_bridge", cantilever_bridge},
       {"bushranger_helmet", bushranger_helmet},
       {"coat_of_arms", coat_of_arms},
       {"emu", emu},

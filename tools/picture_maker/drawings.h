@@ -12,7 +12,8 @@ namespace pictures {
 
 // The Australian things no emoji shows truly, drawn in code in the backgrounds' own flat, softly
 // shaded style: Uluru, Kata Tjuta, the Bungle Bungle domes, the Three Sisters, the Twelve
-// Apostles, the steel arch bridge, the Opera House sails, the emu, the koala, the Tasmanian devil,
+// Apostles, the steel arch bridge, a
+// cantilever bridge, the Opera House sails, the emu, the koala, the Tasmanian devil,
 // the quokka, the black swan, golden wattle, the waratah, the boab, the coat of arms, polymer
 // notes, lamingtons, a pavlova, Anzac biscuits, a tall ship, the Ashes urn, a bushranger's helmet,
 // fireworks, a lake's water jet, a salt lake, surfboards and a flag against the low sun. Each
