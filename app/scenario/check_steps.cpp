@@ -44,6 +44,22 @@ step_result expect_value(const engine::value& found, const word& want) {
   return expect_equal("", wanted_value(want), found);
 }
 
+// `expect NAME REF VALUE` for one state of a control: VALUE read by `want_of` (empty when it is
+// not one), the control found on REF as a `kind`, its state read by `state_of` and compared as
+// `what`.
+template <class Control, class WantOf, class StateOf>
+step_table::handler control_state_check(step_kit& kit, const char* kind, const char* usage,
+                                        const char* what, WantOf want_of, StateOf state_of) {
+  return [&kit, kind, usage, what, want_of, state_of](words w) {
+    auto want = w.size() == 4 ? want_of(w[3]) : std::nullopt;
+    if (!want) return step_result::fail(std::string("expected: expect ") + usage);
+    step_result r;
+    auto* control = kit.control<Control>(w[2], kind, r);
+    if (!control) return r;
+    return expect_equal(what, *want, state_of(*control));
+  };
+}
+
 void add_scene_checks(step_table& table, step_kit& kit) {
   auto text_check = [&kit](words w, int mode) {
     if (w.size() != 4) return step_result::fail("expected: expect " + w[1].text + " REF \"TEXT\"");
@@ -103,30 +119,16 @@ void add_scene_checks(step_table& table, step_kit& kit) {
         engine::asset_id{img->sprite, img->sprite ? img->sprite->name() : ""};
     return expect_equal("sprite", hit->ref->get(), found);
   });
-  table.add_check("interactable", [&kit](words w) {
-    auto b = w.size() == 4 ? bool_of(w[3]) : std::nullopt;
-    if (!b) return step_result::fail("expected: expect interactable REF true|false");
-    step_result r;
-    auto* btn = kit.control<engine::button>(w[2], "button", r);
-    if (!btn) return r;
-    return expect_equal("interactable", *b, btn->interactable);
-  });
-  table.add_check("selected", [&kit](words w) {
-    auto n = w.size() == 4 ? int_of(w[3]) : std::nullopt;
-    if (!n) return step_result::fail("expected: expect selected REF N");
-    step_result r;
-    auto* d = kit.control<engine::dropdown>(w[2], "dropdown", r);
-    if (!d) return r;
-    return expect_equal("entry", *n, d->value());
-  });
-  table.add_check("toggle", [&kit](words w) {
-    auto b = w.size() == 4 ? bool_of(w[3]) : std::nullopt;
-    if (!b) return step_result::fail("expected: expect toggle REF true|false");
-    step_result r;
-    auto* t = kit.control<engine::toggle>(w[2], "toggle", r);
-    if (!t) return r;
-    return expect_equal("toggle", *b, t->is_on);
-  });
+  table.add_check("interactable",
+                  control_state_check<engine::button>(
+                      kit, "button", "interactable REF true|false", "interactable", bool_of,
+                      [](const engine::button& b) { return b.interactable; }));
+  table.add_check("selected", control_state_check<engine::dropdown>(
+                                  kit, "dropdown", "selected REF N", "entry", int_of,
+                                  [](const engine::dropdown& d) { return d.value(); }));
+  table.add_check("toggle", control_state_check<engine::toggle>(
+                                kit, "toggle", "toggle REF true|false", "toggle", bool_of,
+                                [](const engine::toggle& t) { return t.is_on; }));
   table.add_check("color", [&kit](words w) {
     std::optional<engine::color> want;
     if (w.size() == 4) want = named_color(w[3].text);

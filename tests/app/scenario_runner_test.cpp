@@ -60,6 +60,13 @@ TEST_F(scenario_runner_test, a_mistake_names_the_line_the_step_and_what_was_expe
        "FAIL F:2: tap runner_probe.nothing -- runner_probe has no field nothing\n"},
       {"load RUNNER_TEST\ntap name:Locked\n",
        "FAIL F:2: tap name:Locked -- the button on name:Locked is not interactable\n"},
+      // A control's state: its value as written, the control it names, then the state itself.
+      {"load RUNNER_TEST\nexpect toggle name:Check maybe\n",
+       "FAIL F:2: expect toggle name:Check maybe -- expected: expect toggle REF true|false\n"},
+      {"load RUNNER_TEST\nexpect selected name:Check 1\n",
+       "FAIL F:2: expect selected name:Check 1 -- name:Check has no dropdown\n"},
+      {"load RUNNER_TEST\nexpect interactable name:Go false\n",
+       "FAIL F:2: expect interactable name:Go false -- expected interactable false, found true\n"},
       {"frobnicate 3\n", "FAIL F:1: frobnicate 3 -- unknown step frobnicate\n"},
       {"expect text \"unclosed\n",
        "FAIL F:1: expect text \"unclosed -- cannot parse the step: a quoted word is not closed\n"},
