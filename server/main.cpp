@@ -50,10 +50,8 @@ std::optional<app_keys::pairs> read_apps(const std::filesystem::path& file, std:
 // reasons counted and the players' words.
 int list_reports(const std::string& db, const std::string& program) {
   std::string error;
-  auto store = score_store::open(db, &error);
-  if (!store) return std::cerr << program << ": " << error << "\n", 1;
-  const auto groups = store->report_groups();
-  if (!groups) return std::cerr << program << ": cannot read the reports from " << db << "\n", 1;
+  const auto groups = score_store::reports_of(db, &error);
+  if (!groups) return std::cerr << program << ": " << error << "\n", 1;
   if (groups->empty()) std::cout << "no reports\n";
   for (const auto& g : *groups) {
     std::cout << g.count << (g.count == 1 ? " report" : " reports") << "  " << g.language

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 #include "server/postgres_store.h"
@@ -18,6 +19,24 @@ std::unique_ptr<score_store> score_store::open(const std::string& url, std::stri
     return nullptr;
   }
   return sqlite_store::open(file, error);
+}
+
+std::optional<std::vector<score_store::report_group>> score_store::reports_of(
+    const std::string& url, std::string* error) {
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+    auto store = postgres_store::open(url, error);
+    if (!store) return std::nullopt;
+    auto out = store->report_groups();
+    if (!out && error) *error = "cannot read the reports from " + url;
+    return out;
+  }
+  const std::string file = url.rfind("sqlite:", 0) == 0 ? url.substr(7) : url;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    if (error) *error = "no scoreboard database at " + file;
+    return std::nullopt;
+  }
+  return sqlite_store::reports_in(file, error);
 }
 
 namespace {

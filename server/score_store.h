@@ -172,6 +172,10 @@ class score_store {
   // Every report, grouped by bank and question, the most reported first; null when the database
   // could not answer.
   virtual std::optional<std::vector<report_group>> report_groups() = 0;
+  // The same for `url` while a server may be using it (a SQLite file's lock aside); null with
+  // the reason when they cannot be read.
+  static std::optional<std::vector<report_group>> reports_of(const std::string& url,
+                                                             std::string* error);
 
   // Transactions committed so far (each one disk sync, for as many writes as it held).
   virtual long long commits() const = 0;

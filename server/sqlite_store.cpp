@@ -503,16 +503,36 @@ void sqlite_store::add_report_async(report r, std::optional<nonce> n, done_fn do
       std::move(done));
 }
 
+namespace {
+std::optional<std::vector<score_store::report_group>> read_reports(
+    sqlite_store::connection& c, std::vector<score_store::report_group> (*group)(
+                                     const std::vector<std::array<std::string, 4>>&)) {
+  std::vector<std::array<std::string, 4>> rows;
+  statement q(c, "SELECT language, image, reason, text FROM reports ORDER BY id DESC");
+  int rc;
+  while ((rc = q.step()) == SQLITE_ROW)
+    rows.push_back({q.column_text(0), q.column_text(1), q.column_text(2), q.column_text(3)});
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return group(rows);
+}
+}  // namespace
+
 std::optional<std::vector<score_store::report_group>> sqlite_store::report_groups() {
-  return readers_->with([&](connection& c) -> std::optional<std::vector<report_group>> {
-    std::vector<std::array<std::string, 4>> rows;
-    statement q(c, "SELECT language, image, reason, text FROM reports ORDER BY id DESC");
-    int rc;
-    while ((rc = q.step()) == SQLITE_ROW)
-      rows.push_back({q.column_text(0), q.column_text(1), q.column_text(2), q.column_text(3)});
-    if (rc != SQLITE_DONE) return std::nullopt;
-    return group_reports(rows);
-  });
+  return readers_->with([&](connection& c) { return read_reports(c, &group_reports); });
+}
+
+std::optional<std::vector<score_store::report_group>> sqlite_store::reports_in(
+    const std::string& file, std::string* error) {
+  connection c;
+  if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    if (error) *error = "cannot open the scoreboard database " + file;
+    return std::nullopt;
+  }
+  sqlite3_busy_timeout(c.db, 10000);
+  auto out = read_reports(c, &group_reports);
+  if (!out && error) *error = "cannot read the reports from " + file + ": " + sqlite3_errmsg(c.db);
+  return out;
 }
 
 std::string sqlite_store::top_plan() {

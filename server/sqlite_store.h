@@ -40,6 +40,11 @@ class sqlite_store : public score_store {
   void add_report_async(report r, std::optional<nonce> n, done_fn done) override;
   std::optional<std::vector<report_group>> report_groups() override;
 
+  // The reports of a file that a running server may hold: read on a connection of its own that
+  // only reads (WAL lets it beside the server's writer); null with the reason when it cannot.
+  static std::optional<std::vector<report_group>> reports_in(const std::string& file,
+                                                             std::string* error);
+
   // How SQLite plans the top list (for the test that keeps it on the index).
   std::string top_plan();
 

@@ -296,6 +296,20 @@ TEST_F(scoreboard_server_test, a_report_is_checked_kept_and_limited_by_the_clien
   EXPECT_EQ(sql_text(db, "SELECT COUNT(*) FROM reports WHERE address = '198.51.100.7'"), "1");
 }
 
+// The question authors read the reports while the server runs on the file.
+TEST_F(scoreboard_server_test, the_reports_are_read_beside_the_running_server) {
+  auto r = signed_request("/reports", R"({"language":"fr","image":"78","reason":"typo"})");
+  r.peer = "192.0.2.1";
+  ASSERT_EQ(server.handle(r).status, 200);
+  std::string error;
+  const auto groups = score_store::reports_of("sqlite:" + db.string(), &error);
+  ASSERT_TRUE(groups) << error;
+  ASSERT_EQ(groups->size(), 1u);
+  EXPECT_EQ((*groups)[0].language + " " + (*groups)[0].image, "fr 78");
+  EXPECT_FALSE(score_store::reports_of("sqlite:/nonexistent/board.db", &error));
+  EXPECT_NE(error.find("no scoreboard database"), std::string::npos) << error;
+}
+
 TEST_F(scoreboard_server_test, keys_that_are_no_longer_configured_stop_working) {
   server.set_apps({{"key", "secret"}, {"second", "s2"}});
   const std::string body = R"({"game":"G","max":3})";
