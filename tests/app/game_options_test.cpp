@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "tests/fixtures/command_line.h"
 
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
+using fixtures::words;
 
 TEST(game_options_test, good_lines_give_their_values) {
   auto o = game_options::parse(

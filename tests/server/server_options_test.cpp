@@ -1,21 +1,12 @@
 #include "server/server_options.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <sstream>
+#include "tests/fixtures/command_line.h"
 
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
+using fixtures::words;
 
 TEST(server_options_test, good_lines_give_their_values) {
   auto o = server_options::parse(
@@ -65,14 +56,9 @@ TEST(server_options_test, bad_lines_are_refused_with_a_reason) {
 // What an engineer sees first: the built server's --help on standard output, every option and the
 // two settings that point the game at it.
 TEST(server_options_test, the_server_lists_its_options_on_help) {
-  FILE* p = ::popen("'" SC_BUILD_DIR "/bin/scoreboard-server' --help 2>&1", "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  std::array<char, 512> buf;
-  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;)
-    out.append(buf.data(), n);
-  const int status = ::pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const auto help = fixtures::run("'" SC_BUILD_DIR "/bin/scoreboard-server' --help 2>&1");
+  const auto& out = help.output;
+  EXPECT_TRUE(help.exited_zero) << out;
   for (const char* word : {"--db FILE", "--port N", "--apps-file FILE", "--config FILE", "--help",
                            "--set scoreboard_url=http://127.0.0.1:N",
                            "--set remote_config_url=http://127.0.0.1:N/config.json"})
