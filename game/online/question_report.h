@@ -54,10 +54,17 @@ class question_report : public engine::component {
 
  protected:
   void start() override;
+  void on_destroy() override;
 
  private:
   engine::routine send_kept_once_configured();
   // Sends one kept report; its answer lets it go or leaves it kept.
   void dispatch(std::int64_t id, const services::problem_report& report);
   void paint_reasons();
+  // Writing a report takes a while: the play's clock stands still meanwhile, as it does behind
+  // the leave panel, and goes on at its old pace when the panel closes.
+  void hold_time();
+  void release_time();
+  bool time_held = false;
+  float time_scale_before = 1;
 };
