@@ -52,15 +52,27 @@ std::string lower(std::string v) {
 
 settings settings::load(const std::filesystem::path& file, std::vector<std::string>* problems) {
   settings s;
+  s.read(file, problems, true);
+  return s;
+}
+
+void settings::load_over(const std::filesystem::path& file, std::vector<std::string>* problems) {
+  read(file, problems, false);
+}
+
+void settings::read(const std::filesystem::path& file, std::vector<std::string>* problems,
+                    bool must_exist) {
   auto report = [&](const std::string& text) {
     if (problems) problems->push_back(text);
-    s.problem(text);
+    problem(text);
   };
+  std::error_code ec;
+  if (!must_exist && !std::filesystem::exists(file, ec)) return;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    report(file.string() + ": cannot be read (" + std::strerror(errno) +
-           "); every setting takes its default");
-    return s;
+    report(file.string() + ": cannot be read (" + std::strerror(errno) + ")" +
+           (must_exist ? "; every setting takes its default" : "; its settings are skipped"));
+    return;
   }
   // Lines that are no settings at all (a file that is not a settings file, say) make one message.
   int first_bad = 0, last_bad = 0, bad = 0;
@@ -84,7 +96,7 @@ settings settings::load(const std::filesystem::path& file, std::vector<std::stri
              " takes its default");
       continue;
     }
-    s.set(key, std::move(*value), at);
+    set(key, std::move(*value), at);
   }
   if (bad > 0) {
     std::string text =
@@ -94,7 +106,6 @@ settings settings::load(const std::filesystem::path& file, std::vector<std::stri
               ", the last at line " + std::to_string(last_bad) + ")";
     report(text);
   }
-  return s;
 }
 
 void settings::apply_environment() {

@@ -22,6 +22,9 @@ class settings {
   // Reads the file; bad lines are skipped, reported to the log and, when asked, to `problems`.
   static settings load(const std::filesystem::path& file,
                        std::vector<std::string>* problems = nullptr);
+  // Reads `file` over the values so far, the way a player's own settings go over the packaged
+  // ones; a file that is not there is no problem, as most players have none.
+  void load_over(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
   void apply_environment();
   // Takes every "--set key=value" out of args; returns false with a reason for a malformed one.
   bool apply_command_line(std::vector<std::string>& args, std::string* error = nullptr);
@@ -39,6 +42,8 @@ class settings {
   void report_to(logger& log);
 
  private:
+  // One file's lines into the values; a missing file is reported only when it `must_exist`.
+  void read(const std::filesystem::path& file, std::vector<std::string>* problems, bool must_exist);
   void problem(const std::string& text) const;
 
   std::map<std::string, std::string> values_;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/engine/test_app.h"
 
@@ -75,5 +77,35 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_FALSE(s.get_bool("ads_is_test", false));
                       }}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A player's own settings file goes over the packaged one: its values win, the others stay, a
+// missing file says nothing, and a problem in it names the player's file.
+TEST(settings_over_test, the_players_file_goes_over_the_packaged_one) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sc-settings-over-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto packaged = dir / "packaged.ini", player = dir / "player.ini";
+  std::ofstream(packaged) << "game_name = Southern Cross\nscoreboard_url = http://a\n"
+                             "ads_is_test = true\n";
+  std::ofstream(player) << "scoreboard_url = http://b\nads_is_test = maybe\nnot a setting\n";
+  {
+    auto s = engine::settings::load(packaged);
+    std::vector<std::string> problems;
+    s.load_over(dir / "none.ini", &problems);
+    EXPECT_TRUE(problems.empty());
+    s.load_over(player, &problems);
+    EXPECT_EQ(s.get("game_name"), "Southern Cross");
+    EXPECT_EQ(s.get("scoreboard_url"), "http://b");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(player.string() + ":3:"), std::string::npos) << problems[0];
+    testing_support::test_app t({}, {}, std::move(s));
+    EXPECT_TRUE(t.app().settings().get_bool("ads_is_test", true));
+    bool named = false;
+    for (auto& l : t.app().log().lines())
+      named |= l.error && l.text.find(player.string() + ":2: ads_is_test") != std::string::npos;
+    EXPECT_TRUE(named) << "the bad flag is not reported at the player's file";
+  }
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace
