@@ -40,4 +40,22 @@ TEST(icon_maker_test, the_icons_are_the_share_picture) {
   std::filesystem::remove_all(dir);
 }
 
+// The desktop's icons: one per size of the hicolor theme, each the whole picture at that size.
+TEST(icon_maker_test, the_desktop_icons_fill_the_hicolor_sizes) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("hicolor-icons-" + std::to_string(::getpid()));
+  std::string error;
+  ASSERT_TRUE(icon_maker::write_hicolor(dir, "southern-cross", &error)) << error;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const auto file =
+        dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / "southern-cross.png";
+    auto icon = engine::png_codec::read_file(file, nullptr);
+    ASSERT_TRUE(icon) << file;
+    EXPECT_EQ(icon->width(), size) << file;
+    EXPECT_EQ(icon->height(), size) << file;
+    EXPECT_EQ(icon->row(size / 2)[size / 10] >> 24, 0xFFu) << file;  // the sky, not nothing
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

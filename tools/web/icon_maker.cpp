@@ -51,15 +51,26 @@ engine::texture icon_maker::scaled(const engine::texture& source, float x, float
   return out;
 }
 
+namespace {
+
+// The share picture's block, or nullptr with the reason.
+std::shared_ptr<engine::sprite> share_picture(engine::resources& res, std::string* error) {
+  auto share = ui_art::get(res, "share");
+  if (!share || !share->source()) {
+    if (error) *error = "the share picture cannot be drawn";
+    return nullptr;
+  }
+  return share;
+}
+
+}  // namespace
+
 bool icon_maker::write_all(const std::filesystem::path& dir, std::string* error) {
   engine::logger log;
   log.set_echo(false);
   engine::resources res({}, log);
-  const auto share = ui_art::get(res, "share");
-  if (!share || !share->source()) {
-    if (error) *error = "the share picture cannot be drawn";
-    return false;
-  }
+  const auto share = share_picture(res, error);
+  if (!share) return false;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const auto r = share->rect();
@@ -68,6 +79,24 @@ bool icon_maker::write_all(const std::filesystem::path& dir, std::string* error)
   for (const auto& [file, size] : icons) {
     const auto icon = scaled(*share->source(), r.x, r.y, r.w, r.h, size);
     if (!engine::png_codec::write_file(icon, dir / file, error)) return false;
+  }
+  return true;
+}
+
+bool icon_maker::write_hicolor(const std::filesystem::path& dir, const std::string& name,
+                               std::string* error) {
+  engine::logger log;
+  log.set_echo(false);
+  engine::resources res({}, log);
+  const auto share = share_picture(res, error);
+  if (!share) return false;
+  const auto r = share->rect();
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const auto folder = dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto icon = scaled(*share->source(), r.x, r.y, r.w, r.h, size);
+    if (!engine::png_codec::write_file(icon, folder / (name + ".png"), error)) return false;
   }
   return true;
 }

@@ -5,8 +5,9 @@
 
 #include "engine/gfx/texture.h"
 
-// The web app's icons, made from the game's own share picture (the Southern Cross over a night
-// sky): icon-192.png and icon-512.png for the manifest, apple-touch-icon.png (180) for iOS.
+// The game's icons, made from its own share picture (the Southern Cross over a night sky): for the
+// web app icon-192.png and icon-512.png for the manifest and apple-touch-icon.png (180) for iOS;
+// for the desktop package the hicolor theme's sizes from 16 to 512.
 class icon_maker {
  public:
   // `size` x `size` pixels of the block (x, y, w, h) of `source`, resampled bilinearly.
@@ -14,4 +15,8 @@ class icon_maker {
                                 int size);
   // Writes every icon into `dir`; false with the reason when one cannot be written.
   static bool write_all(const std::filesystem::path& dir, std::string* error);
+  // Writes `dir`/NxN/apps/`name`.png for each of the theme's sizes; false with the reason when
+  // one cannot be written.
+  static bool write_hicolor(const std::filesystem::path& dir, const std::string& name,
+                            std::string* error);
 };
