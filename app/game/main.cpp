@@ -5,32 +5,20 @@
 #include <vector>
 
 #include "app/game/game_options.h"
+#include "app/game/install_layout.h"
 #include "engine/app/app.h"
 #include "engine/backends/sdl/sdl_front_end.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "game/game_install.h"
 #include "game/scenes/launch_scene.h"
 
-namespace {
-
-std::filesystem::path env_dir(const char* var, const char* fallback_under_home) {
-  if (const char* v = std::getenv(var); v && *v) return std::filesystem::path(v) / "southern-cross";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : "/tmp") / fallback_under_home /
-         "southern-cross";
-}
-
-std::filesystem::path env_or(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : fallback;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const std::string program =
       argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "southern-cross";
-  const auto default_data_dir = env_dir("XDG_DATA_HOME", ".local/share");
+  const auto layout =
+      install_layout::find(install_layout::running_binary(argc > 0 ? argv[0] : nullptr),
+                           [](const char* name) { return std::getenv(name); });
+  const auto& default_data_dir = layout.data_dir;
   const auto options = game_options::parse(std::vector<std::string>(argv + 1, argv + argc));
   if (options.help) {
     std::cout << game_options::help_text(program, default_data_dir);
@@ -43,8 +31,9 @@ int main(int argc, char** argv) {
   }
   auto profile = engine::platform_info::profile(options.device);
 
-  auto settings =
-      engine::settings::load(env_or("SOUTHERN_CROSS_SETTINGS", SC_SOURCE_ASSETS "/settings.ini"));
+  // The packaged defaults, then the player's own file, the environment and the command line.
+  auto settings = engine::settings::load(layout.packaged_settings);
+  settings.load_over(layout.player_settings);
   settings.apply_environment();
   for (const auto& [key, value] : options.overrides) settings.set(key, value);
 
@@ -61,10 +50,9 @@ int main(int argc, char** argv) {
 
   engine::app_paths paths;
   paths.data_dir = options.data_dir.empty() ? default_data_dir : options.data_dir;
-  paths.cache_dir = env_dir("XDG_CACHE_HOME", ".cache");
-  paths.raw_assets_dir = env_or("SOUTHERN_CROSS_RAW_ASSETS", SC_SOURCE_ASSETS "/raw");
-  paths.asset_dirs = {env_or("SOUTHERN_CROSS_BUILD_ASSETS", SC_BUILD_ASSETS),
-                      env_or("SOUTHERN_CROSS_ASSETS", SC_SOURCE_ASSETS)};
+  paths.cache_dir = layout.cache_dir;
+  paths.raw_assets_dir = layout.raw_assets_dir;
+  paths.asset_dirs = layout.asset_dirs;
   std::error_code ec;
   std::filesystem::create_directories(paths.cache_dir, ec);
   engine::sdl_front_end::options window;
