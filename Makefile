@@ -10,7 +10,8 @@ PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev \
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libpcre2-dev libssl-dev zlib1g-dev libpng-dev \
   fonts-dejavu-core fonts-noto-color-emoji libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build \
   libfontconfig1-dev pkg-config g++ clang xdg-utils \
-  libpq-dev postgresql haproxy redis-server libutf8proc-dev
+  libpq-dev postgresql haproxy redis-server libutf8proc-dev \
+  dpkg-dev file lintian desktop-file-utils appstream curl sqlite3
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
@@ -18,6 +19,7 @@ export SDL_AUDIODRIVER ?= dummy
   monkey fuzz kill-test
 .PHONY: web-deps web play-web test-web bench-web
 .PHONY: bench-server
+.PHONY: package test-package
 
 # Installs the Debian packages the game needs when run as root; otherwise says what to run.
 deps:
@@ -57,6 +59,15 @@ test-clang: deps
 	  -DSC_WERROR=$(WERROR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian packages of the game and the server, in $(BUILD): southern-cross_*.deb and
+# southern-cross-server_*.deb (README.md says how to install them).
+package: build
+	cd $(BUILD) && rm -f southern-cross_*.deb southern-cross-server_*.deb && cpack -G DEB
+
+# The packages unpacked into a temporary root and checked (CI runs it after `make test`).
+test-package: package
+	tests/package/package_test.sh $(BUILD)
 
 # The game in a window; ARGS passes options, for example ARGS="--device iphone".
 play: build
