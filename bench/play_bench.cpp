@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,163 +28,24 @@
 #include <string>
 #include <vector>
 
-#include "bench/level_player.h"
+#include "bench/launch_probe.h"
+#include "bench/launch_report.h"
 #include "engine/app/app.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/backends/sdl/sdl_front_end.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/core/logger.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/scene/fade_loader.h"
 #include "game/game_install.h"
 #include "game/scenes/launch_scene.h"
-#include "game/shell/device_class.h"
 #include "game/shell/pref_keys.h"
 
 namespace {
 
-// Microseconds on the clock every process of the machine shares.
-long long mono_us() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// A line of /proc/self/status in kB (VmRSS: now, VmHWM: the peak so far).
-double status_mb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string k = std::string(key) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(k, 0) == 0) return std::stod(line.substr(k.size())) / 1024.0;
-  return 0;
-}
-
-// --- The game's side: one launch, reporting "key value" lines on a pipe. ---
-
-struct child_options {
-  bool window = true;
-  bool start_only = false;
-  int levels = 12;
-  int w = 1080, h = 1920;
-  std::filesystem::path data_dir;
-  int report_fd = 1;
-};
-
-class reporter {
- public:
-  explicit reporter(int fd) : fd_(fd) {}
-  void put(const std::string& key, double v) {
-    char buf[160];
-    const int n = std::snprintf(buf, sizeof buf, "%s %.6f\n", key.c_str(), v);
-    if (n > 0 && ::write(fd_, buf, static_cast<std::size_t>(n)) < 0) std::perror("play_bench");
-  }
-  void put_memory(const std::string& where) {
-    put("rss_mb." + where, status_mb("VmRSS"));
-    put("peak_mb." + where, status_mb("VmHWM"));
-    put("anon_mb." + where, status_mb("RssAnon"));
-    put("file_mb." + where, status_mb("RssFile"));
-  }
-
- private:
-  int fd_;
-};
-
-// What one launch records frame by frame, the same in the window and headless.
-class launch_probe {
- public:
-  launch_probe(engine::app& a, reporter& out, const child_options& o)
-      : app_(a), out_(out), o_(o), player_(a, o.levels) {
-    player_.on_level_end = [this](int level, bool won) {
-      if (!won) out_.put("lost_level", level);
-      out_.put_memory("level" + std::to_string(level));
-      last_progress_ = now_;
-    };
-  }
-
-  // After a frame that cost `work_ms` and (when `presented`) put a new picture on screen. False
-  // once the launch has what it came for.
-  bool after_frame(double work_ms, bool presented, double now) {
-    now_ = now;
-    const long long stamp = mono_us();
-    const bool home = app_.world().active_scene_name() == device_class::home_scene();
-    if (presented && !first_frame_) {
-      first_frame_ = true;
-      out_.put("first_frame_us", static_cast<double>(stamp));
-    }
-    if (presented && home && !home_frame_) {
-      home_frame_ = true;
-      out_.put("home_frame_us", static_cast<double>(stamp));
-      out_.put("home_first_frame_ms", work_ms);
-    }
-    if (home_frame_ && !home_uncovered_ && !app_.fader().running()) {
-      home_uncovered_ = true;
-      out_.put("home_uncovered_us", static_cast<double>(stamp));
-      out_.put_memory("home");
-      if (o_.start_only) return false;
-      last_progress_ = now;
-    }
-    if (!home_uncovered_) return true;
-
-    const bool was_built = player_.scene_built();
-    player_.after_frame(now);
-    if (player_.scene_built() && !was_built) {
-      ++plays_built_;
-      out_.put(plays_built_ == 1 ? "cold_scene_ms" : "warm_scene_ms", work_ms);
-      after_build_ = true;
-    } else if (after_build_) {
-      after_build_ = false;
-      out_.put(plays_built_ == 1 ? "cold_scene_next_ms" : "warm_scene_next_ms", work_ms);
-    } else if (player_.in_level()) {
-      out_.put("level_frame_ms", work_ms);
-      if (last_frame_at_ > 0) out_.put("level_gap_ms", (now - last_frame_at_) * 1000.0);
-    }
-    last_frame_at_ = now;
-    if (now - last_progress_ > 90) {
-      app_.log().error("play_bench: no level ended in 90 s; giving up");
-      out_.put("stuck", 1);
-      return false;
-    }
-    if (!player_.done() || !home || app_.fader().running()) return true;
-    // Home after the last level: settle, then the CPU of the static screen.
-    if (done_at_ < 0) {
-      done_at_ = now;
-      out_.put_memory("end");
-    }
-    if (cpu_from_ < 0 && now - done_at_ >= 1) {
-      cpu_from_ = now;
-      cpu_start_ = cpu_seconds();
-    }
-    if (cpu_from_ >= 0 && now - cpu_from_ >= kStaticSeconds) {
-      out_.put("static_cpu_percent", 100.0 * (cpu_seconds() - cpu_start_) / (now - cpu_from_));
-      out_.put_memory("final");
-      return false;
-    }
-    return true;
-  }
-
-  level_player& player() { return player_; }
-
- private:
-  static constexpr double kStaticSeconds = 5;
-  engine::app& app_;
-  reporter& out_;
-  const child_options& o_;
-  level_player player_;
-  bool first_frame_ = false, home_frame_ = false, home_uncovered_ = false, after_build_ = false;
-  int plays_built_ = 0;
-  double now_ = 0, last_progress_ = 0, last_frame_at_ = -1, done_at_ = -1, cpu_from_ = -1;
-  double cpu_start_ = 0;
-};
+using child_options = launch_probe::options;
 
 // A full redraw of the screen as it stands, as a frame that changes everything costs.
-void full_redraws(engine::frame_renderer& r, reporter& out, int w, int h) {
+void full_redraws(engine::frame_renderer& r, launch_report& out, int w, int h) {
   for (int i = 0; i < 100; ++i) {
     r.invalidate();
     const auto t = std::chrono::steady_clock::now();
@@ -197,8 +57,8 @@ void full_redraws(engine::frame_renderer& r, reporter& out, int w, int h) {
 }
 
 int run_child(const child_options& o) {
-  reporter out(o.report_fd);
-  out.put("main_us", static_cast<double>(mono_us()));
+  launch_report out(o.report_fd);
+  out.put("main_us", static_cast<double>(launch_report::now_us()));
   if (!o.window) {
     // The headless path needs neither a screen nor a sound device, as --screenshot runs.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -238,7 +98,8 @@ int run_child(const child_options& o) {
   launch_probe probe(a, out, o);
   if (o.window) {
     window.after_frame = [&](const engine::sdl_front_end::frame_report& f) {
-      if (!probe.after_frame(f.work_ms, f.presented, static_cast<double>(mono_us()) * 1e-6))
+      if (!probe.after_frame(f.work_ms, f.presented,
+                             static_cast<double>(launch_report::now_us()) * 1e-6))
         a.platform().request_quit();
     };
     return engine::sdl_front_end::run(a, *platform, window);
@@ -314,7 +175,7 @@ samples launch(const std::string& self, const std::vector<std::string>& args, bo
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
   const int log_fd = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  started_us = mono_us();
+  started_us = launch_report::now_us();
   const pid_t pid = fork();
   if (pid == 0) {
     ::close(fds[0]);
