@@ -328,13 +328,13 @@ void sqlite_store::checkpoint_loop() {
     // PASSIVE copies what no reader still needs, beside the writer, without waiting for anyone.
     // Often, in small bites: each copy ends with a sync of the database file, and a large one
     // holds up the sync of the writer's next commit behind it. Under a steady load the log is
-    // never found empty, so it would only grow: past 16,384 frames (16 MB of 1 KB pages) the
+    // never found empty, so it would only grow: past 65,536 frames (64 MB of 1 KB pages) the
     // writer, between two batches, finishes the copy (RESTART, a moment's wait for the readers)
     // and its next batch starts the log again from its beginning.
     int log_frames = 0, copied = 0;
     sqlite3_wal_checkpoint_v2(checkpointer_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames,
                               &copied);
-    if (log_frames > 16384) restart_log_ = true;
+    if (log_frames > 65536) restart_log_ = true;
     lock.lock();
   }
 }
