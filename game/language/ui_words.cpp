@@ -197,8 +197,7 @@ const std::map<std::string, ui_words::six>& table() {
         "Daha fazlasını yaz (isteğe bağlı)"}},
       {"send", {"Send", "Enviar", "Senden", "Envoyer", "Enviar", "Gönder"}},
       {"report_thanks",
-       {"Thanks for your report!", "¡Gracias por tu aviso!", "Danke für deine Meldung!",
-        "Merci pour ton signalement !", "Obrigado pelo aviso!", "Bildirimin için teşekkürler!"}},
+       {"Thanks", "Gracias", "Danke", "Merci", "Obrigado", "Teşekkürler"}},
   };
   return words;
 }
