@@ -1,10 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "engine/backends/sdl/mixer_sounds.h"
 #include "engine/platform/recording_platform.h"
-#include "engine/platform/sound_channels.h"
 
 namespace engine {
 
@@ -21,7 +20,6 @@ class web_platform : public recording_platform {
  public:
   // Lines go to `log` until log_to names the app's log.
   explicit web_platform(logger& log);
-  ~web_platform() override;
 
   void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) override;
   void audio_stop(std::uint64_t source) override;
@@ -32,14 +30,8 @@ class web_platform : public recording_platform {
  private:
   void open_web_address(const std::string& url) override;
   void carry_out_share(const share_request& request) override;
-  void* chunk_of(const audio_clip& clip);
-  void stop_music();
 
-  bool audio_ok_ = false;
-  sound_channels channels_;
-  std::map<std::string, void*> chunks_;
-  void* music_ = nullptr;  // the looping clip, streamed (a Mix_Music)
-  std::uint64_t music_source_ = 0;
+  mixer_sounds sounds_;
 };
 
 }  // namespace engine
