@@ -319,13 +319,27 @@ void add_log_checks(step_table& table, step_kit& kit) {
   table.add_check("log-contains-count", [=](words w) { return count_check(w, false); });
 }
 
-// The clip of effect n, or null with a reason.
-const engine::audio_clip* effect_clip(const sound_view& s, int n, std::string* error) {
-  const auto* clip = n >= 0 && static_cast<std::size_t>(n) < s.effect_clips.size()
-                         ? s.effect_clips[static_cast<std::size_t>(n)]
+// The game's effects source and the clip of effect n; a null source, with the reason in `error`,
+// when the game shows no sounds, has no effects source or no such effect.
+struct effect_on_source {
+  const engine::audio_source* source = nullptr;
+  const engine::audio_clip* clip = nullptr;
+};
+effect_on_source find_effect(step_kit& kit, int n, std::string* error) {
+  const auto s = kit.ctx().hooks().sounds(kit.app(), error);
+  if (!s) return {};
+  if (!s->effects) {
+    *error = "there is no effects source";
+    return {};
+  }
+  const auto* clip = n >= 0 && static_cast<std::size_t>(n) < s->effect_clips.size()
+                         ? s->effect_clips[static_cast<std::size_t>(n)]
                          : nullptr;
-  if (!clip) *error = "there is no effect " + std::to_string(n);
-  return clip;
+  if (!clip) {
+    *error = "there is no effect " + std::to_string(n);
+    return {};
+  }
+  return {s->effects, clip};
 }
 
 void add_sound_checks(step_table& table, step_kit& kit) {
@@ -333,15 +347,13 @@ void add_sound_checks(step_table& table, step_kit& kit) {
     auto n = w.size() == 3 ? int_of(w[2]) : std::nullopt;
     if (!n) return step_result::fail("expected: expect sound N");
     std::string error;
-    auto s = kit.ctx().hooks().sounds(kit.app(), &error);
-    if (!s) return step_result::fail(error);
-    if (!s->effects) return step_result::fail("there is no effects source");
-    auto* want = effect_clip(*s, *n, &error);
-    if (!want) return step_result::fail(error);
-    if (s->effects->clip.get() != want)
+    const auto effect = find_effect(kit, *n, &error);
+    if (!effect.source) return step_result::fail(error);
+    const auto& playing = effect.source->clip;
+    if (playing.get() != effect.clip)
       return step_result::fail("expected effect " + std::to_string(*n) +
                                " on the effects source, found " +
-                               (s->effects->clip ? s->effects->clip->name() : "no clip"));
+                               (playing ? playing->name() : "no clip"));
     return step_result::pass();
   });
   table.add_check("sound-count", [&kit](words w) {
@@ -349,12 +361,9 @@ void add_sound_checks(step_table& table, step_kit& kit) {
     auto count = w.size() == 4 ? int_of(w[3]) : std::nullopt;
     if (!n || !count) return step_result::fail("expected: expect sound-count N COUNT");
     std::string error;
-    auto s = kit.ctx().hooks().sounds(kit.app(), &error);
-    if (!s) return step_result::fail(error);
-    if (!s->effects) return step_result::fail("there is no effects source");
-    auto* want = effect_clip(*s, *n, &error);
-    if (!want) return step_result::fail(error);
-    const int found = s->effects->start_count(want);
+    const auto effect = find_effect(kit, *n, &error);
+    if (!effect.source) return step_result::fail(error);
+    const int found = effect.source->start_count(effect.clip);
     if (found != *count)
       return step_result::fail("expected effect " + std::to_string(*n) + " started " +
                                std::to_string(*count) + " times, found " + std::to_string(found));

@@ -67,6 +67,11 @@ TEST_F(scenario_runner_test, a_mistake_names_the_line_the_step_and_what_was_expe
        "FAIL F:2: expect selected name:Check 1 -- name:Check has no dropdown\n"},
       {"load RUNNER_TEST\nexpect interactable name:Go false\n",
        "FAIL F:2: expect interactable name:Go false -- expected interactable false, found true\n"},
+      // An effect: its number among the game's effects, then the clip on the effects source.
+      {"load RUNNER_TEST\nexpect sound-count -1 0\n",
+       "FAIL F:2: expect sound-count -1 0 -- there is no effect -1\n"},
+      {"load RUNNER_TEST\nexpect sound 0\n",
+       "FAIL F:2: expect sound 0 -- expected effect 0 on the effects source, found no clip\n"},
       {"frobnicate 3\n", "FAIL F:1: frobnicate 3 -- unknown step frobnicate\n"},
       {"expect text \"unclosed\n",
        "FAIL F:1: expect text \"unclosed -- cannot parse the step: a quoted word is not closed\n"},
