@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -196,6 +197,45 @@ TEST_F(frame_renderer_test, a_frame_that_changes_nothing_keeps_the_picture) {
   EXPECT_TRUE(at(changed, 50, 50).near(engine::color::green(), 0.02f));
   r.render(300, 600);  // a new size is a new picture
   EXPECT_EQ(r.frames_drawn(), drawn + 2);
+}
+
+// A drawn frame names the part of the picture it changed, so that only that part is presented:
+// the place of each control whose look changed, or all of it when the whole picture may differ.
+TEST_F(frame_renderer_test, a_drawn_frame_names_the_part_it_changed) {
+  using area = engine::frame_renderer::pixel_rect;
+  engine::frame_renderer r(t.app());
+  auto all = [](const area& a) { return a.x == 0 && a.y == 0 && a.w == 300 && a.h == 600; };
+  r.render(300, 600);
+  EXPECT_TRUE(all(r.changed_area())) << "the first frame";
+  auto* label = t.app().world().find_by_name("Label")->get_component<engine::text_label>();
+  auto* button_image = button->object().get_component<engine::image>();
+  // The button fills the top half (y 0 to 300), the label the bottom half; a pixel of margin.
+  const std::vector<std::tuple<const char*, std::function<void()>, int, int>> changes = {
+      {"the label's text", [&] { label->text = "Other words"; }, 299, 600},
+      {"the button's colour", [&] { button_image->color = engine::color::green(); }, 0, 301},
+      {"both",
+       [&] {
+         label->text = "More";
+         button_image->color = engine::color::black();
+       },
+       0, 600},
+  };
+  for (const auto& [what, change, top, bottom] : changes) {
+    change();
+    r.render(300, 600);
+    const auto a = r.changed_area();
+    EXPECT_GT(a.w * a.h, 0) << what;
+    EXPECT_GE(a.y, top) << what;
+    EXPECT_LE(a.y + a.h, bottom) << what;
+    EXPECT_EQ(a.x, 0) << what;  // both span the width
+  }
+  // A cover shown over everything changes what lies beneath it too; so does an invalidate.
+  cover->set_active(true);
+  r.render(300, 600);
+  EXPECT_TRUE(all(r.changed_area()));
+  r.invalidate();
+  r.render(300, 600);
+  EXPECT_TRUE(all(r.changed_area())) << "after an invalidate";
 }
 
 TEST_F(frame_renderer_test, prepared_texts_stay_within_their_budget_however_many_were_drawn) {

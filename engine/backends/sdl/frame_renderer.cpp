@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -120,7 +121,23 @@ struct frame_renderer::impl {
   std::vector<dropdown_entry> dropdown_entries;
   std::vector<std::pair<dropdown*, SDL_FRect>> open_dropdowns;
   std::int64_t frame = 0;
-  std::int64_t drawn = 0;                      // frames not skipped
+  std::int64_t drawn = 0;  // frames not skipped
+  // What the last drawn frame showed, control by control: its look and its place in pixels.
+  struct drawn_item {
+    std::size_t look;
+    SDL_Rect at;
+    bool operator<(const drawn_item& o) const {
+      return std::tie(look, at.x, at.y, at.w, at.h) <
+             std::tie(o.look, o.at.x, o.at.y, o.at.w, o.at.h);
+    }
+    bool operator==(const drawn_item& o) const {
+      return look == o.look && at.x == o.at.x && at.y == o.at.y && at.w == o.at.w && at.h == o.at.h;
+    }
+  };
+  std::vector<drawn_item> last_items;
+  std::size_t last_whole = 0;  // what concerns the whole picture: its size, scene, fade
+  bool last_items_valid = false;
+  SDL_Rect changed{0, 0, 0, 0};
   std::vector<frame_renderer::text_fit> fits;  // the texts of the last drawn frame
 
   void drop_target() {
@@ -132,6 +149,7 @@ struct frame_renderer::impl {
     sprites.clear();
     sprite_bytes = text_bytes = 0;
     have_signature = false;
+    last_items_valid = false;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     target = nullptr;
@@ -724,6 +742,63 @@ struct frame_renderer::impl {
     return h;
   }
 
+  // Where the frame just drawn differs from the one before: the places of the items that are not
+  // in both (a control whose look changed is in each with another look), or all of it.
+  void note_changes(float sw, float sh, bool comparable) {
+    std::vector<drawn_item> items;
+    items.reserve(shown.size());
+    for (auto& p : shown) {
+      std::size_t look = 0;
+      sign(look, p);
+      const SDL_FRect r = to_pixels(p.rect);
+      // A pixel of margin each side for the rounding of fractional places.
+      const int x0 = static_cast<int>(std::floor(r.x)) - 1,
+                y0 = static_cast<int>(std::floor(r.y)) - 1;
+      const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 1,
+                y1 = static_cast<int>(std::ceil(r.y + r.h)) + 1;
+      items.push_back({look, SDL_Rect{x0, y0, x1 - x0, y1 - y0}});
+    }
+    std::size_t whole = 0;
+    mix(whole, bits(sw));
+    mix(whole, bits(sh));
+    mix(whole, reinterpret_cast<std::uintptr_t>(app.world().active_scene()));
+    mix(whole, bits(app.world().text_scale()));
+    auto& fader = app.fader();
+    mix(whole, fader.running() ? 1 : 0);
+    mix(whole, open_dropdowns.empty() ? 0 : 1);
+    const int w = static_cast<int>(sw), h = static_cast<int>(sh);
+    changed = {0, 0, w, h};
+    // A fade or an open list covers more than the places of its controls.
+    if (comparable && last_items_valid && whole == last_whole && !fader.running() &&
+        open_dropdowns.empty()) {
+      auto now = items, before = last_items;
+      std::sort(now.begin(), now.end());
+      std::sort(before.begin(), before.end());
+      std::vector<drawn_item> differ;
+      std::set_symmetric_difference(now.begin(), now.end(), before.begin(), before.end(),
+                                    std::back_inserter(differ));
+      // With nothing differing, the same controls came in another order, and where they overlap
+      // that shows: then all of it.
+      if (!differ.empty()) {
+        int x0 = w, y0 = h, x1 = 0, y1 = 0;
+        for (const auto& d : differ) {
+          x0 = std::min(x0, d.at.x);
+          y0 = std::min(y0, d.at.y);
+          x1 = std::max(x1, d.at.x + d.at.w);
+          y1 = std::max(y1, d.at.y + d.at.h);
+        }
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, w);
+        y1 = std::min(y1, h);
+        changed = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+      }
+    }
+    last_items = std::move(items);
+    last_whole = whole;
+    last_items_valid = true;
+  }
+
   bool draw_all() {
     ++frame;
     auto& w = app.world();
@@ -733,6 +808,7 @@ struct frame_renderer::impl {
     const std::size_t now = signature(list, sw, sh);
     shown = std::move(list);
     if (have_signature && now == last_signature) return false;
+    const bool comparable = have_signature;
     last_signature = now;
     have_signature = true;
     ++drawn;
@@ -753,6 +829,7 @@ struct frame_renderer::impl {
       fill({0, 0, sw, sh}, c, 0);
     }
     SDL_RenderPresent(renderer);
+    note_changes(sw, sh, comparable);
     return true;
   }
 };
@@ -771,6 +848,11 @@ bool frame_renderer::render_into(void* sdl_surface) {
 
 void frame_renderer::invalidate() {
   impl_->have_signature = false;
+}
+
+frame_renderer::pixel_rect frame_renderer::changed_area() const {
+  const auto& c = impl_->changed;
+  return {c.x, c.y, c.w, c.h};
 }
 
 std::size_t frame_renderer::cached_bytes() const {

@@ -35,6 +35,13 @@ class frame_renderer {
   bool render_into(void* sdl_surface);
   // The next frame is drawn in full even when nothing changed (the benchmark's full redraw).
   void invalidate();
+  // The part of the picture that the last drawn frame changed, in pixels: the places of the
+  // controls whose look changed, before and after. All of it after a new size, an invalidate, a
+  // fade, an open dropdown or a change of the drawing order. Only that part needs presenting.
+  struct pixel_rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  pixel_rect changed_area() const;
   // What the caches of prepared pictures and texts hold, in bytes; each has a budget (least
   // recently drawn out first). A phone-sized screen's pictures fit in the first with room to
   // spare; over twelve levels the game's memory peaks below 60 MB with them.

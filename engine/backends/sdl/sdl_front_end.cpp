@@ -198,7 +198,13 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     a.run_frame(dt);
     if (SDL_Surface* surface = SDL_GetWindowSurface(win)) {
       // Presenting an unchanged picture costs a copy of the whole window for nothing.
-      if (renderer.render_into(surface)) report.presented = SDL_UpdateWindowSurface(win) == 0;
+      // Only the part that changed goes to the screen: a ticking clock is a few hundred pixels,
+      // not the whole window copied to the display server.
+      if (renderer.render_into(surface)) {
+        const auto c = renderer.changed_area();
+        const SDL_Rect part{c.x, c.y, c.w, c.h};
+        report.presented = part.w <= 0 || SDL_UpdateWindowSurfaceRects(win, &part, 1) == 0;
+      }
     }
     if (o.after_frame) {
       report.work_ms =
