@@ -402,9 +402,6 @@ int main(int argc, char** argv) {
     p.row(std::string("  (worst)"), with_window ? start_worst(true, key) : NAN,
           start_worst(false, key), "ms");
   }
-  const double fade_ms = 1000.0 / 3;
-  p.row("  first home frame less the fade's cover (1/3 s, by design)",
-        with_window ? start_median(true, "home_frame_ms") - fade_ms : NAN, NAN, "ms", 150, true);
 
   std::printf("\n%d levels in a row\n", levels);
   {

@@ -18,11 +18,14 @@ bool fade_loader::fade_to(const std::string& scene, engine::color c, float multi
   current_ = request{scene, c, multiplier};
   last_ = current_;
   phase_ = phase::covering;
-  elapsed_ = 0;
+  // Before the first frame nothing is on the screen to hide: the cover starts whole, so the
+  // scene a launch goes to at once loads in the first frame and shows as the cover lifts.
+  elapsed_ = ticked_ ? 0 : phase_length();
   return true;
 }
 
 void fade_loader::tick(double real_dt) {
+  ticked_ = true;
   if (!running()) return;
   elapsed_ += real_dt;
   if (phase_ == phase::covering && elapsed_ >= phase_length()) {

@@ -11,7 +11,7 @@ class world;
 
 // Loads a scene by name behind a cover of a colour: the cover fades in, the scene loads, the cover
 // fades out. It runs on real time, so a stopped game clock does not hold it; requests made while
-// a fade runs are ignored.
+// a fade runs are ignored. A fade asked for before the first frame starts covered.
 class fade_loader {
  public:
   explicit fade_loader(engine::world& w) : world_(w) {}
@@ -41,6 +41,7 @@ class fade_loader {
   engine::world& world_;
   phase phase_ = phase::idle;
   double elapsed_ = 0;
+  bool ticked_ = false;  // a frame has gone by (and may have been drawn)
   std::optional<request> current_, last_;
 };
 

@@ -58,6 +58,7 @@ TEST(fade_loader, runs_on_real_time_ignores_requests_while_running_and_loads_the
   w.register_scene("A", [](engine::scene&) {});
   w.register_scene("B", [](engine::scene&) {});
   w.load_scene("A");
+  t.run(1.0 / 60);                    // a frame with A on the screen
   t.app().clock().set_time_scale(0);  // a held game clock does not hold the fade
   auto& fader = t.app().fader();
   EXPECT_FALSE(fader.fade_to("NOPE", engine::color::white(), 3));
@@ -72,6 +73,24 @@ TEST(fade_loader, runs_on_real_time_ignores_requests_while_running_and_loads_the
   EXPECT_FALSE(fader.running());
   EXPECT_EQ(fader.cover_alpha(), 0.0f);
   EXPECT_EQ(fader.last_accepted()->scene, "B");
+}
+
+// Before the first frame there is nothing on the screen to cover: the scene loads in that frame
+// and shows as the cover lifts, in the usual time.
+TEST(fade_loader, a_fade_asked_before_the_first_frame_starts_covered) {
+  testing_support::test_app t;
+  auto& w = t.app().world();
+  w.register_scene("Launch", [](engine::scene&) {});
+  w.register_scene("Home", [](engine::scene&) {});
+  w.load_scene("Launch");
+  auto& fader = t.app().fader();
+  ASSERT_TRUE(fader.fade_to("Home", engine::color::white(), 3));
+  EXPECT_EQ(fader.cover_alpha(), 1.0f);
+  t.run(1.0 / 60);
+  EXPECT_EQ(w.active_scene_name(), "Home");
+  EXPECT_GT(fader.cover_alpha(), 0.9f);
+  t.run(0.4);
+  EXPECT_FALSE(fader.running());
 }
 
 }  // namespace
