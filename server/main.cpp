@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   where.port = options.port;
   where.tls_cert = options.tls_cert;
   where.tls_key = options.tls_key;
+  where.threads = options.threads;
   if (!server.start(options.db, where, &error))
     return std::cerr << program << ": " << error << "\n", 1;
   server.set_apps(*apps);

@@ -178,6 +178,9 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   http_server::options o;
   o.host = where.host;
   o.port = where.port;
+  const bool shared =
+      database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+  o.threads = where.threads > 0 ? where.threads : shared ? 16 : std::max(2, usable_cores());
   front_ =
       std::make_unique<http_server>(o, [this](const http_request& r, http_server::responder out) {
         respond_async(r, [out](http_response answer) { out.answer(std::move(answer)); });

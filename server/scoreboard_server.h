@@ -40,6 +40,10 @@ class scoreboard_server {
     std::string host = "127.0.0.1";
     int port = 0;                             // 0: any free port
     std::filesystem::path tls_cert, tls_key;  // both set: HTTPS
+    // Threads answering requests; 0 picks by engine: one a core on SQLite, whose reads never
+    // wait (fewer threads keep the readers' caches warm and spare switches), and 16 on
+    // PostgreSQL, where each read waits for a round trip to the database.
+    int threads = 0;
   };
   // Opens (or creates) the database ("sqlite:FILE", a plain FILE or "postgresql://...") and
   // listens on 127.0.0.1:port (0: any free port); false with a reason when either fails.

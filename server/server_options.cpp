@@ -72,6 +72,13 @@ server_options server_options::parse(const std::vector<std::string>& args) {
         o.error = "--apps-file needs the FILE of KEY:SECRET lines";
       else
         o.apps_file = value;
+    } else if (a == "--threads") {
+      int n = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 256)
+        o.error = "--threads needs a number from 1 to 256";
+      else
+        o.threads = n;
     } else if (a == "--trusted-proxy") {
       if (!has_value) {
         o.error = "--trusted-proxy needs the ADDRESS of a proxy in front of the server";
@@ -102,6 +109,7 @@ std::string server_options::help_text(const std::string& program) {
   out << "usage: " << program
       << " [--db FILE|URL] [--port N | --listen ADDR:PORT] [--apps-file FILE] [--config FILE]\n"
       << "       [--web DIR] [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR[,ADDR]]\n"
+      << "       [--threads N]\n"
       << "       " << program << " reports [--db FILE|URL]\n"
       << "Keeps the game's leaderboard on this machine, on " << d.host
       << " unless --listen says otherwise; Ctrl-C stops it.\n\n"
@@ -121,6 +129,8 @@ std::string server_options::help_text(const std::string& program) {
       << "                     page opens at /, beside the scoreboard, from one origin\n"
       << "  --tls-cert FILE    with --tls-key FILE: HTTPS with this certificate and key (PEM);\n"
       << "                     a phone installs the game and keeps it offline only over HTTPS\n"
+      << "  --threads N        threads answering requests (default: one a core on SQLite, 16 on\n"
+      << "                     PostgreSQL)\n"
       << "  --trusted-proxy ADDR[,ADDR]\n"
       << "                     proxies (HAProxy with option forwardfor) whose X-Forwarded-For\n"
       << "                     names the client; from anyone else the header is ignored\n"

@@ -18,6 +18,7 @@ class server_options {
   std::filesystem::path apps_file;           // KEY:SECRET lines; empty: SCOREBOARD_APPS only
   std::filesystem::path config;              // empty: no /config.json
   std::vector<std::string> trusted_proxies;  // whose X-Forwarded-For names the client
+  int threads = 0;                           // 0: as the engine suits
   // "" serves; "reports" lists the players' reports of wrong questions and exits.
   std::string command;
   bool help = false;

@@ -23,6 +23,8 @@ TEST(server_options_test, good_lines_give_their_values) {
   EXPECT_TRUE(server_options::parse(words("--port x --help")).help);
   const auto behind = server_options::parse(words("--trusted-proxy 10.0.0.1,10.0.0.2"));
   EXPECT_EQ(behind.trusted_proxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
+  EXPECT_EQ(server_options::parse(words("--threads 8")).threads, 8);
+  EXPECT_EQ(server_options::parse({}).threads, 0);
   const auto reports = server_options::parse(words("reports --db /tmp/b.db"));
   EXPECT_EQ(reports.error, "");
   EXPECT_EQ(reports.command, "reports");
@@ -44,6 +46,8 @@ TEST(server_options_test, bad_lines_are_refused_with_a_reason) {
       {"--db --port 1", "--db needs the FILE"},
       {"--config", "--config needs the FILE"},
       {"--trusted-proxy", "--trusted-proxy needs the ADDRESS"},
+      {"--threads 0", "--threads needs a number from 1 to 256"},
+      {"--threads many", "--threads needs a number"},
       {"--verbose", "unknown option --verbose"},
   };
   for (const auto& c : cases) {
