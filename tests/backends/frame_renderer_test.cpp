@@ -12,6 +12,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
@@ -101,6 +102,36 @@ TEST_F(frame_renderer_test, a_table_too_long_for_its_box_stays_inside_it) {
     for (int x = 0; x < 100; ++x) (y < 50 ? dark_above : dark_below) += at(shot, x, y).r < 0.5f;
   EXPECT_GT(dark_above, 50);
   EXPECT_EQ(dark_below, 0);
+}
+
+// A list that does not fit below its control opens whole above it, its entries one block in
+// their order (not the last ones wrapped round above the control).
+TEST_F(frame_renderer_test, a_list_near_the_bottom_opens_whole_above_its_control) {
+  auto& a = t.app();
+  engine::dropdown* list = nullptr;
+  a.world().register_scene("List", [&list](engine::scene& s) {
+    s.set_reference_resolution({100, 200});
+    engine::ui_builder ui(s);
+    auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+    list = &ui.choice("Languages", &root, {{0, 0}, {1, 0}, {0, 40}, {0, 60}});
+    list->options = {"English", "Español", "Deutsch", "Français", "Português", "Türkçe"};
+  });
+  a.world().load_scene("List");
+  a.world().end_frame();
+  ASSERT_TRUE(list);
+  list->expanded = true;
+  engine::frame_renderer r(a);
+  r.render(100, 200);
+  // The control spans y 140 to 160 of 200; six rows of 20 fit above it, from 20 to 140.
+  for (int i = 0; i < 6; ++i) {
+    int entry = -1;
+    EXPECT_EQ(r.dropdown_entry_at(50, 30.0f + 20.0f * static_cast<float>(i), entry),
+              &list->object())
+        << i;
+    EXPECT_EQ(entry, i);
+  }
+  int entry = -1;
+  EXPECT_EQ(r.dropdown_entry_at(50, 150, entry), nullptr);  // the control itself stays free
 }
 
 TEST_F(frame_renderer_test, a_click_reaches_the_topmost_control_and_a_cover_blocks_it) {

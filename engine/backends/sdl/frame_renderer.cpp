@@ -668,10 +668,16 @@ struct frame_renderer::impl {
   void draw_open_dropdowns() {
     for (auto& [d, r] : open_dropdowns) {
       const float row = r.h;
+      // The list opens below its control; when it does not fit there it opens whole above it, and
+      // when neither fits it sits as low as the screen allows, over its control. Its entries stay
+      // one block in their order.
+      const float total = row * static_cast<float>(d->options.size());
+      const float screen_h = static_cast<float>(target->h);
+      float top = r.y + r.h;
+      if (top + total > screen_h)
+        top = r.y - total >= 0 ? r.y - total : std::max(0.0f, screen_h - total);
       for (std::size_t i = 0; i < d->options.size(); ++i) {
-        SDL_FRect e{r.x, r.y + r.h + static_cast<float>(i) * row, r.w, row};
-        if (e.y + e.h > static_cast<float>(target->h))
-          e.y = r.y - static_cast<float>(d->options.size() - i) * row;
+        SDL_FRect e{r.x, top + static_cast<float>(i) * row, r.w, row};
         const bool chosen = static_cast<int>(i) == d->value();
         fill(e, chosen ? color{0.86f, 0.92f, 1, 1} : color::white(), 0);
         SDL_SetRenderDrawColor(renderer, 200, 205, 215, 255);
