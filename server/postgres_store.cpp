@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "server/group_committer.h"
+#include "server/store_write.h"
 
 namespace {
 
@@ -266,27 +267,18 @@ postgres_store::~postgres_store() {
 
 void postgres_store::write(std::optional<nonce> n, std::function<outcome(connection&)> body,
                            done_fn done) {
-  // What the write found, kept with it until the batch is committed.
-  auto result = std::make_shared<outcome>(outcome::failed);
-  committer_->submit(
-      [this, n = std::move(n), body = std::move(body), result](int w) {
+  submit_write(
+      *committer_,
+      [this, n = std::move(n), body = std::move(body)](int w) {
         auto& c = *writers_[w];
         if (n) {
           auto r = run(c, spend_sql, {n->api_key, n->value, std::to_string(n->expires_ms)});
-          if (!r.ok()) return group_committer::result::failed;
-          if (r.changed() == 0) {
-            *result = outcome::replayed;
-            return group_committer::result::refused;
-          }
+          if (!r.ok()) return outcome::failed;
+          if (r.changed() == 0) return outcome::replayed;
         }
-        *result = body ? body(c) : outcome::done;
-        return *result == outcome::done     ? group_committer::result::done
-               : *result == outcome::failed ? group_committer::result::failed
-                                            : group_committer::result::refused;
+        return body ? body(c) : outcome::done;
       },
-      [result, done = std::move(done)](group_committer::result r) {
-        done(r == group_committer::result::failed ? outcome::failed : *result);
-      });
+      std::move(done));
 }
 
 void postgres_store::add_user_async(user u, std::optional<nonce> n, done_fn done) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "server/group_committer.h"
+#include "server/store_write.h"
 #include "server/wal_write_buffer.h"
 
 namespace {
@@ -358,27 +359,18 @@ sqlite_store::~sqlite_store() {
 
 void sqlite_store::write(std::optional<nonce> n, std::function<outcome(connection&)> body,
                          done_fn done) {
-  // What the write found, kept with it until the batch is committed.
-  auto result = std::make_shared<outcome>(outcome::failed);
-  committer_->submit(
-      [this, n = std::move(n), body = std::move(body), result](int) {
+  submit_write(
+      *committer_,
+      [this, n = std::move(n), body = std::move(body)](int) {
         if (n) {
           statement spend(writer_, spend_sql);
           if (!spend.text(1, n->api_key).text(2, n->value).integer(3, n->expires_ms).run())
-            return group_committer::result::failed;
-          if (spend.changes() == 0) {
-            *result = outcome::replayed;
-            return group_committer::result::refused;
-          }
+            return outcome::failed;
+          if (spend.changes() == 0) return outcome::replayed;
         }
-        *result = body ? body(writer_) : outcome::done;
-        return *result == outcome::done     ? group_committer::result::done
-               : *result == outcome::failed ? group_committer::result::failed
-                                            : group_committer::result::refused;
+        return body ? body(writer_) : outcome::done;
       },
-      [result, done = std::move(done)](group_committer::result r) {
-        done(r == group_committer::result::failed ? outcome::failed : *result);
-      });
+      std::move(done));
 }
 
 void sqlite_store::add_user_async(user u, std::optional<nonce> n, done_fn done) {
