@@ -37,8 +37,10 @@ class store_engines_test : public ::testing::TestWithParam<std::string> {
   void remove_files() {
     for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
   }
+  // `token`: the hash of the token a request carried, when the name's owner is to be checked.
   score_store::outcome submit(const std::string& user, double value, bool checked = true,
-                              long long at_ms = 1'000'000) {
+                              long long at_ms = 1'000'000,
+                              std::optional<std::string> token = std::nullopt) {
     score_store::score s;
     s.board = "G";
     s.user = user;
@@ -47,6 +49,7 @@ class store_engines_test : public ::testing::TestWithParam<std::string> {
     s.checked = checked;
     s.per_ms = 0.001;
     s.first_max = 10;
+    s.token_hash = std::move(token);
     return store->add_score(s, nullptr);
   }
   std::string names(int max) {
@@ -179,18 +182,6 @@ TEST_P(store_engines_test, a_registered_name_takes_scores_with_its_token_from_it
   const long long now = 1'000'000;
   ASSERT_EQ(store->add_user({"Ada", "h", "a@b.org", "tokenhash", now - 5000}, nullptr), o::done);
   ASSERT_EQ(store->add_user({"Old", "h", "o@b.org", "", now - 5000}, nullptr), o::done);
-  auto sent = [&](const std::string& user, double value, std::optional<std::string> token) {
-    score_store::score s;
-    s.board = "G";
-    s.user = user;
-    s.value = value;
-    s.now_ms = now;
-    s.checked = true;
-    s.per_ms = 0.001;
-    s.first_max = 10;
-    s.token_hash = std::move(token);
-    return store->add_score(s, nullptr);
-  };
   const struct {
     const char* user;
     double value;
@@ -207,7 +198,7 @@ TEST_P(store_engines_test, a_registered_name_takes_scores_with_its_token_from_it
       {"Nobody2", 11, std::string(""), o::refused},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(sent(c.user, c.value, c.token), c.expected) << c.user << " " << c.value;
+    EXPECT_EQ(submit(c.user, c.value, true, now, c.token), c.expected) << c.user << " " << c.value;
   EXPECT_EQ(store->best("G", "Ada").value_or(-1), 6);
 }
 
