@@ -94,26 +94,12 @@ void question_report::show_report_panel() {
   report_text->placeholder = ui_words::in_language("report_text_hint");
   paint_reasons();
   report_panel->set_active(true);
-  hold_time();
-}
-
-void question_report::hold_time() {
-  if (time_held) return;
-  auto& clock = app().clock();
-  time_scale_before = clock.time_scale();
-  clock.set_time_scale(0);
-  time_held = true;
-}
-
-void question_report::release_time() {
-  if (!time_held) return;
-  app().clock().set_time_scale(time_scale_before);
-  time_held = false;
+  writing_hold.hold(app().clock());
 }
 
 void question_report::on_destroy() {
   // The next scene must not inherit a clock that the panel stopped.
-  release_time();
+  writing_hold.release(app().clock());
 }
 
 void question_report::choose_reason(std::string name) {
@@ -146,7 +132,7 @@ void question_report::send_report() {
   // A player who declined the leaderboard has no name of their own.
   r.user = name == pref_keys::opted_out ? "" : name;
   report_panel->set_active(false);
-  release_time();
+  writing_hold.release(app().clock());
   reason.clear();
   notice_toast::show_in(app().world(), ui_words::in_language("report_thanks"));
   // Kept first: a report outlives a send that never comes back.
@@ -156,7 +142,7 @@ void question_report::send_report() {
 void question_report::hide_report_panel() {
   sound_manager::Instance->play(sound_effect::tap);
   report_panel->set_active(false);
-  release_time();
+  writing_hold.release(app().clock());
 }
 
 void question_report::send_kept() {

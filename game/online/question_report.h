@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/core/time_hold.h"
 
 #include "engine/fwd.h"
 namespace services {
@@ -63,8 +64,5 @@ class question_report : public engine::component {
   void paint_reasons();
   // Writing a report takes a while: the play's clock stands still meanwhile, as it does behind
   // the leave panel, and goes on at its old pace when the panel closes.
-  void hold_time();
-  void release_time();
-  bool time_held = false;
-  float time_scale_before = 1;
+  engine::time_hold writing_hold;
 };

@@ -160,7 +160,7 @@ void game_controller::start() {
 
 void game_controller::on_destroy() {
   // The next scene must not inherit a clock that the leave panel stopped.
-  if (time_held) app().clock().set_time_scale(time_scale_before_leave);
+  leave_hold.release(app().clock());
 }
 
 void game_controller::setup() {
@@ -565,10 +565,7 @@ void game_controller::quit_level_event() {
   if (game_over_panel->active_self() || revive_panel->active_self()) return;
   sound_manager::Instance->play(sound_effect::tap);
   // The whole play stands still behind the panel: the clock, a pending answer result, the setup.
-  auto& clock = app().clock();
-  time_scale_before_leave = clock.time_scale();
-  clock.set_time_scale(0);
-  time_held = true;
+  leave_hold.hold(app().clock());
   lock_before_leave = lock_btn;
   lock_btn = true;
   quit_panel->set_active(true);
@@ -579,8 +576,7 @@ void game_controller::quit_stay_event() {
   sound_manager::Instance->play(sound_effect::tap);
   quit_panel->set_active(false);
   lock_btn = lock_before_leave;
-  app().clock().set_time_scale(time_scale_before_leave);
-  time_held = false;
+  leave_hold.release(app().clock());
 }
 
 void game_controller::quit_home_event() {
@@ -590,7 +586,7 @@ void game_controller::quit_home_event() {
   // Nothing of the abandoned play may finish during the fade: no result, no score, no unlock.
   stop_all_routines();
   app().clock().set_time_scale(1);
-  time_held = false;
+  leave_hold.drop();
   start_routine(home_when_fade_done());
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/geometry.h"
+#include "engine/core/time_hold.h"
 #include "game/quiz/question.h"
 
 #include "engine/fwd.h"
@@ -108,7 +109,6 @@ class game_controller : public engine::component {
   std::string scene_heading, scene_desc, scene_reload, scene_home;
   // What the leave panel holds while it is up, given back by Stay.
   bool lock_before_leave = false;
-  float time_scale_before_leave = 1;
-  bool time_held = false;  // the leave panel stopped the game clock
+  engine::time_hold leave_hold;  // the leave panel stops the game clock
   bool leaving = false;
 };
