@@ -9,7 +9,7 @@
 
 #include "server/score_store.h"
 #include "tests/server/child_process.h"
-#include "tests/server/postgres_fixture.h"
+#include "tests/server/engine_database.h"
 #include "tests/server/signed_client.h"
 
 namespace {
@@ -17,19 +17,9 @@ namespace {
 class durability_test : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(durability_test, a_killed_server_loses_no_acknowledged_score) {
-  std::unique_ptr<postgres_fixture> pg;
-  std::filesystem::path file;
-  std::string url;
-  if (GetParam() == "postgresql") {
-    pg = std::make_unique<postgres_fixture>();
-    ASSERT_TRUE(pg->ok()) << pg->error;
-    url = pg->url();
-  } else {
-    file = std::filesystem::temp_directory_path() /
-           ("sc-durable-" + std::to_string(::getpid()) + ".db");
-    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
-    url = "sqlite:" + file.string();
-  }
+  engine_database db(GetParam(), "durable");
+  ASSERT_TRUE(db.ok()) << db.error;
+  const std::string& url = db.url;
   child_process server({SC_BUILD_DIR "/bin/scoreboard-server", "--db", url, "--port", "0"},
                        {"SCOREBOARD_APPS=key:secret"});
   const std::string line = server.line_with("scoreboard at http://127.0.0.1:");
@@ -66,8 +56,6 @@ TEST_P(durability_test, a_killed_server_loses_no_acknowledged_score) {
   for (int p = 0; p < players; ++p)
     EXPECT_GE(store->best("G", "p" + std::to_string(p)).value_or(0), acknowledged[p]) << p;
   store.reset();
-  if (!file.empty())
-    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
 }
 
 INSTANTIATE_TEST_SUITE_P(engines, durability_test, ::testing::Values("sqlite", "postgresql"),

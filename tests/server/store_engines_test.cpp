@@ -9,33 +9,24 @@
 #include <thread>
 
 #include "server/score_store.h"
-#include "tests/server/postgres_fixture.h"
+#include "tests/server/engine_database.h"
 
 namespace {
 
 class store_engines_test : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (GetParam() == "postgresql") {
-      pg = std::make_unique<postgres_fixture>();
-      ASSERT_TRUE(pg->ok()) << pg->error;
-      url = pg->url();
-    } else {
-      file = std::filesystem::temp_directory_path() /
-             ("sc-engines-" + std::to_string(::getpid()) + ".db");
-      remove_files();
-      url = "sqlite:" + file.string();
-    }
+    database = std::make_unique<engine_database>(GetParam(), "engines");
+    ASSERT_TRUE(database->ok()) << database->error;
+    url = database->url;
+    file = database->file;
     std::string error;
     store = score_store::open(url, &error);
     ASSERT_TRUE(store) << error;
   }
   void TearDown() override {
     store.reset();
-    if (!file.empty()) remove_files();
-  }
-  void remove_files() {
-    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
+    database.reset();
   }
   // `token`: the hash of the token a request carried, when the name's owner is to be checked.
   score_store::outcome submit(const std::string& user, double value, bool checked = true,
@@ -58,7 +49,7 @@ class store_engines_test : public ::testing::TestWithParam<std::string> {
       out += r.user + "=" + std::to_string(static_cast<int>(r.value)) + " ";
     return out;
   }
-  std::unique_ptr<postgres_fixture> pg;
+  std::unique_ptr<engine_database> database;
   std::filesystem::path file;
   std::string url;
   std::unique_ptr<score_store> store;
