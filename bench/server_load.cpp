@@ -75,6 +75,7 @@ int preload(const std::vector<std::string>& a) {
     }
     if (!store->bulk_load(us, ss)) return std::cerr << "server_load: the preload failed\n", 1;
   }
+  if (!store->bulk_loaded()) return std::cerr << "server_load: the preload failed\n", 1;
   std::printf("preloaded %lld users in %.1f s\n", users,
               std::chrono::duration<double>(clock_type::now() - started).count());
   return 0;

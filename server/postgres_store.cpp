@@ -510,12 +510,17 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
   ok = ok && exec(*c,
                   "SELECT setval('best_scores_reached', GREATEST((SELECT MAX(reached) FROM "
                   "best_scores), 1))");
-  // Rows copied in are not yet marked visible to all: until a vacuum does, every count of ties
-  // in a rank reads each tie's row besides its index entry. (Autovacuum gets there later.)
-  ok = ok && exec(*c, "VACUUM (ANALYZE) users") && exec(*c, "VACUUM (ANALYZE) best_scores") &&
-       exec(*c, "VACUUM (ANALYZE) score_counts");
   readers_->give_back(std::move(c));
   return ok;
+}
+
+bool postgres_store::bulk_loaded() {
+  // Rows copied in are not yet marked visible to all: until a vacuum does, every count of ties
+  // in a rank reads each tie's row besides its index entry. (Autovacuum gets there later.)
+  return readers_->with([](connection& c) {
+    return exec(c, "VACUUM (ANALYZE) users") && exec(c, "VACUUM (ANALYZE) best_scores") &&
+           exec(c, "VACUUM (ANALYZE) score_counts");
+  });
 }
 
 long long postgres_store::commits() const {

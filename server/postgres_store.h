@@ -31,6 +31,7 @@ class postgres_store : public score_store {
   std::optional<registration> registered(const std::string& name) override;
   long long user_count() override;
   bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) override;
+  bool bulk_loaded() override;
   long long commits() const override;
   std::optional<standing> rank(const std::string& board, const std::string& player,
                                bool* failed) override;

@@ -182,4 +182,6 @@ class score_store {
 
   // The benchmark's preload: users and their best scores in large transactions, unchecked.
   virtual bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) = 0;
+  // After the last bulk load: what an engine does once for all of them.
+  virtual bool bulk_loaded() { return true; }
 };

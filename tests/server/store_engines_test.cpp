@@ -248,6 +248,7 @@ TEST_P(store_engines_test, the_preload_counts_its_players_for_the_ranks) {
     scores.push_back(s);
   }
   ASSERT_TRUE(store->bulk_load(users, scores));
+  ASSERT_TRUE(store->bulk_loaded());
   bool failed = true;
   const auto st = store->rank("G", "p4", &failed);  // the first of ten at 80, the best
   ASSERT_TRUE(st);
