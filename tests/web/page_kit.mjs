@@ -155,7 +155,8 @@ export async function wait_text(page, pattern, timeout) {
 
 // Plays the level on screen to its result with taps, as a player who does not know the answers:
 // the options of a question in turn until one is right (a wrong one costs a life and the question
-// stays), the panels' OK and the ads' close on the way. Resolves to the texts the result shows.
+// stays), the panels' OK, the ads' close and, after a win that brings it, the more-games
+// offer's close on the way. Resolves to the texts the result shows.
 export async function play_to_result(page, timeout = 120000) {
   const until = Date.now() + timeout;
   let question = '', next = 0, answered = false;
@@ -164,7 +165,8 @@ export async function play_to_result(page, timeout = 120000) {
     if (Date.now() > until)
       throw new Error('the level did not end; on the screen: ' + now.map(c => c.name).join(', '));
     const named = n => now.find(c => c.name === n);
-    const panel = named('MessageOk') || named('HintClose') || named('AdInterstitialClose');
+    const panel = named('MessageOk') || named('HintClose') || named('AdInterstitialClose') ||
+      named('OfferClose');
     const option = named('Option0');
     if (panel) {
       await page.touchscreen.tap(panel.x + panel.w / 2, panel.y + panel.h / 2);
