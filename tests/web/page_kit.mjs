@@ -181,7 +181,7 @@ export async function play_to_result(page, timeout = 120000) {
       answered = true;
       await page.touchscreen.tap(pick.x + pick.w / 2, pick.y + pick.h / 2);
       await sleep(400);
-    } else if (answered && now.some(c => /home/i.test(c.name))) {
+    } else if (answered && named('HomeButton')) {
       return texts(page);
     }
     await sleep(200);
