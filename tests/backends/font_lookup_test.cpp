@@ -11,6 +11,7 @@
 #include "engine/backends/sdl/font_rasteriser.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/ui/ui_builder.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/engine/test_app.h"
 
 namespace {
@@ -22,8 +23,6 @@ const std::filesystem::path dejavu_dir = "/usr/share/fonts/truetype/dejavu";
 class font_folder {
  public:
   font_folder() {
-    auto pattern = (std::filesystem::temp_directory_path() / "sc-fonts-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(dir_ / "fonts");
     std::ofstream(dir_ / "fonts.conf")
         << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
@@ -36,8 +35,6 @@ class font_folder {
       ::setenv("FONTCONFIG_FILE", before_->c_str(), 1);
     else
       ::unsetenv("FONTCONFIG_FILE");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   // Only this font from now on, under a name that says nothing of what it is; none without one.
   std::filesystem::path only(const std::filesystem::path& font = {}) {
@@ -49,7 +46,7 @@ class font_folder {
   }
 
  private:
-  std::filesystem::path dir_;
+  fixtures::scratch_dir dir_{"sc-fonts"};
   std::optional<std::string> before_;
 };
 

@@ -7,19 +7,15 @@
 
 #include "engine/core/logger.h"
 #include "tests/engine/test_app.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
 class preference_store_test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto pattern = (std::filesystem::temp_directory_path() / "sc-prefs-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    file = dir / "prefs.db";
-    log.set_echo(false);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir, file;
+  void SetUp() override { log.set_echo(false); }
+  fixtures::scratch_dir scratch{"sc-prefs"};
+  std::filesystem::path dir = scratch.path(), file = dir / "prefs.db";
   engine::logger log;
 };
 

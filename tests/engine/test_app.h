@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/app.h"
 #include "engine/backends/headless/headless_platform.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace testing_support {
 
@@ -18,13 +20,8 @@ class test_app {
   explicit test_app(std::filesystem::path reuse = {},
                     std::vector<std::filesystem::path> asset_dirs = {},
                     engine::settings settings = {})
-      : owns_dir_(reuse.empty()) {
-    if (owns_dir_) {
-      auto pattern = (std::filesystem::temp_directory_path() / "sc-test-XXXXXX").string();
-      dir_ = ::mkdtemp(pattern.data());
-    } else {
-      dir_ = reuse;
-    }
+      : dir_(std::move(reuse)) {
+    if (dir_.empty()) dir_ = own_dir_.emplace().path();
     auto platform = std::make_unique<engine::headless_platform>();
     platform_ = platform.get();
     engine::app_paths paths;
@@ -38,8 +35,6 @@ class test_app {
   }
   ~test_app() {
     app_.reset();
-    std::error_code ec;
-    if (owns_dir_) std::filesystem::remove_all(dir_, ec);
   }
   engine::app& app() { return *app_; }
   engine::headless_platform& platform() { return *platform_; }
@@ -56,7 +51,7 @@ class test_app {
   }
 
  private:
-  bool owns_dir_;
+  std::optional<fixtures::scratch_dir> own_dir_;
   std::filesystem::path dir_;
   engine::headless_platform* platform_ = nullptr;
   std::unique_ptr<engine::app> app_;

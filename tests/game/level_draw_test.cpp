@@ -113,8 +113,8 @@ TEST_F(level_draw_test, the_whole_bank_in_random_order_leaves_the_bank_alone) {
 }
 
 TEST_F(level_draw_test, a_second_launch_holds_the_same_questions_in_a_new_order) {
-  auto pattern = (std::filesystem::temp_directory_path() / "sc-device-XXXXXX").string();
-  const std::filesystem::path device = ::mkdtemp(pattern.data());
+  const fixtures::scratch_dir scratch("sc-device");
+  const std::filesystem::path& device = scratch.path();
   std::vector<std::string> first;
   {
     testing_support::test_app t(device);
@@ -128,7 +128,6 @@ TEST_F(level_draw_test, a_second_launch_holds_the_same_questions_in_a_new_order)
   std::sort(first.begin(), first.end());
   std::sort(second.begin(), second.end());
   EXPECT_EQ(first, second);
-  std::filesystem::remove_all(device);
 }
 
 }  // namespace

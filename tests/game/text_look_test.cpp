@@ -145,8 +145,8 @@ TEST(contrast, the_texts_of_a_play_stay_readable_in_every_state) {
 // The choice is kept: a second start on the same device draws every text at the size chosen in
 // the first, and its switch shows it.
 TEST(text_size, the_choice_outlives_the_app_that_made_it) {
-  auto pattern = (std::filesystem::temp_directory_path() / "sc-text-size-XXXXXX").string();
-  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  const fixtures::scratch_dir scratch("sc-text-size");
+  const std::filesystem::path& folder = scratch.path();
   {
     testing_support::test_app first(folder);
     install_game(first.app());
@@ -168,8 +168,6 @@ TEST(text_size, the_choice_outlives_the_app_that_made_it) {
                   .find_by_name("large_text_toggle")
                   ->get_component<engine::toggle>()
                   ->is_on);
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "server/server_options.h"
 #include "server/web_files.h"
 #include "tests/fixtures/command_line.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
@@ -48,19 +49,17 @@ std::string header(const web_files::reply& r, const std::string& name) {
 class web_files_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("web-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root / "sub");
     write(root / "index.html", "<!doctype html><title>page</title>" + std::string(500, ' '));
     write(root / "game.js", "console.log('x');" + std::string(2000, ';'));
     write(root / "game.wasm", std::string(4000, '\0'));
     write(root / "game.wasm.gz", "packed by the build");
     write(root / "icon.png", std::string(300, 'p'));
-    write(root.parent_path() / "secret.txt", "not to be served");
+    write(scratch / "secret.txt", "not to be served");
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
-  std::filesystem::path root;
+  // The site sits one folder down, so a file beside it can show that nothing above is served.
+  fixtures::scratch_dir scratch{"web-files"};
+  std::filesystem::path root = scratch / "site";
 };
 
 TEST_F(web_files_test, each_file_with_its_type_and_the_page_at_the_root) {
