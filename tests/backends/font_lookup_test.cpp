@@ -11,8 +11,8 @@
 #include "engine/backends/sdl/font_rasteriser.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/ui/ui_builder.h"
-#include "tests/fixtures/scratch_dir.h"
 #include "tests/engine/test_app.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 

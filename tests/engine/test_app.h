@@ -33,9 +33,7 @@ class test_app {
     app_ = std::make_unique<engine::app>(paths, std::move(settings), std::move(platform));
     app_->log().set_echo(false);
   }
-  ~test_app() {
-    app_.reset();
-  }
+  ~test_app() { app_.reset(); }
   engine::app& app() { return *app_; }
   engine::headless_platform& platform() { return *platform_; }
   const std::filesystem::path& dir() const { return dir_; }
