@@ -7,6 +7,8 @@
 #include <openssl/hmac.h>
 #endif
 
+#include <unistd.h>
+
 #include <random>
 
 namespace services {
@@ -33,12 +35,21 @@ std::string request_signature::sign(const std::string& secret, const std::string
 }
 
 std::string request_signature::new_nonce() {
-  // The system's entropy source on every platform (the kernel's, the browser's crypto).
-  std::random_device source;
+  // 128 bits from the system's entropy source (the kernel's; the browser's crypto on the web).
+  // getentropy is one system call; std::random_device may take the CPU's random instruction,
+  // which under some virtual machines costs about 100 us a call and more when cores share it.
+  unsigned char bytes[16];
+  if (::getentropy(bytes, sizeof bytes) != 0) {
+    std::random_device source;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(source());
+  }
   static const char* hex = "0123456789abcdef";
   std::string out;
-  for (int i = 0; i < 4; ++i)
-    for (unsigned v = source(), k = 0; k < 8; ++k, v >>= 4) out += hex[v & 0xF];
+  out.reserve(2 * sizeof bytes);
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 0xF];
+  }
   return out;
 }
 
