@@ -2,8 +2,9 @@
 
 #include <pthread.h>
 
-group_committer::group_committer(int writers, std::size_t max_batch, batch_runner run)
-    : max_batch_(max_batch), run_(std::move(run)) {
+group_committer::group_committer(int writers, std::size_t max_batch, batch_runner run,
+                                 durability make_durable)
+    : max_batch_(max_batch), run_(std::move(run)), make_durable_(std::move(make_durable)) {
   finisher_ = std::thread([this] {
     ::pthread_setname_np(::pthread_self(), "committed");
     finisher_loop();
@@ -31,16 +32,20 @@ group_committer::~group_committer() {
 }
 
 void group_committer::finisher_loop() {
+  std::deque<std::pair<std::vector<std::unique_ptr<job>>, std::vector<result>>> batches;
   for (;;) {
-    std::pair<std::vector<std::unique_ptr<job>>, std::vector<result>> batch;
     {
       std::unique_lock lock(finished_mutex_);
       wake_finisher_.wait(lock, [&] { return finisher_stopping_ || !finished_.empty(); });
       if (finished_.empty()) return;
-      batch = std::move(finished_.front());
-      finished_.pop_front();
+      batches.swap(finished_);
     }
-    for (std::size_t i = 0; i < batch.first.size(); ++i) batch.first[i]->done(batch.second[i]);
+    // Every batch taken here was committed before the sync begins, so one covers them all.
+    if (make_durable_ && !make_durable_())
+      for (auto& b : batches) b.second.assign(b.second.size(), result::failed);
+    for (auto& b : batches)
+      for (std::size_t i = 0; i < b.first.size(); ++i) b.first[i]->done(b.second[i]);
+    batches.clear();
   }
 }
 

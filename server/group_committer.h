@@ -12,9 +12,14 @@
 
 // Group commit: callers hand in a write; a few writer threads each take every write that is
 // waiting, run them in one transaction and sync once, then tell each caller how its write went.
-// No caller hears "done" before the transaction holding its write has committed. A caller may
-// wait (`run`) or be called back on the writer's thread (`submit`), which keeps no thread of its
+// No caller hears "done" before the transaction holding its write is durable. A caller may wait
+// (`run`) or be called back on the committer's thread (`submit`), which keeps no thread of its
 // own waiting.
+//
+// An engine whose commit returns before it reaches the disk gives a `make_durable` step: the
+// thread that tells the callers runs it before telling those of any batch, and one run covers
+// every batch committed before it began, so the writer goes on to the next batch while the disk
+// syncs the last ones.
 class group_committer {
  public:
   enum class result { done, refused, failed };
@@ -25,8 +30,11 @@ class group_committer {
   // the commit is durable.
   using batch_runner = std::function<bool(int writer, const std::vector<write*>& batch)>;
   using done_fn = std::function<void(result)>;
+  // True when every batch committed so far is on disk.
+  using durability = std::function<bool()>;
 
-  group_committer(int writers, std::size_t max_batch, batch_runner run);
+  group_committer(int writers, std::size_t max_batch, batch_runner run,
+                  durability make_durable = nullptr);
   ~group_committer();
   group_committer(const group_committer&) = delete;
   group_committer& operator=(const group_committer&) = delete;
@@ -48,6 +56,7 @@ class group_committer {
 
   std::size_t max_batch_;
   batch_runner run_;
+  durability make_durable_;
   std::mutex mutex_;
   std::condition_variable wake_writer_;
   std::deque<std::unique_ptr<job>> waiting_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "server/group_committer.h"
 #include "server/store_write.h"
@@ -105,14 +106,6 @@ bool has_column(sqlite3* db, const std::string& table, const std::string& column
                "SELECT 1 FROM pragma_table_info('" + table + "') WHERE name = '" + column + "'");
 }
 
-// The three levels of counts (see score_store::tally_key), from the players' rows. (Bests are
-// never negative, so a band is the whole part of best / 32.)
-const char* const fill_counts_sql =
-    "INSERT INTO score_counts (board, level, key, players) SELECT board, 0, best, COUNT(*) FROM "
-    "best_scores GROUP BY board, best UNION ALL SELECT board, 1, CAST(best / 32 AS INTEGER), "
-    "COUNT(*) FROM best_scores GROUP BY 1, 3 UNION ALL SELECT board, 2, 0, COUNT(*) FROM "
-    "best_scores GROUP BY board";
-
 const char* const schema =
     "CREATE TABLE IF NOT EXISTS users (name TEXT PRIMARY KEY, password TEXT NOT NULL, email TEXT "
     "NOT NULL);"
@@ -125,10 +118,6 @@ const char* const schema =
     "CREATE TABLE IF NOT EXISTS spent_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
     "expires_ms INTEGER NOT NULL, PRIMARY KEY (api_key, nonce)) WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS spent_nonces_expiry ON spent_nonces (expires_ms);"
-    // How many players have each best score on a board, kept with every change of a best: a
-    // player's rank is a sum over the scores above theirs.
-    "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, level INTEGER NOT NULL, "
-    "key REAL NOT NULL, players INTEGER NOT NULL, PRIMARY KEY (board, level, key)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY, received_ms INTEGER NOT NULL, "
     "language TEXT NOT NULL, image TEXT NOT NULL, reason TEXT NOT NULL, text TEXT NOT NULL, "
     "version TEXT NOT NULL, player TEXT NOT NULL, address TEXT NOT NULL);"
@@ -152,11 +141,8 @@ bool upgrade(sqlite3* db) {
             "GROUP BY game, user ON CONFLICT DO NOTHING;"
             "DROP TABLE scores; COMMIT"))
     return false;
-  // A file from before the counts: they are made once from the players' rows.
-  if (!finds(db, "SELECT 1 FROM score_counts") && finds(db, "SELECT 1 FROM best_scores") &&
-      !exec(db, fill_counts_sql))
-    return false;
-  return exec(db, "DROP TABLE IF EXISTS apps");
+  // The players' counts per best went to memory (see rank_index), made from the rows at open.
+  return exec(db, "DROP TABLE IF EXISTS apps; DROP TABLE IF EXISTS score_counts");
 }
 
 sqlite3* open_connection(const std::string& file, const char* layer = nullptr) {
@@ -187,21 +173,10 @@ const char* const raise_sql =
 const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) "
     "SELECT ?1, ?2, ?3, ?4, ?3, ?5 WHERE NOT ?6 OR ?3 <= ?7 ON CONFLICT DO NOTHING";
-const char* const old_best_sql = "SELECT best FROM best_scores WHERE board = ? AND player = ?";
-const char* const count_sql =
-    "INSERT INTO score_counts (board, level, key, players) VALUES (?1, ?2, ?3, ?4) ON CONFLICT "
-    "(board, level, key) DO UPDATE SET players = players + excluded.players";
-const char* const uncount_sql =
-    "DELETE FROM score_counts WHERE board = ? AND level = ? AND key = ? AND players <= 0";
+const char* const old_best_sql =
+    "SELECT best, reached FROM best_scores WHERE board = ? AND player = ?";
 const char* const standing_sql =
     "SELECT best, reached FROM best_scores WHERE board = ? AND player = ?";
-// ?2 the player's best, ?3 when they reached it, ?4 its band, ?5 where the next band begins.
-const char* const rank_sql =
-    "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1 AND level = 1 "
-    "AND key > ?4) + (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = ?1 AND "
-    "level = 0 AND key > ?2 AND key < ?5), (SELECT COUNT(*) FROM best_scores WHERE board = ?1 AND "
-    "best = ?2 AND reached < ?3), (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE "
-    "board = ?1 AND level = 2)";
 const char* const reports_today_sql =
     "SELECT (SELECT COUNT(*) FROM reports WHERE ?1 <> '' AND player = ?1 AND received_ms > ?3), "
     "(SELECT COUNT(*) FROM reports WHERE ?2 <> '' AND address = ?2 AND received_ms > ?3)";
@@ -259,6 +234,20 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
     statement q(s->writer_, "SELECT COALESCE(MAX(reached), 0) + 1 FROM best_scores");
     if (q.step() == SQLITE_ROW) s->next_reached_ = q.column_integer(0);
   }
+  if (!s->load_ranks()) return fail("cannot read the players' scores from " + file);
+  // The writer's commits leave their disk sync to the thread that acknowledges them, which syncs
+  // the log through a descriptor of its own (a sync of the file reaches what any descriptor
+  // wrote). The log exists since the schema's first write; its name in its folder is made
+  // durable here, once.
+  s->wal_fd_ = ::open((file + "-wal").c_str(), O_RDWR | O_CLOEXEC);
+  if (s->wal_fd_ < 0) return fail("cannot open the log of the scoreboard database " + file);
+  {
+    const auto folder = std::filesystem::absolute(file).parent_path();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0) ::close(dir);
+    if (!synced) return fail("cannot sync the folder of the scoreboard database " + file);
+  }
   s->readers_ = std::make_unique<reader_pool<connection>>(max_readers,
                                                           [file]() -> std::unique_ptr<connection> {
                                                             auto c = std::make_unique<connection>();
@@ -277,14 +266,12 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   s->checkpoint_thread_ = std::thread([self = s.get()] { self->checkpoint_loop(); });
   sqlite_store* self = s.get();
   s->committer_ = std::make_unique<group_committer>(
-      1, 4096, [self](int, const std::vector<group_committer::write*>& batch) {
+      1, 4096,
+      [self](int, const std::vector<group_committer::write*>& batch) {
         sqlite3* db = self->writer_.db;
         if (!exec(db, "BEGIN IMMEDIATE")) return false;
+        self->moved_.clear();
         for (auto* w : batch) (*w)(0);
-        if (!self->apply_counts()) {
-          exec(db, "ROLLBACK");
-          return false;
-        }
         const long long now = now_ms();
         if (now - self->last_purge_ms_ > purge_every_ms) {
           // A bounded bite each time: one large delete would hold the batch up.
@@ -294,31 +281,44 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
           purge.integer(1, now).run();
           self->last_purge_ms_ = now;
         }
-        if (!exec(db, "COMMIT")) {
+        bool committed;
+        {
+          // The log goes out now, before readers see the batch; its disk sync runs beside the
+          // next batch (make_durable below), before any write of this one is acknowledged.
+          wal_write_buffer::deferred_syncs later;
+          committed = exec(db, "COMMIT");
+        }
+        if (!committed) {
           exec(db, "ROLLBACK");
+          self->moved_.clear();
           return false;
         }
+        // Durable now: the ranks follow before any write of the batch is acknowledged.
+        self->ranks_.apply(self->moved_);
+        self->moved_.clear();
         if (self->restart_log_.exchange(false))
           sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         return true;
-      });
+      },
+      [self] { return ::fdatasync(self->wal_fd_) == 0; });
   return s;
 }
 
-bool sqlite_store::apply_counts() {
-  bool ok = true;
-  for (const auto& [key, change] : counts_) {
-    if (change == 0) continue;
-    statement up(writer_, count_sql);
-    ok =
-        up.text(1, key.board).integer(2, key.level).real(3, key.key).integer(4, change).run() && ok;
-    if (change < 0) {
-      statement gone(writer_, uncount_sql);
-      ok = gone.text(1, key.board).integer(2, key.level).real(3, key.key).run() && ok;
+bool sqlite_store::load_ranks() {
+  // In the index's own order, so each board's chunks fill one after another.
+  statement q(writer_,
+              "SELECT board, best, reached FROM best_scores ORDER BY board, best DESC, reached");
+  std::vector<rank_index::change> some;
+  int rc;
+  while ((rc = q.step()) == SQLITE_ROW) {
+    some.push_back({q.column_text(0), std::nullopt, {q.column_real(1), q.column_integer(2)}});
+    if (some.size() == 65536) {
+      ranks_.apply(some);
+      some.clear();
     }
   }
-  counts_.clear();
-  return ok;
+  ranks_.apply(some);
+  return rc == SQLITE_DONE;
 }
 
 void sqlite_store::checkpoint_loop() {
@@ -350,6 +350,7 @@ sqlite_store::~sqlite_store() {
     checkpoint_thread_.join();
   }
   committer_.reset();
+  if (wal_fd_ >= 0) ::close(wal_fd_);
   if (readers_) readers_->clear();
   // The lock goes last: closing any descriptor of the file drops this process's SQLite locks too.
   writer_.close();
@@ -397,30 +398,30 @@ score_store::outcome sqlite_store::raise(connection& c, score s) {
       return outcome::failed;
     if (const auto o = vet(s, reg); o != outcome::done) return o;
   }
-  std::optional<double> old_best;
+  std::optional<rank_index::key> old;
   {
     statement q(c, old_best_sql);
     q.text(1, s.board).text(2, s.user);
     const int rc = q.step();
     if (rc == SQLITE_ROW)
-      old_best = q.column_real(0);
+      old = rank_index::key{q.column_real(0), q.column_integer(1)};
     else if (rc != SQLITE_DONE)
       return outcome::failed;
   }
   const long long reached = next_reached_++;
-  if (old_best) {
+  if (old) {
     statement up(c, raise_sql);
     up.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, s.now_ms).real(5, s.per_ms);
     if (!up.integer(6, reached).integer(7, s.checked).run()) return outcome::failed;
     if (up.changes() == 0) return outcome::refused;
-    if (s.value > *old_best) count_move(counts_, s.board, old_best, s.value);
+    if (s.value > old->best) moved_.push_back({s.board, old, {s.value, reached}});
     return outcome::done;
   }
   statement ins(c, first_sql);
   ins.text(1, s.board).text(2, s.user).real(3, s.value).integer(4, reached).integer(5, s.now_ms);
   if (!ins.integer(6, s.checked).real(7, s.first_max).run()) return outcome::failed;
   if (ins.changes() == 0) return outcome::refused;
-  count_move(counts_, s.board, std::nullopt, s.value);
+  moved_.push_back({s.board, std::nullopt, {s.value, reached}});
   return outcome::done;
 }
 
@@ -459,14 +460,11 @@ std::optional<score_store::standing> sqlite_store::rank(const std::string& board
     at.text(1, board).text(2, player);
     const int rc = at.step();
     if (rc == SQLITE_ROW) {
-      const double best = at.column_real(0);
-      statement q(*c, rank_sql);
-      q.text(1, board).real(2, best).integer(3, at.column_integer(1)).real(4, band_of(best));
-      q.real(5, (band_of(best) + 1) * band_width);
-      if (q.step() == SQLITE_ROW)
-        out = standing{q.column_integer(0) + q.column_integer(1) + 1, q.column_integer(2), best};
+      const rank_index::key k{at.column_real(0), at.column_integer(1)};
+      if (const auto p = ranks_.find(board, k))
+        out = standing{p->rank, p->players, k.best};
       else
-        *failed = true;
+        *failed = true;  // a row the index never heard of
     } else if (rc != SQLITE_DONE) {
       *failed = true;
     }

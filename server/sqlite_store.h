@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/nonce_set.h"
+#include "server/rank_index.h"
 #include "server/reader_pool.h"
 #include "server/score_store.h"
 
@@ -63,9 +64,11 @@ class sqlite_store : public score_store {
   sqlite_store() = default;
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
   outcome raise(connection& c, score s);
-  // Writes the batch's changes of the counts of players per best score (the writer's thread).
-  bool apply_counts();
-  count_changes counts_;
+  // Every player's place on every board, from the rows (at open) and the committed batches.
+  bool load_ranks();
+  rank_index ranks_;
+  // The batch's moves of the players' bests, applied to `ranks_` once the batch is durable.
+  std::vector<rank_index::change> moved_;
 
   std::string file_;
   connection writer_;
@@ -74,6 +77,7 @@ class sqlite_store : public score_store {
   // take a nonce this one has seen.
   nonce_set spent_;
   int lock_fd_ = -1;
+  int wal_fd_ = -1;  // the log, synced before a batch is acknowledged
   std::unique_ptr<group_committer> committer_;
   // Checkpoints (the WAL's pages copied into the database file) run on a thread of their own, so
   // the writer never stops for one.

@@ -24,6 +24,7 @@ struct buffered_file {
 };
 
 sqlite3_vfs* g_real = nullptr;
+thread_local bool t_deferring = false;
 sqlite3_vfs g_layer;
 
 buffered_file* of(sqlite3_file* f) {
@@ -95,7 +96,8 @@ int x_truncate(sqlite3_file* file, sqlite3_int64 size) {
 int x_sync(sqlite3_file* file, int flags) {
   auto* f = of(file);
   const int rc = flush(f);
-  return rc != SQLITE_OK ? rc : real_methods(f)->xSync(f->real, flags);
+  if (rc != SQLITE_OK || t_deferring) return rc;
+  return real_methods(f)->xSync(f->real, flags);
 }
 
 int x_file_size(sqlite3_file* file, sqlite3_int64* size) {
@@ -183,6 +185,13 @@ int x_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, i
 }
 
 }  // namespace
+
+wal_write_buffer::deferred_syncs::deferred_syncs() {
+  t_deferring = true;
+}
+wal_write_buffer::deferred_syncs::~deferred_syncs() {
+  t_deferring = false;
+}
 
 const char* wal_write_buffer::install() {
   static std::once_flag once;

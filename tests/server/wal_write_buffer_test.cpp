@@ -1,6 +1,7 @@
 // The log's writes gathered into one buffer must never show: a reader on the default layer sees
-// every commit whole, a transaction larger than the cache reads back its own buffered frames,
-// and a log left behind by a writer that never checkpointed recovers in full.
+// every commit whole (a commit whose disk sync is left to its caller too), a transaction larger
+// than the cache reads back its own buffered frames, and a log left behind by a writer that never
+// checkpointed recovers in full.
 #include "server/wal_write_buffer.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -47,7 +49,13 @@ TEST(wal_write_buffer, commits_read_whole_beside_it_and_its_log_recovers) {
                              nullptr),
                 SQLITE_OK);
     ASSERT_EQ(number(writer, "SELECT COUNT(*) FROM t"), rows + n);  // its own, before the commit
-    ASSERT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+      // Every other commit leaves its disk sync to its caller: its frames still reach the file
+      // before a reader sees them.
+      std::optional<wal_write_buffer::deferred_syncs> later;
+      if (batch % 2) later.emplace();
+      ASSERT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
     rows += n;
     ASSERT_EQ(number(reader, "SELECT COUNT(*) FROM t"), rows) << "after batch " << batch;
     ASSERT_EQ(number(reader, "SELECT SUM(length(v)) FROM t"), rows * 300);
