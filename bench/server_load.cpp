@@ -1,14 +1,23 @@
 // server_load: the scoreboard server's benchmark client. `preload` fills a database through the
 // store's bulk path; `run` drives a running server with keep-alive clients and prints what it
 // measured; `hash-ms` times one password hash of the kind registration makes.
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -81,72 +90,188 @@ int preload(const std::vector<std::string>& a) {
   return 0;
 }
 
+// One keep-alive client: its socket, the request on its way and what has come back of the answer.
+struct client {
+  int fd = -1;
+  int index = 0;  // which of the run's clients: its players are its own
+  std::string out, in;
+  std::size_t sent = 0;
+  clock_type::time_point since;
+  long long k = 0;
+  std::uint64_t rng = 0;
+};
+
+int connect_to(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  const int yes = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return fd;
+}
+
+// The length of a whole answer at the start of `in` (0 while it is still arriving) and its
+// status.
+std::size_t whole_answer(const std::string& in, int* status) {
+  const auto end = in.find("\r\n\r\n");
+  if (end == std::string::npos) return 0;
+  std::size_t length = 0;
+  for (std::size_t at = in.find("\r\n"); at < end; at = in.find("\r\n", at + 2)) {
+    static const char name[] = "content-length:";
+    if (in.size() > at + sizeof name &&
+        std::equal(name, name + sizeof name - 1, in.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+      length = std::stoul(in.substr(at + 2 + sizeof name - 1, 12));
+  }
+  if (in.size() < end + 4 + length) return 0;
+  *status = in.size() > 12 ? std::atoi(in.c_str() + 9) : 0;
+  return end + 4 + length;
+}
+
 int run(const std::vector<std::string>& a) {
   const int port = std::stoi(arg(a, "--port", "8766"));
   const long long users = std::stoll(arg(a, "--users", "10000"));
   const double seconds = std::stod(arg(a, "--seconds", "5"));
   const int clients = std::stoi(arg(a, "--clients", "64"));
+  const int threads_wanted = std::stoi(arg(a, "--threads", "2"));
   const std::string what = arg(a, "--what", "submit");
   const std::string tag = std::to_string(now_ms());
   std::vector<std::vector<double>> latencies(clients);
   std::vector<std::atomic<int>> raised(static_cast<std::size_t>(users));
   std::atomic<long long> failures{0};
   const auto until = clock_type::now() + std::chrono::duration<double>(seconds);
+
+  // The next request of client `c`, signed, as it goes on the wire.
+  auto next_request = [&](client& c) {
+    c.rng ^= c.rng << 13;
+    c.rng ^= c.rng >> 7;
+    c.rng ^= c.rng << 17;
+    // Each client has its own players, so one player's scores arrive in the order sent.
+    const long long slots = std::max<long long>(1, users / clients);
+    const long long u = std::min(
+        users - 1,
+        static_cast<long long>(c.rng % static_cast<std::uint64_t>(slots)) * clients + c.index);
+    std::string path;
+    nlohmann::json body;
+    if (what == "submit") {
+      path = "/scores";
+      body = {{"game", "bench"},
+              {"user", player(u)},
+              {"score", preloaded_score(u) + ++raised[static_cast<std::size_t>(u)]},
+              {"token", "token-" + std::to_string(u)}};
+    } else if (what == "top") {
+      path = "/top";
+      body = {{"game", "bench"}, {"max", 40}};
+    } else if (what == "rank") {
+      path = "/rank";
+      body = {{"game", "bench"}, {"user", player(u)}};
+    } else {
+      path = "/users";
+      body = {{"name", "reg-" + tag + "-" + std::to_string(c.index) + "-" + std::to_string(c.k)},
+              {"password", "wattlebay"},
+              {"email", "r@example.org"}};
+    }
+    ++c.k;
+    const std::string text = body.dump();
+    const std::string stamp = std::to_string(now_ms() / 1000);
+    const std::string nonce = services::request_signature::new_nonce();
+    c.out = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+            "X-Api-Key: bench\r\nX-Timestamp: " + stamp + "\r\nX-Nonce: " + nonce +
+            "\r\nX-Signature: " +
+            services::request_signature::sign("bench-secret", "POST", path, stamp, nonce, text) +
+            "\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text;
+    c.sent = 0;
+    c.since = clock_type::now();
+  };
+
+  // A few threads, each with its share of the clients on an epoll set of its own, as an event
+  // loop: a client's answer finds its thread awake more often than not, as it would a server's
+  // real clients behind a network card, where one thread a client would have the kernel wake a
+  // sleeping thread for every answer.
+  const int thread_count = std::max(1, std::min(threads_wanted, clients));
   std::vector<std::thread> threads;
-  for (int t = 0; t < clients; ++t)
+  for (int t = 0; t < thread_count; ++t)
     threads.emplace_back([&, t] {
-      httplib::Client http("127.0.0.1", port);
-      http.set_keep_alive(true);
-      http.set_tcp_nodelay(true);
-      http.set_read_timeout(30);
-      std::uint64_t rng = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(t + 1);
-      for (long long k = 0; clock_type::now() < until; ++k) {
-        rng ^= rng << 13;
-        rng ^= rng >> 7;
-        rng ^= rng << 17;
-        // Each client has its own players, so one player's scores arrive in the order sent.
-        const long long slots = std::max<long long>(1, users / clients);
-        const long long u =
-            std::min(users - 1,
-                     static_cast<long long>(rng % static_cast<std::uint64_t>(slots)) * clients + t);
-        std::string path;
-        nlohmann::json body;
-        if (what == "submit") {
-          path = "/scores";
-          body = {{"game", "bench"},
-                  {"user", player(u)},
-                  {"score", preloaded_score(u) + ++raised[static_cast<std::size_t>(u)]},
-                  {"token", "token-" + std::to_string(u)}};
-        } else if (what == "top") {
-          path = "/top";
-          body = {{"game", "bench"}, {"max", 40}};
-        } else if (what == "rank") {
-          path = "/rank";
-          body = {{"game", "bench"}, {"user", player(u)}};
-        } else {
-          path = "/users";
-          body = {{"name", "reg-" + tag + "-" + std::to_string(t) + "-" + std::to_string(k)},
-                  {"password", "wattlebay"},
-                  {"email", "r@example.org"}};
-        }
-        const std::string text = body.dump();
-        const std::string stamp = std::to_string(now_ms() / 1000);
-        const std::string nonce = services::request_signature::new_nonce();
-        httplib::Headers h{{"X-Api-Key", "bench"},
-                           {"X-Timestamp", stamp},
-                           {"X-Nonce", nonce},
-                           {"X-Signature", services::request_signature::sign(
-                                               "bench-secret", "POST", path, stamp, nonce, text)}};
-        const auto sent = clock_type::now();
-        auto r = http.Post(path.c_str(), h, text, "application/json");
-        const double ms =
-            std::chrono::duration<double, std::milli>(clock_type::now() - sent).count();
-        if (!r || r->status != 200) {
-          ++failures;
-          continue;
-        }
-        latencies[static_cast<std::size_t>(t)].push_back(ms);
+      const int ep = ::epoll_create1(EPOLL_CLOEXEC);
+      std::vector<client> mine;
+      for (int i = t; i < clients; i += thread_count) {
+        client c;
+        c.index = i;
+        c.rng = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(i + 1);
+        mine.push_back(std::move(c));
       }
+      auto start = [&](client& c) {
+        if (c.fd < 0) {
+          c.fd = connect_to(port);
+          if (c.fd < 0) return false;
+          epoll_event ev{};
+          ev.events = EPOLLIN;
+          ev.data.ptr = &c;
+          ::epoll_ctl(ep, EPOLL_CTL_ADD, c.fd, &ev);
+        }
+        next_request(c);
+        while (c.sent < c.out.size()) {
+          const ssize_t n =
+              ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+          if (n > 0) {
+            c.sent += static_cast<std::size_t>(n);
+          } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{c.fd, POLLOUT, 0};
+            ::poll(&p, 1, 1000);  // a request is small: its socket's buffer takes it at once
+          } else {
+            return false;
+          }
+        }
+        return true;
+      };
+      auto drop = [&](client& c) {
+        ++failures;
+        ::epoll_ctl(ep, EPOLL_CTL_DEL, c.fd, nullptr);
+        ::close(c.fd);
+        c.fd = -1;
+        c.in.clear();
+      };
+      int live = 0;
+      for (auto& c : mine)
+        if (start(c)) ++live;
+      epoll_event events[64];
+      char buf[16384];
+      while (live > 0) {
+        const int n = ::epoll_wait(ep, events, 64, 1000);
+        if (n <= 0 && clock_type::now() >= until) break;
+        for (int e = 0; e < n; ++e) {
+          auto& c = *static_cast<client*>(events[e].data.ptr);
+          const ssize_t got = ::recv(c.fd, buf, sizeof buf, 0);
+          if (got <= 0) {
+            if (got < 0 && errno == EAGAIN) continue;
+            drop(c);
+            if (clock_type::now() >= until || !start(c)) --live;
+            continue;
+          }
+          c.in.append(buf, static_cast<std::size_t>(got));
+          int status = 0;
+          const std::size_t used = whole_answer(c.in, &status);
+          if (used == 0) continue;
+          c.in.erase(0, used);
+          const auto now = clock_type::now();
+          if (status == 200)
+            latencies[static_cast<std::size_t>(c.index)].push_back(
+                std::chrono::duration<double, std::milli>(now - c.since).count());
+          else
+            ++failures;
+          if (now >= until || !start(c)) --live;
+        }
+      }
+      for (auto& c : mine)
+        if (c.fd >= 0) ::close(c.fd);
+      ::close(ep);
     });
   for (auto& th : threads) th.join();
   std::vector<double> all;
@@ -185,7 +310,7 @@ int main(int argc, char** argv) {
   if (!a.empty() && a[0] == "hash-ms") return hash_ms();
   std::cerr << "usage: server_load preload --db URL --users N\n"
                "       server_load run --port P --users N --what submit|top|rank|register "
-               "[--seconds S] [--clients C]\n"
+               "[--seconds S] [--clients C] [--threads T]\n"
                "       server_load hash-ms\n";
   return 2;
 }
