@@ -6,9 +6,14 @@ group_committer::group_committer(int writers, std::size_t max_batch, batch_runne
                                  durability make_durable)
     : max_batch_(max_batch), run_(std::move(run)), make_durable_(std::move(make_durable)) {
   finisher_ = std::thread([this] {
-    ::pthread_setname_np(::pthread_self(), "committed");
+    ::pthread_setname_np(::pthread_self(), make_durable_ ? "syncer" : "committed");
     finisher_loop();
   });
+  if (make_durable_)
+    teller_ = std::thread([this] {
+      ::pthread_setname_np(::pthread_self(), "committed");
+      teller_loop();
+    });
   for (int i = 0; i < writers; ++i)
     writers_.emplace_back([this, i] {
       ::pthread_setname_np(::pthread_self(), "committer");
@@ -29,10 +34,37 @@ group_committer::~group_committer() {
   }
   wake_finisher_.notify_one();
   finisher_.join();
+  if (teller_.joinable()) {
+    {
+      std::lock_guard lock(synced_mutex_);
+      teller_stopping_ = true;
+    }
+    wake_teller_.notify_one();
+    teller_.join();
+  }
+}
+
+void group_committer::tell(std::deque<finished_batch>& batches) {
+  for (auto& b : batches)
+    for (std::size_t i = 0; i < b.first.size(); ++i) b.first[i]->done(b.second[i]);
+  batches.clear();
+}
+
+void group_committer::teller_loop() {
+  std::deque<finished_batch> batches;
+  for (;;) {
+    {
+      std::unique_lock lock(synced_mutex_);
+      wake_teller_.wait(lock, [&] { return teller_stopping_ || !synced_.empty(); });
+      if (synced_.empty()) return;
+      batches.swap(synced_);
+    }
+    tell(batches);
+  }
 }
 
 void group_committer::finisher_loop() {
-  std::deque<std::pair<std::vector<std::unique_ptr<job>>, std::vector<result>>> batches;
+  std::deque<finished_batch> batches;
   for (;;) {
     {
       std::unique_lock lock(finished_mutex_);
@@ -40,12 +72,19 @@ void group_committer::finisher_loop() {
       if (finished_.empty()) return;
       batches.swap(finished_);
     }
+    if (!make_durable_) {
+      tell(batches);
+      continue;
+    }
     // Every batch taken here was committed before the sync begins, so one covers them all.
-    if (make_durable_ && !make_durable_())
+    if (!make_durable_())
       for (auto& b : batches) b.second.assign(b.second.size(), result::failed);
-    for (auto& b : batches)
-      for (std::size_t i = 0; i < b.first.size(); ++i) b.first[i]->done(b.second[i]);
+    {
+      std::lock_guard lock(synced_mutex_);
+      for (auto& b : batches) synced_.push_back(std::move(b));
+    }
     batches.clear();
+    wake_teller_.notify_one();
   }
 }
 

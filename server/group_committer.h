@@ -16,10 +16,10 @@
 // (`run`) or be called back on the committer's thread (`submit`), which keeps no thread of its
 // own waiting.
 //
-// An engine whose commit returns before it reaches the disk gives a `make_durable` step: the
-// thread that tells the callers runs it before telling those of any batch, and one run covers
-// every batch committed before it began, so the writer goes on to the next batch while the disk
-// syncs the last ones.
+// An engine whose commit returns before it reaches the disk gives a `make_durable` step, run on
+// a thread of its own after each batch is committed; one run covers every batch committed before
+// it began. So the writer goes on to the next batch while the disk syncs the last ones, and a
+// third thread tells the callers of the synced batches while the next sync runs.
 class group_committer {
  public:
   enum class result { done, refused, failed };
@@ -51,8 +51,11 @@ class group_committer {
     write w;
     done_fn done;
   };
+  using finished_batch = std::pair<std::vector<std::unique_ptr<job>>, std::vector<result>>;
   void writer_loop(int index);
   void finisher_loop();
+  void teller_loop();
+  static void tell(std::deque<finished_batch>& batches);
 
   std::size_t max_batch_;
   batch_runner run_;
@@ -67,7 +70,13 @@ class group_committer {
   // next batch is being written while the last one's answers go out.
   std::mutex finished_mutex_;
   std::condition_variable wake_finisher_;
-  std::deque<std::pair<std::vector<std::unique_ptr<job>>, std::vector<result>>> finished_;
+  std::deque<finished_batch> finished_;
   bool finisher_stopping_ = false;
   std::thread finisher_;
+  // With `make_durable`: the synced batches wait here for their callers to be told.
+  std::mutex synced_mutex_;
+  std::condition_variable wake_teller_;
+  std::deque<finished_batch> synced_;
+  bool teller_stopping_ = false;
+  std::thread teller_;
 };
