@@ -2,12 +2,14 @@
 # make bench-server: the scoreboard server at 10k, 100k and 1M preloaded users, on SQLite and on
 # PostgreSQL, beside Redis sorted sets on the same two cores. The server (and its PostgreSQL, and
 # Redis) run pinned to cores 0 and 1, the load generators on the others; 64 keep-alive clients.
-# Ends with three lines for scripts, on SQLite at 1M users.
+# Each size's figures follow 10 s of uncounted submissions (WARMUP_SECONDS). Ends with three lines
+# for scripts, on SQLite at 1M users.
 set -euo pipefail
 BIN=${BIN:-build/bin}
 SIZES=${SIZES:-"10000 100000 1000000"}
 ENGINES=${ENGINES:-"sqlite postgresql"}
 SECONDS_EACH=${SECONDS_EACH:-5}
+WARMUP_SECONDS=${WARMUP_SECONDS:-10}
 CLIENTS=${CLIENTS:-64}
 cores=$(nproc)
 SERVER_CPUS=0,1
@@ -67,6 +69,10 @@ for engine in $ENGINES; do
     fi
     echo "$engine, $n users: $("$BIN/server_load" preload --db "$url" --users "$n")"
     start_server "$url"
+    # Submissions for a while first, uncounted: right after the preload every page of the tables
+    # is packed full, and the first change of each splits it, which a running board is long past.
+    taskset -c "$LOAD_CPUS" "$BIN/server_load" run --port "$SERVER_PORT" --users "$n" --what submit \
+      --seconds "$WARMUP_SECONDS" --clients "$CLIENTS" >/dev/null
     for what in submit top rank register; do
       read -r _ rps p50 p99 failed < <(taskset -c "$LOAD_CPUS" "$BIN/server_load" run --port "$SERVER_PORT" \
         --users "$n" --what "$what" --seconds "$SECONDS_EACH" --clients "$CLIENTS")

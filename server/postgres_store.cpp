@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 
@@ -525,4 +526,21 @@ bool postgres_store::bulk_loaded() {
 
 long long postgres_store::commits() const {
   return committer_->batches();
+}
+
+double postgres_store::band_of(double best) {
+  return std::floor(best / band_width);
+}
+
+void postgres_store::count_move(count_changes& c, const std::string& board,
+                                const std::optional<double>& from, double to) {
+  if (from && *from == to) return;
+  if (from) {
+    --c[{board, 0, *from}];
+    --c[{board, 1, band_of(*from)}];
+  } else {
+    ++c[{board, 2, 0}];
+  }
+  ++c[{board, 0, to}];
+  ++c[{board, 1, band_of(to)}];
 }

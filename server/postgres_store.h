@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +38,25 @@ class postgres_store : public score_store {
                                bool* failed) override;
   void add_report_async(report r, std::optional<nonce> n, done_fn done) override;
   std::optional<std::vector<report_group>> report_groups() override;
+
+  // How many players each (board, best) gains or loses in the batch being written; the engine
+  // applies them in this order at the end of each batch, so writers that share the counts take
+  // their rows in one order and never wait on each other in a circle.
+  // The counts come at three levels, so a rank sums a few dozen rows whatever the scores: the
+  // players at each best (level 0), in each band of `band_width` bests (level 1, keyed by the
+  // band's number), and on the whole board (level 2, key 0).
+  struct tally_key {
+    std::string board;
+    int level = 0;
+    double key = 0;
+    auto operator<=>(const tally_key&) const = default;
+  };
+  using count_changes = std::map<tally_key, long long>;
+  static constexpr double band_width = 32;
+  static double band_of(double best);
+  // A player's best moves from `from` (none: their first score on the board) to `to`.
+  static void count_move(count_changes& c, const std::string& board,
+                         const std::optional<double>& from, double to);
 
   // A connection and the statements prepared on it, by their text.
   struct connection {

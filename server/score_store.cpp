@@ -1,7 +1,6 @@
 #include "server/score_store.h"
 
 #include <algorithm>
-#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -111,21 +110,4 @@ score_store::outcome score_store::vet(score& s, const std::optional<registration
   s.first_max =
       1 + std::max<double>(0, static_cast<double>(s.now_ms - reg->registered_ms)) * s.per_ms;
   return outcome::done;
-}
-
-double score_store::band_of(double best) {
-  return std::floor(best / band_width);
-}
-
-void score_store::count_move(count_changes& c, const std::string& board,
-                             const std::optional<double>& from, double to) {
-  if (from && *from == to) return;
-  if (from) {
-    --c[{board, 0, *from}];
-    --c[{board, 1, band_of(*from)}];
-  } else {
-    ++c[{board, 2, 0}];
-  }
-  ++c[{board, 0, to}];
-  ++c[{board, 1, band_of(to)}];
 }

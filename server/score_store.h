@@ -135,33 +135,16 @@ class score_store {
   static outcome vet(score& s, const std::optional<registration>& reg);
 
  protected:
-  // How many players each (board, best) gains or loses in the batch being written; an engine
-  // applies them in this order at the end of each batch, so writers that share the counts take
-  // their rows in one order and never wait on each other in a circle.
-  // The counts come at three levels, so a rank sums a few dozen rows whatever the scores: the
-  // players at each best (level 0), in each band of `band_width` bests (level 1, keyed by the
-  // band's number), and on the whole board (level 2, key 0).
-  struct tally_key {
-    std::string board;
-    int level = 0;
-    double key = 0;
-    auto operator<=>(const tally_key&) const = default;
-  };
-  using count_changes = std::map<tally_key, long long>;
-  static constexpr double band_width = 32;
-  static double band_of(double best);
-  // A player's best moves from `from` (none: their first score on the board) to `to`.
-  static void count_move(count_changes& c, const std::string& board,
-                         const std::optional<double>& from, double to);
   // Folds rows (language, image, reason, text), the newest first, into groups.
   static std::vector<report_group> group_reports(
       const std::vector<std::array<std::string, 4>>& rows);
 
  public:
   // Where the player stands on the board: null when they have no score there (`*failed` false)
-  // or the database could not answer (`*failed` true). The players at each best score are kept
-  // counted, so the rank costs a sum over the distinct scores above and a count of the ties
-  // reached earlier, not a walk over the players.
+  // or the database could not answer (`*failed` true). Never a walk over the players: PostgreSQL
+  // keeps the players at each best score counted, so a rank is a sum over the distinct scores
+  // above and a count of the ties reached earlier; SQLite keeps every player's place in memory
+  // (see rank_index).
   virtual std::optional<standing> rank(const std::string& board, const std::string& player,
                                        bool* failed) = 0;
 
