@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "server/group_committer.h"
@@ -173,8 +174,6 @@ const char* const raise_sql =
 const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) "
     "SELECT ?1, ?2, ?3, ?4, ?3, ?5 WHERE NOT ?6 OR ?3 <= ?7 ON CONFLICT DO NOTHING";
-const char* const old_best_sql =
-    "SELECT best, reached FROM best_scores WHERE board = ? AND player = ?";
 const char* const standing_sql =
     "SELECT best, reached FROM best_scores WHERE board = ? AND player = ?";
 const char* const reports_today_sql =
@@ -293,14 +292,24 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
           self->moved_.clear();
           return false;
         }
-        // Durable now: the ranks follow before any write of the batch is acknowledged.
+        // Readers see the batch from here on, and so do the ranks; its writes are acknowledged
+        // only after the log's sync that follows.
         self->ranks_.apply(self->moved_);
         self->moved_.clear();
         if (self->restart_log_.exchange(false))
           sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         return true;
       },
-      [self] { return ::fdatasync(self->wal_fd_) == 0; });
+      [self] {
+        // A failed sync may have dropped the log's pages, and a later sync that succeeds says
+        // nothing of them: from the first failure on, no write is acknowledged again.
+        if (self->log_sync_failed_) return false;
+        if (::fdatasync(self->wal_fd_) == 0) return true;
+        std::fprintf(stderr, "scoreboard: cannot sync the log of %s: %s; writes fail from now on\n",
+                     self->file_.c_str(), std::strerror(errno));
+        self->log_sync_failed_ = true;
+        return false;
+      });
   return s;
 }
 
@@ -400,7 +409,7 @@ score_store::outcome sqlite_store::raise(connection& c, score s) {
   }
   std::optional<rank_index::key> old;
   {
-    statement q(c, old_best_sql);
+    statement q(c, standing_sql);
     q.text(1, s.board).text(2, s.user);
     const int rc = q.step();
     if (rc == SQLITE_ROW)

@@ -78,6 +78,7 @@ class sqlite_store : public score_store {
   nonce_set spent_;
   int lock_fd_ = -1;
   int wal_fd_ = -1;  // the log, synced before a batch is acknowledged
+  std::atomic<bool> log_sync_failed_{false};
   std::unique_ptr<group_committer> committer_;
   // Checkpoints (the WAL's pages copied into the database file) run on a thread of their own, so
   // the writer never stops for one.
