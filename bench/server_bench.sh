@@ -69,8 +69,9 @@ for engine in $ENGINES; do
     fi
     echo "$engine, $n users: $("$BIN/server_load" preload --db "$url" --users "$n")"
     start_server "$url"
-    # Submissions for a while first, uncounted: right after the preload every page of the tables
-    # is packed full, and the first change of each splits it, which a running board is long past.
+    # Submissions for a while first, uncounted: a server that has just opened a preloaded file
+    # runs them at about two thirds of its pace for 10 to 15 s (docs/performance.md), which a
+    # running board is long past.
     taskset -c "$LOAD_CPUS" "$BIN/server_load" run --port "$SERVER_PORT" --users "$n" --what submit \
       --seconds "$WARMUP_SECONDS" --clients "$CLIENTS" >/dev/null
     for what in submit top rank register; do
