@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/desktop_game.h"
 #include "bench/launch_probe.h"
 #include "bench/launch_report.h"
 #include "engine/app/app.h"
@@ -72,19 +73,11 @@ int run_child(const child_options& o) {
   paths.cache_dir = o.data_dir / "cache";
   paths.raw_assets_dir = SC_SOURCE_ASSETS "/raw";
   paths.asset_dirs = {SC_BUILD_ASSETS, SC_SOURCE_ASSETS};
-  std::error_code ec;
-  std::filesystem::create_directories(paths.cache_dir, ec);
-  engine::sdl_front_end::options window;
-  window.window_w = o.w;
-  window.window_h = o.h;
-  window.title = settings.get("game_name", window.title);
-  engine::logger boot_log;
-  boot_log.set_echo(false);
-  auto platform_owner = std::make_unique<engine::sdl_platform>(boot_log);
-  auto* platform = platform_owner.get();
-  platform->device() = *engine::platform_info::profile("android-phone");
-  engine::app a(paths, std::move(settings), std::move(platform_owner));
-  platform->log_to(a.log());
+  desktop_game game(std::move(paths), std::move(settings),
+                    *engine::platform_info::profile("android-phone"), o.w, o.h);
+  auto& a = game.app();
+  auto* platform = &game.platform();
+  auto& window = game.window();
   out.put("audio", platform->has_audio() ? 1 : 0);
   // A later launch: the player registered (or declined) on the first one, which the launcher
   // runs uncounted.

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game/desktop_game.h"
 #include "app/game/game_options.h"
 #include "app/game/install_layout.h"
 #include "engine/app/app.h"
 #include "engine/backends/sdl/sdl_front_end.h"
-#include "engine/backends/sdl/sdl_platform.h"
 #include "game/game_install.h"
 #include "game/scenes/launch_scene.h"
 
@@ -53,19 +53,9 @@ int main(int argc, char** argv) {
   paths.cache_dir = layout.cache_dir;
   paths.raw_assets_dir = layout.raw_assets_dir;
   paths.asset_dirs = layout.asset_dirs;
-  std::error_code ec;
-  std::filesystem::create_directories(paths.cache_dir, ec);
-  engine::sdl_front_end::options window;
-  window.window_w = options.window_w;
-  window.window_h = options.window_h;
-  window.title = settings.get("game_name", window.title);
-  engine::logger boot_log;
-  boot_log.set_echo(false);  // its lines go to the app's log below
-  auto platform_owner = std::make_unique<engine::sdl_platform>(boot_log);
-  auto* platform = platform_owner.get();
-  platform->device() = *profile;
-  engine::app a(paths, std::move(settings), std::move(platform_owner));
-  platform->log_to(a.log());
+  desktop_game game(std::move(paths), std::move(settings), *profile, options.window_w,
+                    options.window_h);
+  auto& a = game.app();
   install_game(a);
   a.world().load_scene(launch_scene::name);
 
@@ -78,5 +68,5 @@ int main(int argc, char** argv) {
     std::cout << "wrote " << options.screenshot.string() << "\n";
     return 0;
   }
-  return engine::sdl_front_end::run(a, *platform, window);
+  return engine::sdl_front_end::run(a, game.platform(), game.window());
 }
