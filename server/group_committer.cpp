@@ -2,6 +2,22 @@
 
 #include <pthread.h>
 
+namespace {
+
+// Waits until `queue` holds something or `stopping` is set, and moves all it holds into `out`;
+// false once stopping finds it empty.
+template <typename Queue>
+bool take_all(std::mutex& mutex, std::condition_variable& wake, Queue& queue, const bool& stopping,
+              Queue& out) {
+  std::unique_lock lock(mutex);
+  wake.wait(lock, [&] { return stopping || !queue.empty(); });
+  if (queue.empty()) return false;
+  out.swap(queue);
+  return true;
+}
+
+}  // namespace
+
 group_committer::group_committer(int writers, std::size_t max_batch, batch_runner run,
                                  durability make_durable)
     : max_batch_(max_batch), run_(std::move(run)), make_durable_(std::move(make_durable)) {
@@ -52,26 +68,12 @@ void group_committer::tell(std::deque<finished_batch>& batches) {
 
 void group_committer::teller_loop() {
   std::deque<finished_batch> batches;
-  for (;;) {
-    {
-      std::unique_lock lock(synced_mutex_);
-      wake_teller_.wait(lock, [&] { return teller_stopping_ || !synced_.empty(); });
-      if (synced_.empty()) return;
-      batches.swap(synced_);
-    }
-    tell(batches);
-  }
+  while (take_all(synced_mutex_, wake_teller_, synced_, teller_stopping_, batches)) tell(batches);
 }
 
 void group_committer::finisher_loop() {
   std::deque<finished_batch> batches;
-  for (;;) {
-    {
-      std::unique_lock lock(finished_mutex_);
-      wake_finisher_.wait(lock, [&] { return finisher_stopping_ || !finished_.empty(); });
-      if (finished_.empty()) return;
-      batches.swap(finished_);
-    }
+  while (take_all(finished_mutex_, wake_finisher_, finished_, finisher_stopping_, batches)) {
     if (!make_durable_) {
       tell(batches);
       continue;
