@@ -80,7 +80,7 @@ try {
     await shot(page, 'phone-question.png');
     const shown = await kit.play_to_result(page);
     expect('no result: ' + shown.join(' | '),
-      shown.some(t => /Correct Answers|Level Completed|Game Over/i.test(t)));
+      shown.some(t => /Correct Answers|Level Clear|Game Over/i.test(t)));
     await shot(page, 'phone-result.png');
     await kit.tap(page, /^HomeButton$/);
     await kit.wait_for('the home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
