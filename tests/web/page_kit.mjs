@@ -153,6 +153,22 @@ export async function wait_text(page, pattern, timeout) {
     async () => (await texts(page)).find(t => pattern.test(t)), timeout);
 }
 
+// Closes the panels a level opens with (how to play, and the notice of the level to clear, which
+// shows only on the highest level unlocked) until its first question is on screen.
+export async function start_level(page, timeout = 15000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const now = await controls(page);
+    const named = n => now.find(c => c.name === n);
+    if (named('Option0') && !named('HintClose') && !named('MessageOk')) return;
+    if (Date.now() > until)
+      throw new Error('no question; on the screen: ' + now.map(c => c.name).join(', '));
+    const panel = named('HintClose') || named('MessageOk');
+    if (panel) await page.touchscreen.tap(panel.x + panel.w / 2, panel.y + panel.h / 2);
+    await sleep(200);
+  }
+}
+
 // Plays the level on screen to its result with taps, as a player who does not know the answers:
 // the options of a question in turn until one is right (a wrong one costs a life and the question
 // stays), the panels' OK, the ads' close and, after a win that brings it, the more-games

@@ -150,9 +150,8 @@ try {
     await page.keyboard.press('Escape');
     await kit.tap(page, /^PlayButton$/);
     await kit.tap(page, /^LevelButton1$/);
-    await kit.tap(page, /^HintClose$/);
-    await kit.tap(page, /^MessageOk$/);
-    await kit.find(page, /^Option0$/);
+    // Level 1 won in the check above brings no notice of the level to clear.
+    await kit.start_level(page);
   });
 
   await check('the tablet gets the tablet layout', async () => {
