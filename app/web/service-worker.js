@@ -11,10 +11,14 @@ self.addEventListener('install', event => {
     .then(() => self.skipWaiting()));
 });
 
+// Takes over the open pages and drops older builds' files. A removal that fails is logged and
+// does not fail the take-over; what it left is dropped at the next build's activation.
 self.addEventListener('activate', event => {
-  event.waitUntil(caches.keys()
-    .then(keys => Promise.all(keys.filter(k => k !== CACHE).map(k => caches.delete(k))))
-    .then(() => self.clients.claim()));
+  const old_files = caches.keys()
+    .then(keys => Promise.all(keys.filter(k => k !== CACHE).map(k => caches.delete(k).then(() => k))))
+    .then(dropped => console.log('build ' + CACHE + ' took over; dropped ' + (dropped.join(', ') || 'nothing')))
+    .catch(e => console.warn('build ' + CACHE + ' could not drop the old files: ' + e));
+  event.waitUntil(Promise.all([self.clients.claim(), old_files]));
 });
 
 self.addEventListener('fetch', event => {

@@ -75,8 +75,11 @@ export function temp_dir() {
 
 // Headless Chromium from Debian, with a profile of its own in `profile_dir` (so a reload keeps
 // what the page stored).
-export function launch(profile_dir) {
-  return puppeteer.launch({
+// What the service workers of every launched browser logged, for a failed check to show.
+export const worker_log = [];
+
+export async function launch(profile_dir) {
+  const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: 'new',
     userDataDir: profile_dir,
@@ -84,6 +87,15 @@ export function launch(profile_dir) {
     args: ['--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--mute-audio',
       '--autoplay-policy=user-gesture-required'],
   });
+  browser.on('targetcreated', async target => {
+    if (target.type() !== 'service_worker') return;
+    const worker = await target.worker().catch(() => null);
+    if (!worker) return;
+    // This puppeteer passes on no worker's console; its own session does.
+    worker.client.on('Runtime.consoleAPICalled', e => worker_log.push(`${new Date().toISOString()} ` +
+      `${worker.url()}: ${e.args.map(a => a.value ?? a.description).join(' ')}`));
+  });
+  return browser;
 }
 
 // Every error a page of this run raised (a wasm trap, an abort) or the game logged, with the

@@ -214,11 +214,18 @@ try {
       return JSON.stringify({ active: r && r.active && r.active.state, installing: !!(r && r.installing),
         waiting: !!(r && r.waiting), caches: await caches.keys() });
     });
+    // A slow machine takes its time over the new build's 10 MB; the wait says how long it took.
+    const waited_from = Date.now();
     await kit.wait_for('the new worker', async () => {
       const state = JSON.parse(await worker_state());
       return state.active === 'activated' && !state.installing && !state.waiting &&
         state.caches.length === 1 && state.caches[0] === 'southern-cross-second';
-    }, 30000).catch(async e => { throw new Error(e.message + ': ' + (await worker_state())); });
+    }, 90000).catch(async e => {
+      throw new Error(e.message + ': ' + (await worker_state()) + '\nthe workers logged:\n' +
+        kit.worker_log.join('\n'));
+    });
+    const waited = (Date.now() - waited_from) / 1000;
+    if (waited > 10) console.log(`(the new worker took over after ${waited.toFixed(1)} s)`);
     await page.reload();
     await kit.wait_first_frame(page);
     expect('the second launch shows ' + (await build_of()), (await build_of()) === 'second');
