@@ -1,6 +1,7 @@
 #include "server/sqlite_store.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -195,7 +196,8 @@ void sqlite_store::connection::close() {
   db = nullptr;
 }
 
-std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::string* error) {
+std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::string* error,
+                                                 int restart_frames) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return nullptr;
@@ -207,6 +209,7 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   ::close(fd);
   std::unique_ptr<sqlite_store> s(new sqlite_store);
   s->file_ = file;
+  s->restart_frames_ = restart_frames;
   // One server process a file: a second one on the same database stops here, at once. (An
   // flock is apart from SQLite's own locks.)
   s->lock_fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
@@ -234,6 +237,14 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
     if (q.step() == SQLITE_ROW) s->next_reached_ = q.column_integer(0);
   }
   if (!s->load_ranks()) return fail("cannot read the players' scores from " + file);
+  // The writer learns the log's length at each commit (see restart_log).
+  sqlite3_wal_hook(
+      s->writer_.db,
+      [](void* self, sqlite3*, const char*, int frames) {
+        static_cast<sqlite_store*>(self)->log_frames_ = frames;
+        return SQLITE_OK;
+      },
+      s.get());
   // The writer's commits leave their disk sync to the thread that acknowledges them, which syncs
   // the log through a descriptor of its own (a sync of the file reaches what any descriptor
   // wrote). The log exists since the schema's first write; its name in its folder is made
@@ -296,8 +307,7 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
         // only after the log's sync that follows.
         self->ranks_.apply(self->moved_);
         self->moved_.clear();
-        if (self->restart_log_.exchange(false))
-          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        self->restart_log();
         return true;
       },
       [self] {
@@ -331,6 +341,13 @@ bool sqlite_store::load_ranks() {
 }
 
 void sqlite_store::checkpoint_loop() {
+  // The copy runs on what time the request path leaves: at the same priority it took the cores
+  // from the writer and the threads that answer, and the slowest answers waited for it. When it
+  // gets no time at all, the writer's restart does the whole copy.
+  sched_param idle{};
+  if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0)
+    std::fprintf(stderr, "scoreboard: the log's copier runs at the request path's priority: %s\n",
+                 std::strerror(errno));
   std::unique_lock lock(checkpoint_mutex_);
   while (!stopping_) {
     checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
@@ -338,14 +355,25 @@ void sqlite_store::checkpoint_loop() {
     // PASSIVE copies what no reader still needs, beside the writer, without waiting for anyone.
     // Often, in small bites: each copy ends with a sync of the database file, and a large one
     // holds up the sync of the writer's next commit behind it. Under a steady load the log is
-    // never found empty, so it would only grow: past 65,536 frames (64 MB of 1 KB pages) the
-    // writer, between two batches, finishes the copy (RESTART, a moment's wait for the readers)
+    // never found empty, so it would only grow: past restart_frames_ the writer, between two
+    // batches, finishes the copy (RESTART, a moment's wait for the readers and for this pass)
     // and its next batch starts the log again from its beginning.
-    int log_frames = 0, copied = 0;
-    sqlite3_wal_checkpoint_v2(checkpointer_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames,
-                              &copied);
-    if (log_frames > 65536) restart_log_ = true;
+    sqlite3_wal_checkpoint_v2(checkpointer_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
     lock.lock();
+  }
+}
+
+void sqlite_store::restart_log() {
+  if (log_frames_ <= restart_frames_) return;
+  // Busy while the copier is in a pass: the next batch tries again. A log four times too long
+  // means the copier gets no time (the cores are all taken by requests); the writer then waits
+  // for it, which gives it the cores, rather than let the log grow without end.
+  for (int tries = 0;; ++tries) {
+    const int rc =
+        sqlite3_wal_checkpoint_v2(writer_.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    if (rc != SQLITE_BUSY || log_frames_ <= 4 * restart_frames_ || tries == 10000) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

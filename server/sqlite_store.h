@@ -25,7 +25,10 @@ class group_committer;
 class sqlite_store : public score_store {
  public:
   ~sqlite_store() override;
-  static std::unique_ptr<sqlite_store> open(const std::string& file, std::string* error);
+  // `restart_frames`: the log's length (in 1 KB pages) past which the writer starts it again;
+  // small only in tests.
+  static std::unique_ptr<sqlite_store> open(const std::string& file, std::string* error,
+                                            int restart_frames = 65536);
 
   void add_user_async(user u, std::optional<nonce> n, done_fn done) override;
   void add_score_async(score s, std::optional<nonce> n, done_fn done) override;
@@ -83,11 +86,14 @@ class sqlite_store : public score_store {
   // Checkpoints (the WAL's pages copied into the database file) run on a thread of their own, so
   // the writer never stops for one.
   void checkpoint_loop();
+  // Between two batches: the log, past its bound, copied whole and started again.
+  void restart_log();
   connection checkpointer_;
   std::mutex checkpoint_mutex_;
   std::condition_variable checkpoint_wake_;
   bool stopping_ = false;
-  std::atomic<bool> restart_log_{false};
+  int log_frames_ = 0;  // the log's length after the writer's last commit
+  int restart_frames_ = 65536;
   std::thread checkpoint_thread_;
   std::atomic<long long> next_reached_{1};
   long long last_purge_ms_ = 0;
