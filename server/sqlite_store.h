@@ -28,8 +28,9 @@ class sqlite_store : public score_store {
   // `restart_frames`: the log's length (in 1 KB pages) past which the writer starts it again:
   // 128 MB. Each restart holds the writer up for the rest of the copy (tens of ms at a million
   // players), so they are rare; a longer log makes every look-up in it slower. Small in tests.
+  static constexpr int default_restart_frames = 131072;
   static std::unique_ptr<sqlite_store> open(const std::string& file, std::string* error,
-                                            int restart_frames = 131072);
+                                            int restart_frames = default_restart_frames);
 
   void add_user_async(user u, std::optional<nonce> n, done_fn done) override;
   void add_score_async(score s, std::optional<nonce> n, done_fn done) override;
@@ -94,7 +95,7 @@ class sqlite_store : public score_store {
   std::condition_variable checkpoint_wake_;
   bool stopping_ = false;
   int log_frames_ = 0;  // the log's length after the writer's last commit
-  int restart_frames_ = 131072;
+  int restart_frames_ = default_restart_frames;
   std::thread checkpoint_thread_;
   std::atomic<long long> next_reached_{1};
   long long last_purge_ms_ = 0;
