@@ -368,11 +368,15 @@ void sqlite_store::restart_log() {
   if (log_frames_ <= restart_frames_) return;
   // Busy while the copier is in a pass: the next batch tries again. A log four times too long
   // means the copier gets no time (the cores are all taken by requests); the writer then waits
-  // for it, which gives it the cores, rather than let the log grow without end.
-  for (int tries = 0;; ++tries) {
+  // for it, which gives it the cores, rather than let the log grow without end. The wait has one
+  // deadline in all, however long each try waits for the readers.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
     const int rc =
         sqlite3_wal_checkpoint_v2(writer_.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-    if (rc != SQLITE_BUSY || log_frames_ <= 4 * restart_frames_ || tries == 10000) return;
+    if (rc != SQLITE_BUSY || log_frames_ <= 4 * restart_frames_ ||
+        std::chrono::steady_clock::now() > give_up)
+      return;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
