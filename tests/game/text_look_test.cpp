@@ -104,6 +104,7 @@ TEST(contrast, every_text_of_every_scene_stands_out_from_its_background) {
 TEST(contrast, the_texts_of_a_play_stay_readable_in_every_state) {
   testing_support::test_app t({}, {SC_BUILD_DIR "/assets", SC_SOURCE_DIR "/assets"});
   install_game(t.app());
+  t.app().random().seed(3);  // the same draw every run
   engine::prefs().set_int(pref_keys::playing_level, 2);  // a level without the hint panel
   t.app().world().load_scene("IOS_IPAD");
   t.run(0.3);
@@ -111,9 +112,10 @@ TEST(contrast, the_texts_of_a_play_stay_readable_in_every_state) {
   ASSERT_NE(gc, nullptr);
   ASSERT_EQ(gc->question_count_txt->text, "1/10");
   // Options picked one by one until the right one, from another first option at each question,
-  // so that both marks show.
+  // so that both marks show. Only the question with the first wrong pick costs lives, and eight
+  // questions leave no real chance that every first pick is right, whatever the bank holds.
   int green = 0, red = 0;
-  for (std::size_t first = 0; first < 3 && (green == 0 || red == 0); ++first) {
+  for (std::size_t first = 0; first < 8 && (green == 0 || red == 0); ++first) {
     for (std::size_t k = 0; k < 4; ++k) {
       auto* b = gc->opt_btn[(first + k) % 4];
       gc->select_event(b);
