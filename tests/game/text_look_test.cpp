@@ -104,7 +104,8 @@ TEST(contrast, every_text_of_every_scene_stands_out_from_its_background) {
 TEST(contrast, the_texts_of_a_play_stay_readable_in_every_state) {
   testing_support::test_app t({}, {SC_BUILD_DIR "/assets", SC_SOURCE_DIR "/assets"});
   install_game(t.app());
-  t.app().random().seed(3);                              // the same draw every run
+  // The same draw every run.
+  t.app().random().seed(3);
   engine::prefs().set_int(pref_keys::playing_level, 2);  // a level without the hint panel
   t.app().world().load_scene("IOS_IPAD");
   t.run(0.3);
