@@ -219,10 +219,12 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   // The writer's log goes out one system call a commit (see wal_write_buffer).
   s->writer_.db = open_connection(file, wal_write_buffer::install());
   if (!s->writer_.db) return fail("cannot open the scoreboard database " + file);
-  // The writer is the only connection that changes the file, so its cache stays good from one
-  // batch to the next: it keeps the players' rows and the users' index (a quarter GB at most)
-  // and reads the rest through a mapping, without a system call a page.
-  exec(s->writer_.db, "PRAGMA cache_size=-262144; PRAGMA mmap_size=1073741824");
+  // The writer reads the file through a mapping, without a system call or a copy a page. Its
+  // cache is small on purpose: it holds the pages a batch changes and the trees' upper levels
+  // (some 6 MB at a million players), while a cache that kept every page read copied each one
+  // in and grew for as long as the server ran, and at a million players the slowest answers
+  // took a fifth longer.
+  exec(s->writer_.db, "PRAGMA cache_size=-16384; PRAGMA mmap_size=1073741824");
   // WAL lets the readers go on while the writer commits; FULL syncs the log at every commit, so
   // an acknowledged write survives a crash of the machine, not only of the process. Small pages
   // (for a new file): a submission changes three pages at random places, and each changed page
