@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -41,7 +42,42 @@ bool takes_gzip(const std::string& accept_encoding) {
   return accept_encoding.find("gzip") != std::string::npos;
 }
 
+// The request path as plain names under the root; false for anything else. Empty parts ("//"),
+// "." and "..", backslashes, percent signs (a name escaped once more than it should be) and
+// control characters (NUL among them) are refused rather than interpreted.
+bool plain_names(const std::string& path, std::filesystem::path& relative) {
+  if (path.empty() || path[0] != '/') return false;
+  for (const char c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '\\' || c == '%') return false;
+  std::size_t from = 1;
+  while (from < path.size()) {
+    const auto end = std::min(path.find('/', from), path.size());
+    const auto part = path.substr(from, end - from);
+    if (part.empty() || part == "." || part == "..") return false;
+    relative /= part;
+    from = end + 1;
+  }
+  return true;
+}
+
+// True when `inside` is `root` or lies below it, part by part (both resolved).
+bool lies_under(const std::filesystem::path& inside, const std::filesystem::path& root) {
+  return std::mismatch(root.begin(), root.end(), inside.begin(), inside.end()).first == root.end();
+}
+
 }  // namespace
+
+web_files::web_files(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::filesystem::path web_files::resolve(const std::filesystem::path& relative) const {
+  std::error_code ec;
+  // Resolved at each request: the root may be made, or moved to a new build, while the server runs.
+  const auto root = std::filesystem::canonical(root_, ec);
+  if (ec) return {};
+  const auto file = std::filesystem::canonical(root / relative, ec);
+  if (ec || !lies_under(file, root) || !std::filesystem::is_regular_file(file, ec)) return {};
+  return file;
+}
 
 std::string web_files::content_type(const std::filesystem::path& file) {
   static const std::map<std::string, std::string> types = {
@@ -65,28 +101,22 @@ web_files::reply web_files::get(const std::string& path, const std::string& acce
                                 const std::string& if_none_match) const {
   reply r;
   r.body = "Not Found";
-  if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos ||
-      path.find('\0') != std::string::npos)
-    return r;
   std::filesystem::path relative;
-  for (const auto& part : std::filesystem::path(path.substr(1))) {
-    if (part == ".." || part == ".") return r;
-    relative /= part;
-  }
+  if (!plain_names(path, relative)) return r;
   if (relative.empty() || path.back() == '/') relative /= "index.html";
-  const auto file = root_ / relative;
+  const auto file = resolve(relative);
+  if (file.empty()) return r;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return r;
 
   const auto size = std::filesystem::file_size(file, ec);
   const auto changed = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
   r.content_type = content_type(file);
-  auto packed = file;
-  packed += ".gz";
+  auto packed_name = relative;
+  packed_name += ".gz";
+  const auto packed = resolve(packed_name);
   // A .gz older than its file is left from an earlier build: the file is packed on the way.
-  const bool has_packed =
-      std::filesystem::is_regular_file(packed, ec) &&
-      std::filesystem::last_write_time(packed, ec) >= std::filesystem::last_write_time(file, ec);
+  const bool has_packed = !packed.empty() && std::filesystem::last_write_time(packed, ec) >=
+                                                 std::filesystem::last_write_time(file, ec);
   // The two encodings of a file are two versions of it for a cache.
   const bool gzipped = takes_gzip(accept_encoding) && (has_packed || compresses(r.content_type));
   const std::string etag =

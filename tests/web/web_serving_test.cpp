@@ -94,6 +94,44 @@ TEST_F(web_files_test, each_file_with_its_type_and_the_page_at_the_root) {
   EXPECT_EQ(web_files::content_type("southern-cross.data"), "application/octet-stream");
 }
 
+// Every form a request for a file outside the root has taken: none of them is served, and a
+// symlink is followed only while it stays under the root.
+TEST_F(web_files_test, nothing_outside_the_root_is_served_in_any_spelling) {
+  std::filesystem::create_symlink(scratch / "secret.txt", root / "out.txt");
+  std::filesystem::create_directory_symlink(scratch.path(), root / "up");
+  std::filesystem::create_symlink(root / "game.js", root / "alias.js");
+  write(root / "sub" / "page.js", "inside");
+  web_files files(root);
+  const std::string absolute = (scratch / "secret.txt").string();
+  const std::string refused[] = {
+      "//etc/passwd",
+      "//proc/self/environ",
+      "/" + absolute,
+      "/%2fetc%2fpasswd",
+      "/%2e%2e/secret.txt",
+      "/sub/%2e%2e/%2e%2e/secret.txt",
+      "/..%2fsecret.txt",
+      "/..\\secret.txt",
+      "/sub\\..\\..\\secret.txt",
+      std::string("/index.html\0.js", 15),
+      "/out.txt",
+      "/up/secret.txt",
+      "/sub//page.js",
+      "/sub/./page.js",
+  };
+  for (const auto& path : refused) {
+    const auto r = files.get(path, "gzip", "");
+    EXPECT_EQ(r.status, 404) << path;
+    EXPECT_EQ(r.body.find("not to be served"), std::string::npos) << path;
+  }
+  EXPECT_EQ(files.get("/alias.js", "", "").status, 200);
+  EXPECT_EQ(files.get("/sub/page.js", "", "").body, "inside");
+  // A root reached through a symlink of its own is still the root.
+  std::filesystem::create_directory_symlink(root, scratch / "site-link");
+  EXPECT_EQ(web_files(scratch / "site-link").get("/game.js", "", "").status, 200);
+  EXPECT_EQ(web_files(scratch / "site-link").get("/out.txt", "", "").status, 404);
+}
+
 TEST_F(web_files_test, gzip_where_the_browser_takes_it_and_it_helps) {
   web_files files(root);
   // The build's own .gz is sent as it is.
@@ -183,6 +221,7 @@ void make_certificate(const std::filesystem::path& cert, const std::filesystem::
 }
 
 TEST_F(web_files_test, the_server_serves_the_page_beside_the_scoreboard_over_http_and_https) {
+  std::filesystem::create_symlink(scratch / "secret.txt", root / "out.txt");
   for (const bool tls : {false, true}) {
     scoreboard_server server;
     server.set_web_root(root);
@@ -216,6 +255,26 @@ TEST_F(web_files_test, the_server_serves_the_page_beside_the_scoreboard_over_htt
     auto missing = client->Get("/nothing.js");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+    // The forms of an escape from the root, as they come over the wire: the client sends each
+    // path as written, and the HTTPS side decodes its escapes before the files see it.
+    client->set_url_encode(false);
+    const std::string secret = (scratch / "secret.txt").string();
+    const std::vector<std::string> escapes = {"//etc/passwd",
+                                              "/" + secret,
+                                              "/%2f" + secret.substr(1),
+                                              "/%2e%2e/secret.txt",
+                                              "/..%2fsecret.txt",
+                                              "/..%5csecret.txt",
+                                              "/%00",
+                                              "/out.txt",
+                                              "/out.txt%00.js"};
+    for (const auto& path : escapes) {
+      auto r = client->Get(path.c_str());
+      ASSERT_TRUE(r) << path;
+      EXPECT_EQ(r->status, 404) << (tls ? "https " : "http ") << path;
+      EXPECT_EQ(r->body.find("not to be served"), std::string::npos) << path;
+      EXPECT_EQ(r->body.find("root:"), std::string::npos) << path;
+    }
     server.stop();
   }
 }
