@@ -1,15 +1,18 @@
 #include "server/http_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -138,6 +141,15 @@ bool http_server::start(std::string* error) {
   port_ = ntohs(addr.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port
                                            : reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
   state_->server = this;
+  // Unless told, as many connections as the file limit leaves room for beside the database's
+  // and the game's files.
+  if (options_.max_connections == 0) {
+    rlimit files{};
+    const rlim_t limit = ::getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+    options_.max_connections = static_cast<std::size_t>(
+        std::clamp<rlim_t>(limit > 96 ? limit - 64 : limit / 3, 16, 16384));
+  }
+  spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event ev{};
@@ -178,7 +190,9 @@ void http_server::stop() {
   ::close(listen_fd_);
   ::close(epoll_fd_);
   ::close(wake_fd_);
-  listen_fd_ = epoll_fd_ = wake_fd_ = -1;
+  if (spare_fd_ >= 0) ::close(spare_fd_);
+  listen_fd_ = epoll_fd_ = wake_fd_ = spare_fd_ = -1;
+  per_address_.clear();
 }
 
 std::size_t http_server::connections() {
@@ -201,6 +215,8 @@ void http_server::close(connection& c) {
   ::close(c.fd);
   auto it = table_.find(c.fd);
   if (it != table_.end() && it->second.get() == &c) table_.erase(it);
+  auto counted = per_address_.find(c.peer);
+  if (counted != per_address_.end() && --counted->second == 0) per_address_.erase(counted);
 }
 
 void http_server::serve() {
@@ -211,11 +227,12 @@ void http_server::serve() {
       const std::uint64_t key = events[i].data.u64;
       if (key == wake_key) continue;
       if (key == listen_key) {
-        accept_all();
-        epoll_event ev{};
-        ev.events = EPOLLIN | EPOLLONESHOT;
-        ev.data.u64 = listen_key;
-        ::epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, listen_fd_, &ev);
+        // Out of descriptors with nothing to shed, the listening socket waits for the sweeper
+        // instead of waking a thread again at once.
+        if (accept_all())
+          arm_listener();
+        else
+          listener_paused_ = true;
         continue;
       }
       connection_ptr c;
@@ -250,38 +267,77 @@ void http_server::serve() {
   }
 }
 
+void http_server::arm_listener() {
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLONESHOT;
+  ev.data.u64 = listen_key;
+  ::epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, listen_fd_, &ev);
+}
+
 bool http_server::make_room() {
-  // Every slot is taken: the connection idle the longest makes room.
+  // The connection idle the longest; when none idles, the one whose request has been coming in
+  // the longest (a client that trickles its bytes). Busy ones are never closed.
   std::vector<connection_ptr> all;
   {
     std::lock_guard lock(table_mutex_);
     for (auto& [fd, c] : table_) all.push_back(c);
   }
-  connection_ptr oldest;
-  auto when = clock::time_point::max();
-  for (auto& c : all) {
-    std::unique_lock lock(c->mutex, std::try_to_lock);
-    if (lock && !c->closed && c->at == phase::idle && c->since < when) {
-      when = c->since;
-      oldest = c;
+  for (const phase which : {phase::idle, phase::reading}) {
+    connection_ptr oldest;
+    auto when = clock::time_point::max();
+    for (auto& c : all) {
+      std::unique_lock lock(c->mutex, std::try_to_lock);
+      if (lock && !c->closed && c->at == which && c->since < when) {
+        when = c->since;
+        oldest = c;
+      }
     }
+    if (!oldest) continue;
+    std::lock_guard lock(oldest->mutex);
+    if (oldest->closed || oldest->at != which) continue;
+    close(*oldest);
+    return true;
   }
-  if (!oldest) return false;
-  std::lock_guard lock(oldest->mutex);
-  if (oldest->closed || oldest->at != phase::idle) return false;
-  close(*oldest);
+  return false;
+}
+
+bool http_server::admit(const std::string& peer, const connection_ptr& c) {
+  std::lock_guard lock(table_mutex_);
+  auto& count = per_address_[peer];
+  const bool unlimited = std::find(options_.unlimited_peers.begin(), options_.unlimited_peers.end(),
+                                   peer) != options_.unlimited_peers.end();
+  if (!unlimited && count >= options_.max_per_address) {
+    if (count == 0) per_address_.erase(peer);
+    return false;
+  }
+  ++count;
+  table_[c->fd] = c;
   return true;
 }
 
-void http_server::accept_all() {
+bool http_server::accept_all() {
   for (;;) {
     sockaddr_storage from{};
     socklen_t from_len = sizeof from;
     const int fd = ::accept4(listen_fd_, reinterpret_cast<sockaddr*>(&from), &from_len,
                              SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno != EMFILE && errno != ENFILE) return true;  // none left waiting
+      // No descriptor left: an idle or trickling connection makes room for the newcomer; when
+      // none can, the spare descriptor is given up for a moment to take the newcomer and turn it
+      // away, so that it does not wait in the queue while the socket keeps waking us.
+      if (make_room()) continue;
+      if (spare_fd_ < 0) return false;
+      ::close(spare_fd_);
+      const int turned_away = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (turned_away >= 0) ::close(turned_away);
+      spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (turned_away < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+      continue;
+    }
     if (connections() >= options_.max_connections && !make_room()) {
-      ::close(fd);  // when none idles, the newcomer is turned away
+      ::close(fd);  // when none idles or trickles, the newcomer is turned away
       continue;
     }
     const int yes = 1;
@@ -291,9 +347,9 @@ void http_server::accept_all() {
     c->generation = next_generation_++;
     c->peer = address_of(from);
     c->since = clock::now();
-    {
-      std::lock_guard lock(table_mutex_);
-      table_[fd] = c;
+    if (!admit(c->peer, c)) {
+      ::close(fd);  // that address holds its share already
+      continue;
     }
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLONESHOT;
@@ -344,6 +400,7 @@ std::optional<http_request> http_server::work_on(connection& c) {
 
 std::optional<http_request> http_server::next_request(connection& c) {
   if (c.in.empty()) return std::nullopt;
+  c.headers_in = c.in.find("\r\n\r\n") != std::string::npos;
   http_request_reader reader(options_.limits);
   http_request request;
   std::size_t used = 0;
@@ -371,6 +428,7 @@ std::optional<http_request> http_server::next_request(connection& c) {
     return std::nullopt;
   }
   c.in.erase(0, used);
+  c.headers_in = false;
   request.peer = c.peer;
   c.continue_sent = false;
   c.at = phase::working;
@@ -430,6 +488,7 @@ void http_server::sweep() {
                              [this] { return stopping_.load(); });
     }
     if (stopping_) return;
+    if (listener_paused_.exchange(false)) arm_listener();
     std::vector<connection_ptr> all;
     {
       std::lock_guard lock(table_mutex_);
@@ -443,7 +502,8 @@ void http_server::sweep() {
       if (!lock || c->closed) continue;
       const auto age = now - c->since;
       if ((c->at == phase::idle && age > options_.idle_timeout) ||
-          (c->at == phase::reading && age > options_.request_timeout) ||
+          (c->at == phase::reading &&
+           (age > options_.request_timeout || (!c->headers_in && age > options_.header_timeout))) ||
           (c->at == phase::writing && age > options_.write_timeout))
         close(*c);
     }

@@ -21,20 +21,26 @@
 // Our HTTP/1.1 server. A fixed pool of threads waits on every connection at once (one epoll set,
 // each connection armed for one thread at a time); the thread that finds a connection ready reads
 // what has arrived and, once a whole request is in, within the limits, answers it there and then,
-// so a request crosses no queue between threads. Connections are kept alive between requests. A
-// connection costs no thread while it idles or trickles its bytes in, so slow and idle clients
-// cannot starve the others: an idle one is closed after `idle_timeout` (or sooner when all
-// connection slots are taken), and a request that has not arrived in full `request_timeout` after
-// its first byte is dropped.
+// so a request crosses no queue between threads. Connections are kept alive between requests.
+//
+// A connection costs no thread while it idles or trickles its bytes in, and no client can hold
+// the server: an idle connection is closed after `idle_timeout`; a request's headers must be in
+// within `header_timeout` of its first byte and the whole request within `request_timeout`; one
+// address holds at most `max_per_address` connections (a trusted proxy's are not counted); and
+// when every slot is taken, or the process runs out of file descriptors, the connection idle the
+// longest, or else the one whose request has been trickling in the longest, makes room.
 class http_server {
  public:
   struct options {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port
     int threads = 16;
-    std::size_t max_connections = 4096;
+    std::size_t max_connections = 0;  // 0: as many as the file limit leaves room for
+    std::size_t max_per_address = 256;
+    std::vector<std::string> unlimited_peers;  // addresses exempt from `max_per_address`
     int backlog = 1024;
     http_request_reader::limits limits;
+    std::chrono::milliseconds header_timeout{5000};
     std::chrono::milliseconds request_timeout{10000};
     std::chrono::milliseconds idle_timeout{30000};
     std::chrono::milliseconds write_timeout{10000};
@@ -71,6 +77,7 @@ class http_server {
     std::size_t out_at = 0;
     bool close_after = false;
     bool continue_sent = false;
+    bool headers_in = false;  // the request being read has all its headers
     clock::time_point since;  // when the current phase began
   };
   using connection_ptr = std::shared_ptr<connection>;
@@ -99,7 +106,10 @@ class http_server {
   void deliver(connection& c, http_response r, bool keep_alive, bool head);
   void serve();
   void sweep();
-  void accept_all();
+  // Takes every waiting connection; false when out of descriptors with none to shed, so that the
+  // listening socket rests until the sweeper arms it again.
+  bool accept_all();
+  void arm_listener();
   // Reads what has arrived; a whole request comes back for its handler, the connection then
   // working until it is answered.
   std::optional<http_request> work_on(connection& c);
@@ -108,7 +118,11 @@ class http_server {
   bool flush(connection& c);
   void arm(connection& c, unsigned events);
   void close(connection& c);
+  // Closes the connection idle the longest, or else the slowest one still sending its request;
+  // false when every connection is busy.
   bool make_room();
+  // Whether a newcomer from `peer` may have a slot; counts it in and files it when so.
+  bool admit(const std::string& peer, const connection_ptr& c);
   static std::string serialise(const http_response& r, bool keep_alive, bool head = false);
 
   options options_;
@@ -116,6 +130,7 @@ class http_server {
   int listen_fd_ = -1, epoll_fd_ = -1, wake_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> listener_paused_{false};
   std::vector<std::thread> threads_;
   std::thread sweeper_;
   std::mutex sweeper_mutex_;
@@ -123,5 +138,7 @@ class http_server {
   std::atomic<std::uint32_t> next_generation_{1};
   std::mutex table_mutex_;
   std::unordered_map<int, connection_ptr> table_;
+  std::unordered_map<std::string, std::size_t> per_address_;  // under table_mutex_
+  int spare_fd_ = -1;  // given up to take and close a newcomer when no descriptor is left
   std::shared_ptr<shared_state> state_ = std::make_shared<shared_state>();
 };

@@ -1,5 +1,7 @@
 // scoreboard-server: our scoreboard on loopback, for playing the game with its leaderboard on one
 // machine. `--help` lists the options.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +65,14 @@ int list_reports(const std::string& db, const std::string& program) {
   }
   return 0;
 }
+// Every connection is a file descriptor: the soft limit (1,024 by default) goes up to the hard
+// one, which an operator sets (LimitNOFILE in the packaged unit).
+void raise_file_limit() {
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+  files.rlim_cur = files.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &files);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +123,9 @@ int main(int argc, char** argv) {
   where.tls_cert = options.tls_cert;
   where.tls_key = options.tls_key;
   where.threads = options.threads;
+  where.max_connections = options.max_connections;
+  where.max_per_address = options.max_per_address;
+  raise_file_limit();
   if (!server.start(options.db, where, &error))
     return std::cerr << program << ": " << error << "\n", 1;
   server.set_apps(*apps);

@@ -181,6 +181,9 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   const bool shared =
       database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
   o.threads = where.threads > 0 ? where.threads : shared ? 16 : std::max(2, usable_cores());
+  o.max_connections = where.max_connections;
+  o.max_per_address = where.max_per_address;
+  o.unlimited_peers = trusted_proxies_;
   front_ =
       std::make_unique<http_server>(o, [this](const http_request& r, http_server::responder out) {
         respond_async(r, [out](http_response answer) { out.answer(std::move(answer)); });

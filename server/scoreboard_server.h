@@ -44,6 +44,8 @@ class scoreboard_server {
     // wait (fewer threads keep the readers' caches warm and spare switches), and 16 on
     // PostgreSQL, where each read waits for a round trip to the database.
     int threads = 0;
+    std::size_t max_connections = 0;    // 0: as the file limit allows
+    std::size_t max_per_address = 256;  // a trusted proxy's connections are not counted
   };
   // Opens (or creates) the database ("sqlite:FILE", a plain FILE or "postgresql://...") and
   // listens on 127.0.0.1:port (0: any free port); false with a reason when either fails.

@@ -79,6 +79,15 @@ server_options server_options::parse(const std::vector<std::string>& args) {
         o.error = "--threads needs a number from 1 to 256";
       else
         o.threads = n;
+    } else if (a == "--max-connections" || a == "--max-per-address") {
+      int n = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 1 ||
+          n > 1000000)
+        o.error = a + " needs a number from 1 to 1000000";
+      else
+        (a == "--max-connections" ? o.max_connections : o.max_per_address) =
+            static_cast<std::size_t>(n);
     } else if (a == "--trusted-proxy") {
       if (!has_value) {
         o.error = "--trusted-proxy needs the ADDRESS of a proxy in front of the server";
@@ -109,7 +118,7 @@ std::string server_options::help_text(const std::string& program) {
   out << "usage: " << program
       << " [--db FILE|URL] [--port N | --listen ADDR:PORT] [--apps-file FILE] [--config FILE]\n"
       << "       [--web DIR] [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR[,ADDR]]\n"
-      << "       [--threads N]\n"
+      << "       [--threads N] [--max-connections N] [--max-per-address N]\n"
       << "       " << program << " reports [--db FILE|URL]\n"
       << "Keeps the game's leaderboard on this machine, on " << d.host
       << " unless --listen says otherwise; Ctrl-C stops it.\n\n"
@@ -131,6 +140,12 @@ std::string server_options::help_text(const std::string& program) {
       << "                     a phone installs the game and keeps it offline only over HTTPS\n"
       << "  --threads N        threads answering requests (default: one a core on SQLite, 16 on\n"
       << "                     PostgreSQL)\n"
+      << "  --max-connections N  open connections at most (default: the file limit, which the\n"
+      << "                     server raises to its hard limit, less 64 for its own files);\n"
+      << "                     when all are taken, the longest idle or slowest makes room\n"
+      << "  --max-per-address N  open connections from one address at most (default "
+      << d.max_per_address << "; a\n"
+      << "                     trusted proxy's are not counted)\n"
       << "  --trusted-proxy ADDR[,ADDR]\n"
       << "                     proxies (HAProxy with option forwardfor) whose X-Forwarded-For\n"
       << "                     names the client; from anyone else the header is ignored\n"

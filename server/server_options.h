@@ -19,6 +19,8 @@ class server_options {
   std::filesystem::path config;              // empty: no /config.json
   std::vector<std::string> trusted_proxies;  // whose X-Forwarded-For names the client
   int threads = 0;                           // 0: as the engine suits
+  std::size_t max_connections = 0;           // 0: as the file limit allows
+  std::size_t max_per_address = 256;
   // "" serves; "reports" lists the players' reports of wrong questions and exits.
   std::string command;
   bool help = false;

@@ -69,6 +69,7 @@ class child_process {
     pid_ = -1;
   }
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

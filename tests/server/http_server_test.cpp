@@ -131,6 +131,7 @@ TEST_F(http_server_test, idle_and_trickling_clients_do_not_starve_the_others) {
   http_server::options o;
   o.threads = 2;
   o.max_connections = 300;
+  o.max_per_address = 1000;
   o.request_timeout = std::chrono::milliseconds(300);
   o.idle_timeout = std::chrono::milliseconds(60000);
   start(o);
@@ -145,6 +146,65 @@ TEST_F(http_server_test, idle_and_trickling_clients_do_not_starve_the_others) {
   EXPECT_LE(server->connections(), 300u);
   // The trickler is dropped once its request is overdue.
   EXPECT_TRUE(slow.closed_by_server());
+}
+
+// Slowloris: more trickling clients than there are slots, each still sending its headers. The
+// slowest makes room for a real request, and headers that do not arrive within their deadline
+// are dropped even while their bytes keep coming.
+TEST_F(http_server_test, trickling_clients_make_room_and_slow_headers_are_dropped) {
+  http_server::options o;
+  o.threads = 2;
+  o.max_connections = 100;
+  o.max_per_address = 1000;
+  o.header_timeout = std::chrono::milliseconds(400);
+  o.request_timeout = std::chrono::milliseconds(60000);
+  o.idle_timeout = std::chrono::milliseconds(60000);
+  start(o);
+  std::vector<std::unique_ptr<client>> slow;
+  for (int i = 0; i < 150; ++i) {
+    slow.push_back(std::make_unique<client>(server->port()));
+    slow.back()->send("GET /slow HTTP/1.1\r\nX-Wait: ");
+  }
+  client fresh(server->port());
+  fresh.send(get_request);
+  EXPECT_NE(fresh.read_answers(1).find("200 OK"), std::string::npos);
+  EXPECT_LE(server->connections(), 100u);
+
+  client trickler(server->port());
+  std::atomic<bool> done{false};
+  std::thread drip([&] {
+    trickler.send("GET /drip HTTP/1.1\r\n");
+    while (!done) {
+      trickler.send("X");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  EXPECT_TRUE(trickler.closed_by_server());
+  done = true;
+  drip.join();
+  EXPECT_EQ(answered, 1);
+}
+
+// One address cannot take every slot; a trusted proxy, which carries many players, can have more.
+TEST_F(http_server_test, one_address_holds_at_most_its_share) {
+  for (const bool trusted : {false, true}) {
+    http_server::options o;
+    o.threads = 2;
+    o.max_per_address = 5;
+    if (trusted) o.unlimited_peers = {"127.0.0.1"};
+    start(o);
+    std::vector<std::unique_ptr<client>> many;
+    for (int i = 0; i < 8; ++i) many.push_back(std::make_unique<client>(server->port()));
+    int turned_away = 0;
+    for (int i = 5; i < 8; ++i) {
+      many[static_cast<std::size_t>(i)]->send(get_request);
+      if (many[static_cast<std::size_t>(i)]->read_answers(1).find("200 OK") == std::string::npos)
+        ++turned_away;
+    }
+    EXPECT_EQ(turned_away, trusted ? 0 : 3) << (trusted ? "a trusted proxy" : "one address");
+    EXPECT_EQ(server->connections(), trusted ? 8u : 5u);
+    server.reset();
+  }
 }
 
 }  // namespace
