@@ -27,6 +27,7 @@ class postgres_store : public score_store {
   void add_user_async(user u, std::optional<nonce> n, done_fn done) override;
   void add_score_async(score s, std::optional<nonce> n, done_fn done) override;
   outcome spend(const nonce& n) override;
+  bool nonces_outlive_the_process() const override { return true; }
   std::optional<std::vector<ranked>> top(const std::string& board, int max) override;
   std::optional<double> best(const std::string& board, const std::string& player) override;
   std::optional<registration> registered(const std::string& name) override;

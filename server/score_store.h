@@ -117,6 +117,8 @@ class score_store {
   // few costs nothing). PostgreSQL keeps it in the database, for every instance; SQLite, one
   // process a file, in that process's memory.
   virtual outcome spend(const nonce& n) = 0;
+  // Whether a spent nonce is still known after the process restarts (PostgreSQL's are).
+  virtual bool nonces_outlive_the_process() const { return false; }
 
   // Each player's best on the board, the best first; among equal scores, who reached it first.
   virtual std::optional<std::vector<ranked>> top(const std::string& board, int max) = 0;

@@ -172,6 +172,10 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   where_ = where;
   store_ = score_store::open(database, error);
   if (!store_) return false;
+  // Nonces kept in memory are forgotten with the process: a request signed before this start
+  // could be sent again unnoticed, so none is taken. (A client signs with the time of its own
+  // request, so only a replay, or a request caught in the restart, falls before it.)
+  not_before_s_ = store_->nonces_outlive_the_process() ? 0 : now_ms() / 1000;
   hashing_ = std::make_unique<worker_pool>(usable_cores(), 256);
   if (!web_root_.empty()) files_ = std::make_shared<web_files>(web_root_);
   if (!where.tls_cert.empty() || !where.tls_key.empty()) return listen_tls(error);
@@ -423,7 +427,8 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
   long long when = 0;
   auto [end, ec] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), when);
   if (ec != std::errc() || end != timestamp.data() + timestamp.size() ||
-      when < now / 1000 - clock_slack_s || when > now / 1000 + clock_slack_s)
+      when < now / 1000 - clock_slack_s || when > now / 1000 + clock_slack_s ||
+      when < not_before_s_)
     return done(refused());
   // Spent before anything else, without waiting for the disk: a crash of the machine may forget
   // the last few, and each of those requests, sent again, changes nothing (a score the board has

@@ -104,6 +104,7 @@ class scoreboard_server {
   endpoint where_;
   std::filesystem::path web_root_;
   std::shared_ptr<web_files> files_;
+  long long not_before_s_ = 0;  // requests signed before this second are refused
   app_keys apps_;
   std::vector<std::string> trusted_proxies_;
   std::string client_address(const http_request& request) const;

@@ -122,6 +122,32 @@ TEST_F(scoreboard_server_test, a_signed_request_is_taken_once) {
   EXPECT_EQ(server.handle(read).status, 401);
 }
 
+// SQLite's nonces live in the server's memory: a request taken before a restart is not taken
+// again after it.
+TEST_F(scoreboard_server_test, a_request_sent_again_after_a_restart_is_refused) {
+  const auto file = db.string() + "-restart.db";
+  auto first = std::make_unique<scoreboard_server>();
+  ASSERT_TRUE(first->start(file, 0, nullptr));
+  first->add_app("key", "secret");
+  const auto write = signed_request("/scores", R"({"game":"G","user":"u","score":3})");
+  const auto read = signed_request("/top", R"({"game":"G","max":3})");
+  EXPECT_EQ(first->handle(write).status, 200);
+  EXPECT_EQ(first->handle(read).status, 200);
+  first.reset();
+  // The restart comes in a later second than the requests were signed in.
+  const auto signed_at = read.header("x-timestamp");
+  while (now() == signed_at) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  scoreboard_server again;
+  ASSERT_TRUE(again.start(file, 0, nullptr));
+  again.add_app("key", "secret");
+  EXPECT_EQ(again.handle(write).status, 401);
+  EXPECT_EQ(again.handle(read).status, 401);
+  // A request of its own time is taken.
+  EXPECT_EQ(again.handle(signed_request("/top", R"({"game":"G","max":3})")).status, 200);
+  again.stop();
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file + end);
+}
+
 TEST_F(scoreboard_server_test, users_are_unique_and_passwords_kept_only_as_hashes) {
   EXPECT_FALSE(registered("Ada| 1").empty());
   EXPECT_EQ(call("/users", {{"name", "Ada| 1"}, {"password", "x"}, {"email", "a@b.org"}}).status,
