@@ -1,9 +1,22 @@
 #include "server/server_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
 namespace {
+
+// A PostgreSQL URL with a password in its user part (USER:PASSWORD@) or its parameters.
+bool holds_password(const std::string& url) {
+  if (url.rfind("postgresql://", 0) != 0 && url.rfind("postgres://", 0) != 0) return false;
+  const auto from = url.find("://") + 3;
+  const auto authority_end = std::min(url.find_first_of("/?", from), url.size());
+  const auto at = url.rfind('@', authority_end);
+  if (at != std::string::npos && at >= from && url.find(':', from) < at) return true;
+  const auto query = url.find('?');
+  return query != std::string::npos && (url.find("?password=", query) != std::string::npos ||
+                                        url.find("&password=", query) != std::string::npos);
+}
 
 // A port from 0 to 65535, the whole text.
 bool read_port(const std::string& text, int& port) {
@@ -36,6 +49,12 @@ server_options server_options::parse(const std::vector<std::string>& args) {
     if (a == "--db") {
       if (!has_value)
         o.error = "--db needs the FILE of the database (or sqlite:FILE, or postgresql://...)";
+      else if (holds_password(value))
+        // The command line shows in every user's process list.
+        o.error =
+            "--db must not hold the PostgreSQL password, which would show in the process list; "
+            "leave it out of the URL and give it in PGPASSWORD or a PGPASSFILE (~/.pgpass by "
+            "default), which libpq reads";
       else
         o.db = value;
     } else if (a == "--port") {
