@@ -49,7 +49,10 @@ start_postgres() {
 start_server() {  # URL
   local port
   port=$(free_port)
-  taskset -c $SERVER_CPUS "$BIN/scoreboard-server" --db "$1" --port "$port" >"$WORK/server.log" 2>&1 &
+  # The registration figure is what the hashing can do: the limits a public server keeps on
+  # registrations from one address and one app key are lifted here.
+  taskset -c $SERVER_CPUS "$BIN/scoreboard-server" --db "$1" --port "$port" \
+    --registrations-per-address 1000000 --registrations-per-app 1000000 >"$WORK/server.log" 2>&1 &
   SERVER_PID=$!
   PIDS+=("$SERVER_PID")
   for _ in $(seq 100); do grep -q "scoreboard at" "$WORK/server.log" && break; sleep 0.1; done

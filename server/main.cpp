@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
   where.threads = options.threads;
   where.max_connections = options.max_connections;
   where.max_per_address = options.max_per_address;
+  where.registrations_per_address = options.registrations_per_address;
+  where.registrations_per_app = options.registrations_per_app;
   raise_file_limit();
   if (!server.start(options.db, where, &error))
     return std::cerr << program << ": " << error << "\n", 1;

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/http_server.h"
+#include "server/rate_limiter.h"
 #include "server/score_store.h"
 #include "server/submission_rules.h"
 #include "server/web_files.h"
@@ -176,7 +177,12 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   // could be sent again unnoticed, so none is taken. (A client signs with the time of its own
   // request, so only a replay, or a request caught in the restart, falls before it.)
   not_before_s_ = store_->nonces_outlive_the_process() ? 0 : now_ms() / 1000;
-  hashing_ = std::make_unique<worker_pool>(usable_cores(), 256);
+  // The slow hash of a registration runs on half the cores at most, and below the readers: a flood
+  // of registrations slows the registrations, not the top lists.
+  registrations_by_address_ =
+      std::make_unique<rate_limiter>(where.registrations_per_address, 60000);
+  registrations_by_app_ = std::make_unique<rate_limiter>(where.registrations_per_app, 1000);
+  hashing_ = std::make_unique<worker_pool>(std::max(1, usable_cores() / 2), 256, 10);
   if (!web_root_.empty()) files_ = std::make_shared<web_files>(web_root_);
   if (!where.tls_cert.empty() || !where.tls_key.empty()) return listen_tls(error);
   http_server::options o;
@@ -368,6 +374,7 @@ void scoreboard_server::respond_async(const http_request& request,
       http_response out;
       out.status = r.status;
       out.body = std::move(r.body);
+      out.headers = std::move(r.headers);
       done(std::move(out));
     });
   done(respond_to_get(request));
@@ -463,6 +470,16 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
     if (!password || !email || !submission_rules::plain_text(*password, 256) ||
         !submission_rules::plain_text(*email, submission_rules::max_email_bytes))
       return done({400, error_body("name, password and email are needed")});
+    // A player registers once; a client that keeps on is a script filling the board with names.
+    const auto address = client_address(request);
+    if (!registrations_by_address_->take(address, now) ||
+        !registrations_by_app_->take(api_key, now)) {
+      reply busy{429, error_body("too many registrations; try again later")};
+      busy.headers.emplace_back(
+          "Retry-After", std::to_string(std::max(registrations_by_address_->wait_s(address, now),
+                                                 registrations_by_app_->wait_s(api_key, now))));
+      return done(busy);
+    }
     // The slow hash runs on a pool of its own, one thread a core, so a flood of registrations
     // leaves the request threads free for everything else.
     auto work = [this, user = *user, password = *password, email = *email, now, done]() mutable {

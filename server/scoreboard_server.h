@@ -7,6 +7,8 @@
 #include <shared_mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "server/app_keys.h"
 #include "server/http_request.h"
@@ -16,6 +18,7 @@ class http_server;
 class score_store;
 class worker_pool;
 class web_files;
+class rate_limiter;
 namespace httplib {
 class Server;
 }
@@ -44,8 +47,10 @@ class scoreboard_server {
     // wait (fewer threads keep the readers' caches warm and spare switches), and 16 on
     // PostgreSQL, where each read waits for a round trip to the database.
     int threads = 0;
-    std::size_t max_connections = 0;    // 0: as the file limit allows
-    std::size_t max_per_address = 256;  // a trusted proxy's connections are not counted
+    std::size_t max_connections = 0;     // 0: as the file limit allows
+    std::size_t max_per_address = 256;   // a trusted proxy's connections are not counted
+    int registrations_per_address = 10;  // a minute, from one client's address
+    int registrations_per_app = 50;      // a second, with one app key
   };
   // Opens (or creates) the database ("sqlite:FILE", a plain FILE or "postgresql://...") and
   // listens on 127.0.0.1:port (0: any free port); false with a reason when either fails.
@@ -81,6 +86,7 @@ class scoreboard_server {
   struct reply {
     int status;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers = {};
   };
   // Handles one POST: checks the key, the time, the nonce and the signature, then /users,
   // /scores, /top, /rank or /reports.
@@ -104,7 +110,10 @@ class scoreboard_server {
   endpoint where_;
   std::filesystem::path web_root_;
   std::shared_ptr<web_files> files_;
-  long long not_before_s_ = 0;  // requests signed before this second are refused
+  long long not_before_s_ = 0;
+  // Registrations: a few a minute from one address, a bounded rate from one app key.
+  std::unique_ptr<rate_limiter> registrations_by_address_,
+      registrations_by_app_;  // requests signed before this second are refused
   app_keys apps_;
   std::vector<std::string> trusted_proxies_;
   std::string client_address(const http_request& request) const;

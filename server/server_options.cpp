@@ -107,6 +107,15 @@ server_options server_options::parse(const std::vector<std::string>& args) {
       else
         (a == "--max-connections" ? o.max_connections : o.max_per_address) =
             static_cast<std::size_t>(n);
+    } else if (a == "--registrations-per-address" || a == "--registrations-per-app") {
+      int n = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 1 ||
+          n > 1000000)
+        o.error = a + " needs a number from 1 to 1000000";
+      else
+        (a == "--registrations-per-address" ? o.registrations_per_address
+                                            : o.registrations_per_app) = n;
     } else if (a == "--trusted-proxy") {
       if (!has_value) {
         o.error = "--trusted-proxy needs the ADDRESS of a proxy in front of the server";
@@ -138,6 +147,7 @@ std::string server_options::help_text(const std::string& program) {
       << " [--db FILE|URL] [--port N | --listen ADDR:PORT] [--apps-file FILE] [--config FILE]\n"
       << "       [--web DIR] [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR[,ADDR]]\n"
       << "       [--threads N] [--max-connections N] [--max-per-address N]\n"
+      << "       [--registrations-per-address N] [--registrations-per-app N]\n"
       << "       " << program << " reports [--db FILE|URL]\n"
       << "Keeps the game's leaderboard on this machine, on " << d.host
       << " unless --listen says otherwise; Ctrl-C stops it.\n\n"
@@ -165,6 +175,12 @@ std::string server_options::help_text(const std::string& program) {
       << "  --max-per-address N  open connections from one address at most (default "
       << d.max_per_address << "; a\n"
       << "                     trusted proxy's are not counted)\n"
+      << "  --registrations-per-address N\n"
+      << "                     new players a minute from one address (default "
+      << d.registrations_per_address << ")\n"
+      << "  --registrations-per-app N\n"
+      << "                     new players a second with one app key (default "
+      << d.registrations_per_app << "); past either, 429\n"
       << "  --trusted-proxy ADDR[,ADDR]\n"
       << "                     proxies (HAProxy with option forwardfor) whose X-Forwarded-For\n"
       << "                     names the client; from anyone else the header is ignored\n"

@@ -21,6 +21,8 @@ class server_options {
   int threads = 0;                           // 0: as the engine suits
   std::size_t max_connections = 0;           // 0: as the file limit allows
   std::size_t max_per_address = 256;
+  int registrations_per_address = 10;  // a minute
+  int registrations_per_app = 50;      // a second
   // "" serves; "reports" lists the players' reports of wrong questions and exits.
   std::string command;
   bool help = false;

@@ -1,11 +1,16 @@
 #include "server/worker_pool.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
-worker_pool::worker_pool(int threads, std::size_t max_queued) : max_queued_(max_queued) {
+worker_pool::worker_pool(int threads, std::size_t max_queued, int niceness)
+    : max_queued_(max_queued) {
   for (int i = 0; i < threads; ++i)
-    threads_.emplace_back([this] {
+    threads_.emplace_back([this, niceness] {
       ::pthread_setname_np(::pthread_self(), "worker");
+      // On Linux a thread has a niceness of its own.
+      if (niceness > 0) (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), niceness);
       loop();
     });
 }

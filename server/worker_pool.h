@@ -9,10 +9,11 @@
 #include <vector>
 
 // A fixed number of threads and a bounded queue of work: when the queue is full, `try_post`
-// refuses at once, so a flood turns into quick refusals instead of a growing backlog.
+// refuses at once, so a flood turns into quick refusals instead of a growing backlog. Threads with
+// a `niceness` above 0 yield the cores to the process's other threads when both want them.
 class worker_pool {
  public:
-  worker_pool(int threads, std::size_t max_queued);
+  worker_pool(int threads, std::size_t max_queued, int niceness = 0);
   ~worker_pool();
   worker_pool(const worker_pool&) = delete;
   worker_pool& operator=(const worker_pool&) = delete;

@@ -159,6 +159,45 @@ TEST_F(scoreboard_server_test, users_are_unique_and_passwords_kept_only_as_hashe
   EXPECT_EQ(stored.size(), 32u + 1 + 64u);
 }
 
+// A script that registers names in a loop is slowed to a few a minute from its address, and all
+// clients of one app key together to a bounded rate; the slow hash never runs for them.
+TEST_F(scoreboard_server_test, registrations_are_limited_by_address_and_by_app_key) {
+  auto from = [&](const std::string& name, const std::string& address) {
+    auto r = signed_request(
+        "/users",
+        nlohmann::json{{"name", name}, {"password", "wattlebay"}, {"email", "a@b.org"}}.dump());
+    r.peer = address;
+    return server.handle(r);
+  };
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(from("n" + std::to_string(i), "192.0.2.1").status, 200);
+  const auto refused = from("one-too-many", "192.0.2.1");
+  EXPECT_EQ(refused.status, 429);
+  ASSERT_EQ(refused.headers.size(), 1u);
+  EXPECT_EQ(refused.headers[0].first, "Retry-After");
+  EXPECT_EQ(refused.headers[0].second, "6");
+  EXPECT_EQ(from("another-player", "192.0.2.2").status, 200);
+  EXPECT_EQ(server.user_count(), 11);
+
+  scoreboard_server few;
+  scoreboard_server::endpoint where;
+  where.registrations_per_app = 3;
+  const auto file = db.string() + "-few.db";
+  ASSERT_TRUE(few.start(file, where, nullptr));
+  few.add_app("key", "secret");
+  int taken = 0;
+  for (int i = 0; i < 5; ++i) {
+    auto r = signed_request("/users", nlohmann::json{{"name", "m" + std::to_string(i)},
+                                                     {"password", "wattlebay"},
+                                                     {"email", "a@b.org"}}
+                                          .dump());
+    r.peer = "198.51.100." + std::to_string(i);
+    taken += few.handle(r).status == 200;
+  }
+  EXPECT_EQ(taken, 3);
+  few.stop();
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file + end);
+}
+
 TEST_F(scoreboard_server_test, the_top_list_ranks_each_players_best_score) {
   server.add_score("G", "a", 5);
   server.add_score("G", "b", 9);
