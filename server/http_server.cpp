@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -149,6 +151,11 @@ bool http_server::start(std::string* error) {
     options_.max_connections = static_cast<std::size_t>(
         std::clamp<rlim_t>(limit > 96 ? limit - 64 : limit / 3, 16, 16384));
   }
+  if ((!options_.tls_cert.empty() || !options_.tls_key.empty()) && !make_tls_context(error)) {
+    ::close(listen_fd_);
+    listen_fd_ = -1;
+    return false;
+  }
   spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -185,13 +192,19 @@ void http_server::stop() {
   { std::lock_guard lock(sweeper_mutex_); }
   sweeper_wake_.notify_all();
   sweeper_.join();
-  for (auto& [fd, c] : table_) ::close(fd);
+  for (auto& [fd, c] : table_) {
+    if (c->tls) SSL_free(c->tls);
+    c->tls = nullptr;
+    ::close(fd);
+  }
   table_.clear();
   ::close(listen_fd_);
   ::close(epoll_fd_);
   ::close(wake_fd_);
   if (spare_fd_ >= 0) ::close(spare_fd_);
   listen_fd_ = epoll_fd_ = wake_fd_ = spare_fd_ = -1;
+  if (tls_context_) SSL_CTX_free(tls_context_);
+  tls_context_ = nullptr;
   per_address_.clear();
 }
 
@@ -211,6 +224,11 @@ void http_server::close(connection& c) {
   if (c.closed) return;
   c.closed = true;
   ::epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, c.fd, nullptr);
+  if (c.tls) {
+    SSL_shutdown(c.tls);  // one try at a close_notify; the socket closes either way
+    SSL_free(c.tls);
+    c.tls = nullptr;
+  }
   std::lock_guard lock(table_mutex_);
   ::close(c.fd);
   auto it = table_.find(c.fd);
@@ -347,7 +365,18 @@ bool http_server::accept_all() {
     c->generation = next_generation_++;
     c->peer = address_of(from);
     c->since = clock::now();
+    if (tls_context_) {
+      c->tls = SSL_new(tls_context_);
+      if (!c->tls || SSL_set_fd(c->tls, fd) != 1) {
+        if (c->tls) SSL_free(c->tls);
+        ::close(fd);
+        continue;
+      }
+      SSL_set_accept_state(c->tls);
+      c->at = phase::reading;  // the handshake is the start of the first request
+    }
     if (!admit(c->peer, c)) {
+      if (c->tls) SSL_free(c->tls);
       ::close(fd);  // that address holds its share already
       continue;
     }
@@ -370,8 +399,9 @@ std::optional<http_request> http_server::work_on(connection& c) {
     // Never more than one request's worth at once: the reader refuses what is larger.
     const std::size_t cap = options_.limits.max_header_bytes + options_.limits.max_body_bytes + 4;
     char buf[read_chunk];
+    bool wants_write = false;
     while (c.in.size() <= cap) {
-      const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+      const long n = receive(c, buf, sizeof buf, &wants_write);
       if (n == 0) {
         close(c);
         return std::nullopt;
@@ -388,8 +418,14 @@ std::optional<http_request> http_server::work_on(connection& c) {
       }
       c.in.append(buf, static_cast<std::size_t>(n));
       // A short read emptied the socket: asking again would only hear EAGAIN. (The connection is
-      // armed level-triggered, so bytes that arrive meanwhile wake a thread.)
-      if (static_cast<std::size_t>(n) < sizeof buf) break;
+      // armed level-triggered, so bytes that arrive meanwhile wake a thread.) TLS may hold
+      // decrypted bytes the socket no longer shows, so it reads until it would block.
+      if (!c.tls && static_cast<std::size_t>(n) < sizeof buf) break;
+    }
+    if (wants_write) {
+      auto request = next_request(c);
+      if (!request && !c.closed && c.at != phase::working) arm(c, EPOLLIN | EPOLLOUT);
+      return request;
     }
   }
   auto request = next_request(c);
@@ -413,7 +449,7 @@ std::optional<http_request> http_server::next_request(connection& c) {
     if (reader.wants_continue() && !c.continue_sent) {
       c.continue_sent = true;
       static const char interim[] = "HTTP/1.1 100 Continue\r\n\r\n";
-      (void)!::send(c.fd, interim, sizeof interim - 1, MSG_NOSIGNAL);
+      (void)transmit(c, interim, sizeof interim - 1);
     }
     return std::nullopt;
   }
@@ -459,8 +495,8 @@ void http_server::deliver(connection& c, http_response r, bool keep_alive, bool 
 
 bool http_server::flush(connection& c) {
   while (c.out_at < c.out.size()) {
-    const ssize_t n = ::send(c.fd, c.out.data() + c.out_at, c.out.size() - c.out_at, MSG_NOSIGNAL);
-    if (n < 0) {
+    const long n = transmit(c, c.out.data() + c.out_at, c.out.size() - c.out_at);
+    if (n <= 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
       if (errno == EINTR) continue;
       close(c);
@@ -477,6 +513,64 @@ bool http_server::flush(connection& c) {
   c.out_at = 0;
   c.at = c.in.empty() ? phase::idle : phase::reading;
   c.since = clock::now();
+  return true;
+}
+
+long http_server::receive(connection& c, char* into, std::size_t size, bool* wants_write) {
+  if (!c.tls) return ::recv(c.fd, into, size, 0);
+  ERR_clear_error();
+  const int n = SSL_read(c.tls, into, static_cast<int>(std::min<std::size_t>(size, 1 << 30)));
+  if (n > 0) return n;
+  switch (SSL_get_error(c.tls, n)) {
+    case SSL_ERROR_WANT_WRITE:
+      *wants_write = true;
+      [[fallthrough]];
+    case SSL_ERROR_WANT_READ:
+      errno = EAGAIN;
+      return -1;
+    case SSL_ERROR_ZERO_RETURN:
+      return 0;
+    default:  // a broken handshake or record: the connection goes
+      errno = ECONNRESET;
+      return -1;
+  }
+}
+
+long http_server::transmit(connection& c, const char* from, std::size_t size) {
+  if (!c.tls) return ::send(c.fd, from, size, MSG_NOSIGNAL);
+  if (size == 0) return 0;
+  ERR_clear_error();
+  const int n = SSL_write(c.tls, from, static_cast<int>(std::min<std::size_t>(size, 1 << 30)));
+  if (n > 0) return n;
+  const int why = SSL_get_error(c.tls, n);
+  errno = why == SSL_ERROR_WANT_WRITE || why == SSL_ERROR_WANT_READ ? EAGAIN : EPIPE;
+  return -1;
+}
+
+bool http_server::make_tls_context(std::string* error) {
+  SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+  const auto refuse = [&](const std::string& why) {
+    if (error) *error = why;
+    if (ctx) SSL_CTX_free(ctx);
+    return false;
+  };
+  if (!ctx) return refuse("cannot set up TLS");
+  SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+  // TLS 1.2: ephemeral keys and authenticated encryption only.
+  SSL_CTX_set_cipher_list(ctx,
+                          "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                          "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                          "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305");
+  SSL_CTX_set_options(
+      ctx, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE | SSL_OP_NO_COMPRESSION);
+  SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER |
+                            SSL_MODE_RELEASE_BUFFERS);
+  if (SSL_CTX_use_certificate_chain_file(ctx, options_.tls_cert.c_str()) != 1 ||
+      SSL_CTX_use_PrivateKey_file(ctx, options_.tls_key.c_str(), SSL_FILETYPE_PEM) != 1 ||
+      SSL_CTX_check_private_key(ctx) != 1)
+    return refuse("cannot use the certificate " + options_.tls_cert + " with the key " +
+                  options_.tls_key);
+  tls_context_ = ctx;
   return true;
 }
 

@@ -18,6 +18,9 @@
 #include "server/http_request_reader.h"
 #include "server/http_response.h"
 
+struct ssl_st;
+struct ssl_ctx_st;
+
 // Our HTTP/1.1 server. A fixed pool of threads waits on every connection at once (one epoll set,
 // each connection armed for one thread at a time); the thread that finds a connection ready reads
 // what has arrived and, once a whole request is in, within the limits, answers it there and then,
@@ -29,6 +32,11 @@
 // address holds at most `max_per_address` connections (a trusted proxy's are not counted); and
 // when every slot is taken, or the process runs out of file descriptors, the connection idle the
 // longest, or else the one whose request has been trickling in the longest, makes room.
+//
+// With a certificate and key it speaks HTTPS on the same loop (OpenSSL, non-blocking), under the
+// same limits: a handshake counts as the start of a request, so it too must be done within
+// `header_timeout`. TLS 1.2 is offered with forward-secret AEAD suites only; TLS 1.3 as OpenSSL
+// has it.
 class http_server {
  public:
   struct options {
@@ -44,6 +52,7 @@ class http_server {
     std::chrono::milliseconds request_timeout{10000};
     std::chrono::milliseconds idle_timeout{30000};
     std::chrono::milliseconds write_timeout{10000};
+    std::string tls_cert, tls_key;  // both set: HTTPS (PEM files)
   };
   class responder;
   // Answers a request through `responder`, at once or later from any thread (a write answers
@@ -68,6 +77,7 @@ class http_server {
   // the sweeper closing it when it is overdue.
   struct connection {
     int fd = -1;
+    ssl_st* tls = nullptr;  // null on plain HTTP
     std::uint32_t generation = 0;
     std::string peer;
     std::mutex mutex;
@@ -116,6 +126,11 @@ class http_server {
   std::optional<http_request> next_request(connection& c);
   // Sends what is left of `out`; false when the connection was closed.
   bool flush(connection& c);
+  // recv and send, through TLS where the connection has it: -1 with EAGAIN when it would block
+  // (`wants_write` when TLS must send before it can go on), 0 when the peer closed.
+  static long receive(connection& c, char* into, std::size_t size, bool* wants_write);
+  static long transmit(connection& c, const char* from, std::size_t size);
+  bool make_tls_context(std::string* error);
   void arm(connection& c, unsigned events);
   void close(connection& c);
   // Closes the connection idle the longest, or else the slowest one still sending its request;
@@ -139,6 +154,8 @@ class http_server {
   std::mutex table_mutex_;
   std::unordered_map<int, connection_ptr> table_;
   std::unordered_map<std::string, std::size_t> per_address_;  // under table_mutex_
-  int spare_fd_ = -1;  // given up to take and close a newcomer when no descriptor is left
+  int spare_fd_ = -1;
+  ssl_ctx_st* tls_context_ =
+      nullptr;  // given up to take and close a newcomer when no descriptor is left
   std::shared_ptr<shared_state> state_ = std::make_shared<shared_state>();
 };

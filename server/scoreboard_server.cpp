@@ -1,6 +1,5 @@
 #include "server/scoreboard_server.h"
 
-#include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -184,7 +183,6 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   registrations_by_app_ = std::make_unique<rate_limiter>(where.registrations_per_app, 1000);
   hashing_ = std::make_unique<worker_pool>(std::max(1, usable_cores() / 2), 256, 10);
   if (!web_root_.empty()) files_ = std::make_shared<web_files>(web_root_);
-  if (!where.tls_cert.empty() || !where.tls_key.empty()) return listen_tls(error);
   http_server::options o;
   o.host = where.host;
   o.port = where.port;
@@ -194,6 +192,8 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   o.max_connections = where.max_connections;
   o.max_per_address = where.max_per_address;
   o.unlimited_peers = trusted_proxies_;
+  o.tls_cert = where.tls_cert.string();
+  o.tls_key = where.tls_key.string();
   front_ =
       std::make_unique<http_server>(o, [this](const http_request& r, http_server::responder out) {
         respond_async(r, [out](http_response answer) { out.answer(std::move(answer)); });
@@ -206,69 +206,8 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   return true;
 }
 
-// HTTPS goes through cpp-httplib's OpenSSL server, with the same answers and the same limits on
-// what it reads; in front of many instances, a TLS-terminating proxy does this instead.
-bool scoreboard_server::listen_tls(std::string* error) {
-  auto tls = std::make_unique<httplib::SSLServer>(where_.tls_cert.c_str(), where_.tls_key.c_str());
-  if (!tls->is_valid()) {
-    if (error)
-      *error = "cannot use the certificate " + where_.tls_cert.string() + " with the key " +
-               where_.tls_key.string();
-    return false;
-  }
-  tls_ = std::move(tls);
-  const http_request_reader::limits limits;
-  tls_->set_payload_max_length(limits.max_body_bytes);
-  tls_->set_read_timeout(10, 0);
-  tls_->set_keep_alive_timeout(5);
-  // Checked before httplib reads a body: its size, its encoding.
-  tls_->set_pre_routing_handler([limits](const httplib::Request& req, httplib::Response& res) {
-    const auto encoding = req.get_header_value("Content-Encoding");
-    const bool packed = !encoding.empty() && encoding != "identity";
-    const bool chunked = req.has_header("Transfer-Encoding");
-    const auto length = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
-    if (!packed && !chunked && length <= limits.max_body_bytes)
-      return httplib::Server::HandlerResponse::Unhandled;
-    res.status = packed ? 415 : chunked ? 411 : 413;
-    res.set_header("Connection", "close");
-    res.set_content(error_body("the body is refused"), "application/json");
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  auto route = [this](const httplib::Request& req, httplib::Response& res) {
-    http_request r;
-    r.method = req.method;
-    r.path = req.path;
-    r.target = req.target;
-    r.body = req.body;
-    r.peer = req.remote_addr;
-    for (const auto& [k, v] : req.headers) {
-      std::string name = k;
-      for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      r.headers[name] = v;
-    }
-    auto out = respond(r);
-    res.status = out.status;
-    for (auto& [k, v] : out.headers) res.set_header(k, v);
-    if (out.status != 304) res.set_content(std::move(out.body), out.content_type);
-  };
-  tls_->Post(".*", route);
-  tls_->Get(".*", route);
-  const int port = where_.port;
-  port_ = port == 0 ? tls_->bind_to_any_port(where_.host)
-                    : (tls_->bind_to_port(where_.host, port) ? port : -1);
-  if (port_ <= 0) {
-    if (error) *error = "cannot listen on " + where_.host + ":" + std::to_string(port);
-    return false;
-  }
-  thread_ = std::thread([this] { tls_->listen_after_bind(); });
-  while (!tls_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return true;
-}
-
 void scoreboard_server::stop() {
   if (front_) front_->stop();
-  if (tls_) tls_->stop();
-  if (thread_.joinable()) thread_.join();
 }
 
 void scoreboard_server::set_config_document(std::string json) {

@@ -19,9 +19,6 @@ class score_store;
 class worker_pool;
 class web_files;
 class rate_limiter;
-namespace httplib {
-class Server;
-}
 
 // Our scoreboard server: users and each player's best scores in a database (SQLite, or PostgreSQL
 // shared by many instances), over HTTP (or HTTPS with a certificate), on loopback unless told
@@ -98,14 +95,11 @@ class scoreboard_server {
   void respond_async(const http_request& request, std::function<void(http_response)> done);
 
  private:
-  bool listen_tls(std::string* error);
   http_response respond_to_get(const http_request& request);
 
   std::unique_ptr<score_store> store_;
   std::unique_ptr<worker_pool> hashing_;
   std::unique_ptr<http_server> front_;
-  std::unique_ptr<httplib::Server> tls_;
-  std::thread thread_;
   int port_ = 0;
   endpoint where_;
   std::filesystem::path web_root_;

@@ -2,9 +2,13 @@
 // files, and the page over HTTP and HTTPS.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -277,6 +281,95 @@ TEST_F(web_files_test, the_server_serves_the_page_beside_the_scoreboard_over_htt
     }
     server.stop();
   }
+}
+
+// A TLS client of our own on loopback: `handshake` says whether the server took the hello with
+// the suites and versions given.
+class tls_client {
+ public:
+  tls_client(int port, int max_version = 0, const char* ciphers = nullptr) {
+    ctx_ = SSL_CTX_new(TLS_client_method());
+    if (max_version) SSL_CTX_set_max_proto_version(ctx_, max_version);
+    if (ciphers) SSL_CTX_set_cipher_list(ctx_, ciphers);
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval five{5, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &five, sizeof five);
+    (void)::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ssl_ = SSL_new(ctx_);
+    SSL_set_fd(ssl_, fd_);
+  }
+  ~tls_client() {
+    SSL_free(ssl_);
+    SSL_CTX_free(ctx_);
+    ::close(fd_);
+  }
+  bool handshake() { return SSL_connect(ssl_) == 1; }
+  // Sends a GET and reads the first bytes of the answer ("" when none came).
+  std::string get(const std::string& path) {
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    if (SSL_write(ssl_, request.data(), static_cast<int>(request.size())) <= 0) return "";
+    char buf[512];
+    const int n = SSL_read(ssl_, buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : "";
+  }
+  int fd() const { return fd_; }
+
+ private:
+  SSL_CTX* ctx_ = nullptr;
+  SSL* ssl_ = nullptr;
+  int fd_ = -1;
+};
+
+// HTTPS is served by the same loop as plain HTTP: idle TLS connections hold no thread, a
+// handshake that never finishes is dropped, and TLS 1.2 speaks forward-secret AEAD suites only.
+TEST_F(web_files_test, https_holds_no_thread_per_connection_and_offers_only_strong_suites) {
+  scoreboard_server server;
+  server.set_web_root(root);
+  server.set_config_document(R"({"leaderboard_code":"SYYS"})");
+  scoreboard_server::endpoint where;
+  where.tls_cert = root / "cert.pem";
+  where.tls_key = root / "key.pem";
+  where.threads = 2;
+  make_certificate(where.tls_cert, where.tls_key);
+  std::string error;
+  ASSERT_TRUE(server.start((root / "tls.db").string(), where, &error)) << error;
+
+  std::vector<std::unique_ptr<tls_client>> idle;
+  for (int i = 0; i < 40; ++i) {
+    idle.push_back(std::make_unique<tls_client>(server.port()));
+    ASSERT_TRUE(idle.back()->handshake()) << i;
+  }
+  tls_client fresh(server.port());
+  ASSERT_TRUE(fresh.handshake());
+  EXPECT_EQ(fresh.get("/config.json").rfind("HTTP/1.1 200", 0), 0u);
+
+  // A client that opens a connection and sends half a hello is dropped after the header deadline.
+  tls_client stalled(server.port());
+  (void)!::write(stalled.fd(), "\x16\x03\x01", 3);
+  char byte;
+  EXPECT_LE(::read(stalled.fd(), &byte, 1), 0) << "the half hello was not dropped";
+
+  const struct {
+    const char* suites;
+    bool taken;
+  } tls12[] = {
+      {"ECDHE-RSA-AES128-GCM-SHA256", true},
+      {"ECDHE-RSA-CHACHA20-POLY1305", true},
+      {"AES128-GCM-SHA256", false},     // no forward secrecy
+      {"ECDHE-RSA-AES128-SHA", false},  // no AEAD
+      {"AES256-SHA256", false},
+  };
+  for (const auto& c : tls12) {
+    tls_client k(server.port(), TLS1_2_VERSION, c.suites);
+    EXPECT_EQ(k.handshake(), c.taken) << c.suites;
+  }
+  tls_client old(server.port(), TLS1_1_VERSION);
+  EXPECT_FALSE(old.handshake()) << "TLS 1.1";
+  server.stop();
 }
 
 }  // namespace
