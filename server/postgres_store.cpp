@@ -7,9 +7,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "server/group_committer.h"
 #include "server/store_write.h"
+#include "server/submission_rules.h"
 
 namespace {
 
@@ -103,6 +107,9 @@ const char* const schema =
     "BEGIN; SELECT pg_advisory_xact_lock(7350291);"
     "CREATE TABLE IF NOT EXISTS users (name TEXT PRIMARY KEY, password TEXT NOT NULL, email TEXT "
     "NOT NULL, token_hash TEXT NOT NULL DEFAULT '', registered_ms BIGINT NOT NULL DEFAULT 0);"
+    // What names are compared by (submission_rules::name_key): one player a key.
+    "ALTER TABLE users ADD COLUMN IF NOT EXISTS name_key TEXT;"
+    "CREATE UNIQUE INDEX IF NOT EXISTS users_by_key ON users (name_key);"
     // One row per player and board: the best score, when it was first reached (an order number),
     // and the last accepted score with its time, which the next one is measured against.
     "CREATE TABLE IF NOT EXISTS best_scores (board TEXT NOT NULL, player TEXT NOT NULL, best "
@@ -133,27 +140,33 @@ const char* const schema =
 const char* const spend_sql =
     "INSERT INTO spent_nonces (api_key, nonce, expires_ms) VALUES ($1, $2, $3::bigint) ON "
     "CONFLICT DO NOTHING";
+// A name, or a key, that is taken refuses the new user.
 const char* const add_user_sql =
-    "INSERT INTO users (name, password, email, token_hash, registered_ms) VALUES ($1, $2, $3, $4, "
-    "$5::bigint) ON CONFLICT DO NOTHING";
+    "INSERT INTO users (name, password, email, token_hash, registered_ms, name_key) VALUES ($1, "
+    "$2, $3, $4, $5::bigint, $6) ON CONFLICT DO NOTHING";
 // The player's row rises when the rule allows it...
 // (The old best comes from the row as locked, so it is the one this update replaces.)
 // One round trip for the usual submission: the owner check ($7: whether to make it, $8: the
 // hash of the token sent), the old best as locked, and the rise when the rule allows it. It
 // answers one row: whether the name is the sender's, the old best (null: no score yet), the best
 // after the update (null: not updated) and, for a name registered with a token, when that was.
+// The registration is the name's own, or else that of the registered name it looks like ($9:
+// its key), whose player the score then goes to.
 const char* const raise_sql =
-    "WITH reg AS (SELECT token_hash, registered_ms FROM users WHERE name = $2), "
+    "WITH reg AS (SELECT token_hash, registered_ms, name FROM users WHERE $7::boolean AND (name = "
+    "$2 OR name_key = $9) ORDER BY name = $2 DESC LIMIT 1), "
+    "who AS (SELECT COALESCE((SELECT name FROM reg), $2) AS player), "
     "mine AS (SELECT NOT $7::boolean OR COALESCE((SELECT token_hash = '' OR token_hash = $8 FROM "
     "reg), true) AS ok), "
-    "old AS (SELECT best FROM best_scores WHERE board = $1 AND player = $2 FOR UPDATE), "
+    "old AS (SELECT best FROM best_scores WHERE board = $1 AND player = (SELECT player FROM who) "
+    "FOR UPDATE), "
     "up AS (UPDATE best_scores b SET reached = CASE WHEN $3::float8 > b.best THEN "
     "nextval('best_scores_reached') ELSE b.reached END, best = GREATEST(b.best, $3::float8), "
     "last_value = $3::float8, last_ms = $4::bigint FROM old, mine WHERE mine.ok AND b.board = $1 "
-    "AND b.player = $2 AND (NOT $6::boolean OR $3::float8 <= b.last_value + 1 + GREATEST(0, "
-    "$4::bigint - b.last_ms) * $5::float8) RETURNING b.best) "
+    "AND b.player = (SELECT player FROM who) AND (NOT $6::boolean OR $3::float8 <= b.last_value + "
+    "1 + GREATEST(0, $4::bigint - b.last_ms) * $5::float8) RETURNING b.best) "
     "SELECT (SELECT ok FROM mine), (SELECT best FROM old), (SELECT best FROM up), (SELECT "
-    "registered_ms FROM reg WHERE token_hash <> '')";
+    "registered_ms FROM reg WHERE token_hash <> ''), (SELECT player FROM who)";
 // ...and a first score makes it.
 const char* const first_sql =
     "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) SELECT $1, $2, "
@@ -184,12 +197,56 @@ const char* const reports_today_sql =
 const char* const add_report_sql =
     "INSERT INTO reports (received_ms, language, image, reason, text, version, player, address) "
     "VALUES ($1::bigint, $2, $3, $4, $5, $6, $7, $8)";
-const char* const registered_sql = "SELECT token_hash, registered_ms FROM users WHERE name = $1";
+const char* const registered_sql =
+    "SELECT token_hash, registered_ms FROM users WHERE name = $1 OR name_key = $2 ORDER BY name = "
+    "$1 DESC LIMIT 1";
 const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = $1 ORDER BY best DESC, reached LIMIT "
     "$2::int";
 
+// A text[] literal: each item in double quotes, its quotes and backslashes escaped.
+std::string text_array(const std::vector<std::string>& items) {
+  std::string out = "{";
+  for (const auto& item : items) {
+    if (out.size() > 1) out += ',';
+    out += '"';
+    for (char ch : item) {
+      if (ch == '"' || ch == '\\') out += '\\';
+      out += ch;
+    }
+    out += '"';
+  }
+  return out + "}";
+}
+
 }  // namespace
+
+// Names registered before names had keys get theirs, under the schema's lock. Where two old
+// names share a key, the first registered keeps it and the other stays without one: it still
+// takes its own scores by its exact name, and no new name can take its key.
+bool postgres_store::fill_name_keys(connection& c) {
+  if (!exec(c, "BEGIN")) return false;
+  run(c, "SELECT pg_advisory_xact_lock(7350291)", {});
+  auto rows =
+      run(c, "SELECT name FROM users WHERE name_key IS NULL ORDER BY registered_ms, name", {});
+  if (!rows.ok()) return exec(c, "ROLLBACK"), false;
+  std::vector<std::string> names, keys;
+  std::set<std::string> seen;
+  for (int i = 0; i < rows.rows(); ++i) {
+    auto key = submission_rules::name_key(rows.text(i, 0));
+    if (!seen.insert(key).second) continue;
+    names.push_back(rows.text(i, 0));
+    keys.push_back(std::move(key));
+  }
+  if (!names.empty() &&
+      !run(c,
+           "UPDATE users u SET name_key = v.k FROM unnest($1::text[], $2::text[]) AS v(n, k) "
+           "WHERE u.name = v.n AND NOT EXISTS (SELECT 1 FROM users w WHERE w.name_key = v.k)",
+           {text_array(names), text_array(keys)})
+           .ok())
+    return exec(c, "ROLLBACK"), false;
+  return exec(c, "COMMIT");
+}
 
 postgres_store::connection::~connection() {
   if (pg) PQfinish(pg);
@@ -229,7 +286,7 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
     if (!c) return nullptr;
     s->writers_.push_back(std::move(c));
   }
-  if (!exec(*s->writers_[0], schema)) {
+  if (!exec(*s->writers_[0], schema) || !s->fill_name_keys(*s->writers_[0])) {
     if (error) *error = "cannot set up the scoreboard database";
     return nullptr;
   }
@@ -286,9 +343,9 @@ void postgres_store::add_user_async(user u, std::optional<nonce> n, done_fn done
   write(
       std::move(n),
       [u = std::move(u)](connection& c) {
-        auto r =
-            run(c, add_user_sql,
-                {u.name, u.password_hash, u.email, u.token_hash, std::to_string(u.registered_ms)});
+        auto r = run(c, add_user_sql,
+                     {u.name, u.password_hash, u.email, u.token_hash,
+                      std::to_string(u.registered_ms), submission_rules::name_key(u.name)});
         if (!r.ok()) return outcome::failed;
         return r.changed() == 1 ? outcome::done : outcome::refused;
       },
@@ -297,11 +354,13 @@ void postgres_store::add_user_async(user u, std::optional<nonce> n, done_fn done
 
 score_store::outcome postgres_store::raise(connection& c, score s) {
   const std::string checked = s.checked ? "t" : "f";
-  auto up = run(c, raise_sql,
-                {s.board, s.user, number(s.value), std::to_string(s.now_ms), number(s.per_ms),
-                 checked, s.token_hash ? "t" : "f", s.token_hash.value_or("")});
+  auto up = run(
+      c, raise_sql,
+      {s.board, s.user, number(s.value), std::to_string(s.now_ms), number(s.per_ms), checked,
+       s.token_hash ? "t" : "f", s.token_hash.value_or(""), submission_rules::name_key(s.user)});
   if (!up.ok() || up.rows() != 1) return outcome::failed;
   if (up.text(0, 0) != "t") return outcome::not_theirs;
+  s.user = up.text(0, 4);  // a look-alike spelling of the player's own name goes to that name
   if (!up.is_null(0, 1)) {
     if (up.is_null(0, 2)) return outcome::refused;
     const double old_best = up.real(0, 1);
@@ -447,7 +506,7 @@ std::optional<double> postgres_store::best(const std::string& board, const std::
 
 std::optional<score_store::registration> postgres_store::registered(const std::string& name) {
   return readers_->with([&](connection& c) -> std::optional<registration> {
-    auto r = run(c, registered_sql, {name});
+    auto r = run(c, registered_sql, {name, submission_rules::name_key(name)});
     if (!r.ok() || r.rows() == 0) return std::nullopt;
     return registration{r.text(0, 0), r.integer(0, 1)};
   });
@@ -490,11 +549,11 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
   };
   // The preload's names and boards are the benchmark's own: plain text without tabs or escapes.
   bool ok = copy(
-      "COPY users (name, password, email, token_hash, registered_ms) FROM STDIN",
+      "COPY users (name, password, email, token_hash, registered_ms, name_key) FROM STDIN",
       [&](std::size_t i, std::string& out) {
         const auto& u = users[i];
         out += u.name + '\t' + u.password_hash + '\t' + u.email + '\t' + u.token_hash + '\t' +
-               std::to_string(u.registered_ms) + '\n';
+               std::to_string(u.registered_ms) + '\t' + submission_rules::name_key(u.name) + '\n';
       },
       users.size());
   ok = ok && copy(

@@ -77,6 +77,7 @@ class postgres_store : public score_store {
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
   outcome raise(connection& c, score s);
   bool apply_counts(connection& c);
+  bool fill_name_keys(connection& c);
 
   std::string url_;
   std::vector<std::unique_ptr<connection>> writers_;

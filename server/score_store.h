@@ -50,6 +50,9 @@ class score_store {
     std::string token_hash;
     std::int64_t registered_ms = 0;
   };
+  // Two names with one key (submission_rules::name_key) are one player's: a registration
+  // refuses a name whose key is taken, and a checked score for a look-alike of a registered name
+  // goes to that name, under its owner check.
 
   // One submission and the rule it must keep: the score may rise above the player's last accepted
   // one by at most 1 + the time since then × `per_ms`; a player's first score on a board may be at

@@ -14,6 +14,7 @@
 
 #include "server/group_committer.h"
 #include "server/store_write.h"
+#include "server/submission_rules.h"
 #include "server/wal_write_buffer.h"
 
 namespace {
@@ -126,6 +127,31 @@ const char* const schema =
     "CREATE INDEX IF NOT EXISTS reports_by_player ON reports (player, received_ms);"
     "CREATE INDEX IF NOT EXISTS reports_by_address ON reports (address, received_ms);";
 
+// Names registered before names had keys get theirs. Where two old names share a key, the first
+// registered keeps it and the other stays without one: it still takes its own scores by its exact
+// name, and no new name can take its key.
+bool fill_name_keys(sqlite3* db) {
+  sqlite3_stmt* q = nullptr;
+  sqlite3_stmt* set = nullptr;
+  bool ok =
+      exec(db, "BEGIN") &&
+      sqlite3_prepare_v2(db, "SELECT rowid, name FROM users WHERE name_key IS NULL ORDER BY rowid",
+                         -1, &q, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "UPDATE OR IGNORE users SET name_key = ? WHERE rowid = ?", -1, &set,
+                         nullptr) == SQLITE_OK;
+  while (ok && sqlite3_step(q) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+    const std::string key = submission_rules::name_key(name ? name : "");
+    sqlite3_bind_text(set, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(set, 2, sqlite3_column_int64(q, 0));
+    ok = sqlite3_step(set) == SQLITE_DONE;
+    sqlite3_reset(set);
+  }
+  sqlite3_finalize(q);
+  sqlite3_finalize(set);
+  return exec(db, ok ? "COMMIT" : "ROLLBACK") && ok;
+}
+
 // A file of an earlier version kept every submission as a row and the apps' secrets in a table:
 // the best of each player moves to its row, and the secrets go (keys come from configuration).
 bool upgrade(sqlite3* db) {
@@ -142,6 +168,12 @@ bool upgrade(sqlite3* db) {
             "SELECT game, user, MAX(value), MIN(id), MAX(value), 0 FROM scores WHERE true "
             "GROUP BY game, user ON CONFLICT DO NOTHING;"
             "DROP TABLE scores; COMMIT"))
+    return false;
+  if (!has_column(db, "users", "name_key") &&
+      !exec(db, "ALTER TABLE users ADD COLUMN name_key TEXT"))
+    return false;
+  if (!exec(db, "CREATE UNIQUE INDEX IF NOT EXISTS users_by_key ON users (name_key)") ||
+      !fill_name_keys(db))
     return false;
   // The players' counts per best went to memory (see rank_index), made from the rows at open.
   return exec(db, "DROP TABLE IF EXISTS apps; DROP TABLE IF EXISTS score_counts");
@@ -162,9 +194,10 @@ sqlite3* open_connection(const std::string& file, const char* layer = nullptr) {
 
 const char* const spend_sql =
     "INSERT INTO spent_nonces (api_key, nonce, expires_ms) VALUES (?, ?, ?) ON CONFLICT DO NOTHING";
+// A name, or a key, that is taken refuses the new user.
 const char* const add_user_sql =
-    "INSERT INTO users (name, password, email, token_hash, registered_ms) VALUES (?, ?, ?, ?, ?) "
-    "ON CONFLICT DO NOTHING";
+    "INSERT INTO users (name, password, email, token_hash, registered_ms, name_key) VALUES (?, ?, "
+    "?, ?, ?, ?) ON CONFLICT DO NOTHING";
 // The player's row rises when the rule allows it...
 const char* const raise_sql =
     "UPDATE best_scores SET reached = CASE WHEN ?3 > best THEN ?6 ELSE reached END, "
@@ -183,7 +216,11 @@ const char* const reports_today_sql =
 const char* const add_report_sql =
     "INSERT INTO reports (received_ms, language, image, reason, text, version, player, address) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-const char* const registered_sql = "SELECT token_hash, registered_ms FROM users WHERE name = ?";
+// The registration of the name itself, or else of the one it looks like.
+const char* const registered_sql =
+    "SELECT token_hash, registered_ms, name FROM (SELECT token_hash, registered_ms, name, 0 AS o "
+    "FROM users WHERE name = ?1 UNION ALL SELECT token_hash, registered_ms, name, 1 FROM users "
+    "WHERE name_key = ?2) ORDER BY o LIMIT 1";
 const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = ? ORDER BY best DESC, reached LIMIT ?";
 
@@ -423,7 +460,8 @@ void sqlite_store::add_user_async(user u, std::optional<nonce> n, done_fn done) 
       [u = std::move(u)](connection& c) {
         statement ins(c, add_user_sql);
         ins.text(1, u.name).text(2, u.password_hash).text(3, u.email).text(4, u.token_hash);
-        if (!ins.integer(5, u.registered_ms).run()) return outcome::failed;
+        if (!ins.integer(5, u.registered_ms).text(6, submission_rules::name_key(u.name)).run())
+          return outcome::failed;
         return ins.changes() == 1 ? outcome::done : outcome::refused;
       },
       std::move(done));
@@ -432,14 +470,18 @@ void sqlite_store::add_user_async(user u, std::optional<nonce> n, done_fn done) 
 score_store::outcome sqlite_store::raise(connection& c, score s) {
   if (s.token_hash) {
     std::optional<registration> reg;
+    std::string registered_name;
     statement q(c, registered_sql);
-    q.text(1, s.user);
+    q.text(1, s.user).text(2, submission_rules::name_key(s.user));
     const int rc = q.step();
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW) {
       reg = registration{q.column_text(0), q.column_integer(1)};
-    else if (rc != SQLITE_DONE)
+      registered_name = q.column_text(2);
+    } else if (rc != SQLITE_DONE) {
       return outcome::failed;
+    }
     if (const auto o = vet(s, reg); o != outcome::done) return o;
+    if (reg) s.user = registered_name;  // a look-alike spelling of the player's own name
   }
   std::optional<rank_index::key> old;
   {
@@ -591,7 +633,7 @@ std::optional<double> sqlite_store::best(const std::string& board, const std::st
 std::optional<score_store::registration> sqlite_store::registered(const std::string& name) {
   return readers_->with([&](connection& c) -> std::optional<registration> {
     statement q(c, registered_sql);
-    q.text(1, name);
+    q.text(1, name).text(2, submission_rules::name_key(name));
     if (q.step() == SQLITE_ROW) return registration{q.column_text(0), q.column_integer(1)};
     return std::nullopt;
   });
@@ -614,7 +656,8 @@ bool sqlite_store::bulk_load(const std::vector<user>& users, const std::vector<s
         const auto& u = users[i];
         statement ins(writer_, add_user_sql);
         ins.text(1, u.name).text(2, u.password_hash).text(3, u.email).text(4, u.token_hash);
-        if (!ins.integer(5, u.registered_ms).run()) return group_committer::result::failed;
+        if (!ins.integer(5, u.registered_ms).text(6, submission_rules::name_key(u.name)).run())
+          return group_committer::result::failed;
       }
       for (std::size_t i = at; i < std::min(scores.size(), at + chunk); ++i)
         if (raise(writer_, scores[i]) == outcome::failed) return group_committer::result::failed;

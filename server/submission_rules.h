@@ -19,9 +19,16 @@ class submission_rules {
   // The first score of a name that was never registered has nothing to be measured against.
   static constexpr double open_first_max = 1000;
 
-  // The name in NFC, or null with the reason: not UTF-8, empty, too long, or holding a control,
-  // format or NUL character (which would make two names that look the same).
+  // The name in NFC with the spaces around it trimmed, or null with the reason: not UTF-8,
+  // empty, too long, holding a control, format or NUL character (which would make two names that
+  // look the same; the joiners U+200C and U+200D, which Persian names and emoji sequences need,
+  // are letters here), or mixing Latin, Greek and Cyrillic letters, whose look-alikes make one
+  // name pass for another.
   static std::optional<std::string> clean_name(const std::string& raw, std::string* why);
+  // What two names are compared by: a clean name in NFKC, case-folded, without the characters
+  // that draw nothing, and with the Greek and Cyrillic letters that look Latin read as Latin.
+  // "p11", "P11", "p11 " and a Cyrillic "р11" have one key.
+  static std::string name_key(const std::string& clean);
   // Finite and not negative.
   static bool valid_score(double value);
   // Text without control characters, within a length in bytes.

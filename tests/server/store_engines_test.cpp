@@ -193,6 +193,61 @@ TEST_P(store_engines_test, a_registered_name_takes_scores_with_its_token_from_it
   EXPECT_EQ(store->best("G", "Ada").value_or(-1), 6);
 }
 
+// "p11", "P11", "p11 " and a Cyrillic "р11" are one name: the first registered holds it, a
+// look-alike cannot be registered beside it, and a score sent under a look-alike goes to the
+// registered player, with that player's token only.
+TEST_P(store_engines_test, look_alike_names_are_one_player) {
+  using o = score_store::outcome;
+  const long long now = 1'000'000;
+  ASSERT_EQ(store->add_user({"p11", "h", "a@b.org", "tokenhash", now - 5000}, nullptr), o::done);
+  for (const char* alike : {"P11",
+                            "\u0440"
+                            "11",
+                            "\uff50"
+                            "11",
+                            "p\u200d11"})
+    EXPECT_EQ(store->add_user({alike, "h", "x@b.org", "other", now}, nullptr), o::refused) << alike;
+  EXPECT_EQ(store->user_count(), 1);
+  EXPECT_TRUE(store->registered("P11"));
+  EXPECT_EQ(submit("P11", 3, true, now, std::string("")), o::not_theirs);
+  EXPECT_EQ(submit("\u0440"
+                   "11",
+                   3, true, now, std::string("forged")),
+            o::not_theirs);
+  EXPECT_EQ(submit("P11", 3, true, now, std::string("tokenhash")), o::done);
+  EXPECT_EQ(names(5), "p11=3 ");
+  EXPECT_FALSE(store->best("G", "P11"));
+}
+
+// Names kept before names had keys get them at the next open; of two old names with one key,
+// the first registered holds it and the other still takes its own scores by its exact name.
+TEST_P(store_engines_test, names_kept_before_keys_get_them_when_opened) {
+  using o = score_store::outcome;
+  ASSERT_EQ(store->add_user({"Ann", "h", "a@b.org", "first", 10}, nullptr), o::done);
+  store.reset();
+  const char* older =
+      "UPDATE users SET name_key = NULL; INSERT INTO users (name, password, email, token_hash, "
+      "registered_ms) VALUES ('ann', 'h', 'b@b.org', 'second', 20)";
+  if (GetParam() == "postgresql") {
+    PGconn* c = PQconnectdb(url.c_str());
+    PQclear(PQexec(c, older));
+    PQfinish(c);
+  } else {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, older, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  std::string error;
+  store = score_store::open(url, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->registered("ANN").value_or(score_store::registration{}).token_hash, "first");
+  EXPECT_EQ(store->registered("ann").value_or(score_store::registration{}).token_hash, "second");
+  EXPECT_EQ(store->add_user({"aNN", "h", "c@b.org", "third", 30}, nullptr), o::refused);
+  EXPECT_EQ(submit("ann", 2, true, 1'000'000, std::string("second")), o::done);
+  EXPECT_EQ(names(5), "ann=2 ");
+}
+
 TEST_P(store_engines_test, boards_named_with_quotes_commas_and_braces_are_counted_like_any) {
   const std::string board = "a \"b\\c\", {d}";
   for (auto [who, value] : {std::pair{"p", 4}, {"q", 6}}) {
