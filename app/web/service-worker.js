@@ -1,21 +1,64 @@
-// Keeps the game's files so that it opens and plays without the network. The cache is named after
-// the build: a new build is a new worker, which fetches its files afresh, takes over at once and
-// drops the old cache, so the next launch opens the new build. The scoreboard's requests and the
-// configuration document always go to the network (offline, the game says so itself).
+// Keeps the game's files so that it opens and plays without the network. Each build's files go to
+// a cache named after the build. The scoreboard's requests and the configuration document always
+// go to the network (offline, the game says so itself).
+//
+// Which build a launch opens does not wait for this worker to become the active one: a browser
+// keeps a new worker waiting for as long as the old one is still busy with the open page's
+// requests, which can be minutes. So once a new build's files are all kept, its install records it
+// as the current build, and whichever worker is active opens the current build at the next launch.
+// A page keeps the build it was opened with for all its files, so one page never mixes two builds.
 const CACHE = 'southern-cross-@VERSION@';
 const FILES = [@FILES@];
+// Holds './build': { cache, files } of the current build.
+const CURRENT = 'southern-cross-current';
+const is_build = name => name.startsWith('southern-cross-') && name !== CURRENT;
+
+const this_build = { cache: CACHE, files: FILES };
+const current_build = () => caches.open(CURRENT)
+  .then(cache => cache.match('./build'))
+  .then(hit => hit ? hit.json() : this_build)
+  .catch(() => this_build);
+
+// The build each open page was opened with, by client; the oldest are forgotten first. A worker
+// that was stopped and started again has forgotten them all: its pages then get the current
+// build for the files they still fetch.
+const opened_with = new Map();
+function remember(client, build) {
+  if (!client) return;
+  opened_with.set(client, build);
+  if (opened_with.size > 64) opened_with.delete(opened_with.keys().next().value);
+}
 
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(CACHE)
-    .then(cache => cache.addAll(FILES.map(f => new Request(f, { cache: 'reload' }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const before = await current_build();
+    // `no-cache` asks the server whether the copy the page has just fetched is still this
+    // build's: an unchanged file comes back as a 304, so a first visit downloads each file once.
+    // The page comes from './', the address the page itself was fetched by, so that the
+    // browser's copy of it serves too; it is kept as './index.html'.
+    const cache = await caches.open(CACHE);
+    await Promise.all(FILES.map(async f => {
+      const response = await fetch(f === './index.html' ? './' : f, { cache: 'no-cache' });
+      if (!response.ok) throw new Error(f + ': ' + response.status);
+      await cache.put(f, response);
+    }));
+    await (await caches.open(CURRENT)).put('./build', new Response(JSON.stringify(this_build),
+      { headers: { 'Content-Type': 'application/json' } }));
+    // This build and the one before it (a page still open may be using it) are kept.
+    const stale = (await caches.keys()).filter(k => is_build(k) && k !== CACHE && k !== before.cache);
+    await Promise.all(stale.map(k => caches.delete(k)));
+    console.log('build ' + CACHE + ' is kept and opens at the next launch' +
+      (stale.length ? '; dropped ' + stale.join(', ') : ''));
+    await self.skipWaiting();
+  })());
 });
 
-// Takes over the open pages and drops older builds' files. A removal that fails is logged and
-// does not fail the take-over; what it left is dropped at the next build's activation.
+// Takes over the open pages and drops every other build's files. A removal that fails is logged
+// and does not fail the take-over; what it left is dropped at a later build's install.
 self.addEventListener('activate', event => {
   const old_files = caches.keys()
-    .then(keys => Promise.all(keys.filter(k => k !== CACHE).map(k => caches.delete(k).then(() => k))))
+    .then(keys => Promise.all(keys.filter(k => is_build(k) && k !== CACHE)
+      .map(k => caches.delete(k).then(() => k))))
     .then(dropped => console.log('build ' + CACHE + ' took over; dropped ' + (dropped.join(', ') || 'nothing')))
     .catch(e => console.warn('build ' + CACHE + ' could not drop the old files: ' + e));
   event.waitUntil(Promise.all([self.clients.claim(), old_files]));
@@ -26,10 +69,15 @@ self.addEventListener('fetch', event => {
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-  const path = url.pathname.replace(/^.*\//, './');
-  const kept = request.mode === 'navigate' ? './index.html' : path;
-  if (!FILES.includes(kept)) return;
-  event.respondWith(caches.open(CACHE)
-    .then(cache => cache.match(kept))
-    .then(hit => hit || fetch(request)));
+  const navigation = request.mode === 'navigate';
+  const kept = navigation ? './index.html' : url.pathname.replace(/^.*\//, './');
+  const pinned = opened_with.get(event.clientId);
+  // Files no build lists (the scoreboard, the configuration document) are left to the network.
+  if (!navigation && !(pinned || this_build).files.includes(kept) && !FILES.includes(kept)) return;
+  event.respondWith((async () => {
+    const build = navigation || !pinned ? await current_build() : pinned;
+    if (navigation) remember(event.resultingClientId, build);
+    const from = name => caches.open(name).then(cache => cache.match(kept)).catch(() => undefined);
+    return (await from(build.cache)) || (await from(CACHE)) || fetch(request);
+  })());
 });

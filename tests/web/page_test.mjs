@@ -6,6 +6,7 @@ import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as kit from './page_kit.mjs';
+import { start_proxy } from './shaping_proxy.mjs';
 
 const o = kit.options();
 // The address the game's website button opens, from the game's settings.
@@ -205,30 +206,59 @@ try {
     // What the build script does for a new build: other files, and a worker named after them.
     const index = join(served.web, 'index.html'), worker = join(served.web, 'service-worker.js');
     writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="build" content="second">'));
-    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/southern-cross-[0-9a-f]+/, 'southern-cross-second'));
-    // The launch that finds the new worker still shows the kept build; the next one the new.
+    writeFileSync(worker, readFileSync(worker, 'utf8')
+      .replace(/const CACHE = 'southern-cross-[0-9a-f]+'/, "const CACHE = 'southern-cross-second'"));
+    // The launch that finds the new worker still shows the kept build; once the new build's files
+    // are all kept, the next launch opens it, whether or not the browser has let the new worker
+    // take over from the old one yet.
     await page.reload();
     await kit.wait_first_frame(page);
     const worker_state = () => page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
+      const current = await (await caches.open('southern-cross-current')).match('./build');
       return JSON.stringify({ active: r && r.active && r.active.state, installing: !!(r && r.installing),
-        waiting: !!(r && r.waiting), caches: await caches.keys() });
+        waiting: !!(r && r.waiting), current: current && (await current.json()).cache,
+        caches: await caches.keys() });
     });
-    // A slow machine takes its time over the new build's 10 MB; the wait says how long it took.
     const waited_from = Date.now();
-    await kit.wait_for('the new worker', async () => {
-      const state = JSON.parse(await worker_state());
-      return state.active === 'activated' && !state.installing && !state.waiting &&
-        state.caches.length === 1 && state.caches[0] === 'southern-cross-second';
-    }, 90000).catch(async e => {
+    await kit.wait_for('the new build kept', async () =>
+      JSON.parse(await worker_state()).current === 'southern-cross-second', 90000).catch(async e => {
       throw new Error(e.message + ': ' + (await worker_state()) + '\nthe workers logged:\n' +
         kit.worker_log.join('\n'));
     });
     const waited = (Date.now() - waited_from) / 1000;
-    if (waited > 10) console.log(`(the new worker took over after ${waited.toFixed(1)} s)`);
+    if (waited > 10) console.log(`(the new build was kept after ${waited.toFixed(1)} s)`);
     await page.reload();
     await kit.wait_first_frame(page);
     expect('the second launch shows ' + (await build_of()), (await build_of()) === 'second');
+    // Two builds at most are kept: the new one, and the one a page may still have open.
+    const kept = JSON.parse(await worker_state()).caches.filter(k => k !== 'southern-cross-current');
+    expect('the kept builds are ' + kept.join(', '), kept.includes('southern-cross-second') && kept.length <= 2);
+  }, { needs_earlier: false });
+
+  await check('a first visit downloads each file once', async () => {
+    // A new phone, through a proxy that counts each answer: the page fetches the game, and the
+    // worker, which starts once the game is on screen, keeps the same files without fetching
+    // them again (the browser's copies are answered 304).
+    await browser.close();
+    const proxy = await start_proxy(Number(new URL(server.url).port));
+    browser = await kit.launch(join(scratch.dir, 'first-visit'));
+    page = await kit.open_page(browser, 'android');
+    await page.goto(proxy.url);
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the build kept for offline play', () => page.evaluate(async () =>
+      !!(await (await caches.open('southern-cross-current')).match('./build'))), 60000);
+    const sent = {};
+    for (const a of proxy.answers)
+      if (a.status === 200) {
+        const file = a.path === '/' ? '/index.html' : a.path;
+        sent[file] = (sent[file] || 0) + 1;
+      }
+    await proxy.stop();
+    const again = Object.entries(sent).filter(([, n]) => n > 1).map(([f, n]) => `${f} ${n} times`);
+    expect('sent again: ' + again.join(', '), again.length === 0);
+    expect('the game itself was not sent: ' + Object.keys(sent).join(', '),
+      sent['/southern-cross.wasm'] === 1 && sent['/southern-cross.data'] === 1);
   }, { needs_earlier: false });
 
   await check('no page raised an error on the way', async () => {
