@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -38,8 +39,25 @@ bool gzip(const std::string& in, std::string& out) {
   return rc == Z_STREAM_END;
 }
 
-bool takes_gzip(const std::string& accept_encoding) {
-  return accept_encoding.find("gzip") != std::string::npos;
+// Whether Accept-Encoding names `coding` (or "*") without q=0.
+bool takes(const std::string& accept_encoding, const std::string& coding) {
+  std::size_t from = 0;
+  while (from <= accept_encoding.size()) {
+    const auto end = std::min(accept_encoding.find(',', from), accept_encoding.size());
+    std::string item = accept_encoding.substr(from, end - from);
+    from = end + 1;
+    const auto semicolon = item.find(';');
+    std::string name = item.substr(0, semicolon);
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name != coding && name != "*") continue;
+    if (semicolon == std::string::npos) return true;
+    std::string q = item.substr(semicolon + 1);
+    q.erase(std::remove(q.begin(), q.end(), ' '), q.end());
+    return !(q.rfind("q=0", 0) == 0 && q.find_first_not_of("0.", 3) == std::string::npos);
+  }
+  return false;
 }
 
 // The request path as plain names under the root; false for anything else. Empty parts ("//"),
@@ -111,16 +129,29 @@ web_files::reply web_files::get(const std::string& path, const std::string& acce
   const auto size = std::filesystem::file_size(file, ec);
   const auto changed = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
   r.content_type = content_type(file);
-  auto packed_name = relative;
-  packed_name += ".gz";
-  const auto packed = resolve(packed_name);
-  // A .gz older than its file is left from an earlier build: the file is packed on the way.
-  const bool has_packed = !packed.empty() && std::filesystem::last_write_time(packed, ec) >=
-                                                 std::filesystem::last_write_time(file, ec);
-  // The two encodings of a file are two versions of it for a cache.
-  const bool gzipped = takes_gzip(accept_encoding) && (has_packed || compresses(r.content_type));
-  const std::string etag =
-      "\"" + std::to_string(size) + "-" + std::to_string(changed) + (gzipped ? "-gz" : "") + "\"";
+  // A precompressed copy the build left beside the file, unless the file is newer (an earlier
+  // build's copy): Brotli first, then gzip, as the browser takes them; other text is packed with
+  // gzip on the way.
+  auto beside = [&](const char* suffix) {
+    auto name = relative;
+    name += suffix;
+    const auto copy = resolve(name);
+    return !copy.empty() && std::filesystem::last_write_time(copy, ec) >=
+                                std::filesystem::last_write_time(file, ec)
+               ? copy
+               : std::filesystem::path();
+  };
+  std::filesystem::path packed;
+  std::string encoding;
+  if (takes(accept_encoding, "br") && !(packed = beside(".br")).empty()) {
+    encoding = "br";
+  } else if (takes(accept_encoding, "gzip")) {
+    packed = beside(".gz");
+    if (!packed.empty() || compresses(r.content_type)) encoding = "gzip";
+  }
+  // The encodings of a file are versions of it for a cache.
+  const std::string etag = "\"" + std::to_string(size) + "-" + std::to_string(changed) +
+                           (encoding.empty() ? "" : "-" + encoding) + "\"";
   r.headers = {{"Cache-Control", "no-cache"}, {"ETag", etag}, {"Vary", "Accept-Encoding"}};
   if (!if_none_match.empty() && if_none_match == etag) {
     r.status = 304;
@@ -128,13 +159,13 @@ web_files::reply web_files::get(const std::string& path, const std::string& acce
     return r;
   }
   std::string body;
-  if (gzipped && has_packed && read_file(packed, body)) {
-    r.headers.emplace_back("Content-Encoding", "gzip");
+  if (!packed.empty() && read_file(packed, body)) {
+    r.headers.emplace_back("Content-Encoding", encoding);
   } else if (!read_file(file, body)) {
     r.status = 500;
     r.body = "Cannot read " + relative.string();
     return r;
-  } else if (gzipped) {
+  } else if (encoding == "gzip") {
     std::string smaller;
     if (gzip(body, smaller) && smaller.size() < body.size()) {
       body = std::move(smaller);

@@ -159,6 +159,36 @@ TEST_F(web_files_test, gzip_where_the_browser_takes_it_and_it_helps) {
   EXPECT_EQ(gunzip(files.get("/game.wasm", "gzip", "").body), std::string(4000, '\0'));
 }
 
+TEST_F(web_files_test, brotli_where_the_browser_takes_it_and_the_build_left_one) {
+  write(root / "game.wasm.br", "brotli by the build");
+  web_files files(root);
+  const struct {
+    const char* accept;
+    const char* body;
+    const char* encoding;
+  } cases[] = {
+      {"gzip, deflate, br", "brotli by the build", "br"},
+      {"br", "brotli by the build", "br"},
+      {"gzip, br;q=0", "packed by the build", "gzip"},
+      {"BR;q=0.5, gzip", "brotli by the build", "br"},
+      {"identity", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    const auto r = files.get("/game.wasm", c.accept, "");
+    if (c.body) {
+      EXPECT_EQ(r.body, c.body) << c.accept;
+    }
+    EXPECT_EQ(header(r, "Content-Encoding"), c.encoding) << c.accept;
+  }
+  EXPECT_NE(header(files.get("/game.wasm", "br", ""), "ETag"),
+            header(files.get("/game.wasm", "gzip", ""), "ETag"));
+  // A copy older than its file is an earlier build's.
+  std::filesystem::last_write_time(
+      root / "game.wasm.br",
+      std::filesystem::last_write_time(root / "game.wasm") - std::chrono::seconds(10));
+  EXPECT_EQ(files.get("/game.wasm", "br, gzip", "").body, "packed by the build");
+}
+
 TEST_F(web_files_test, an_unchanged_file_is_not_sent_again) {
   web_files files(root);
   const auto first = files.get("/game.js", "gzip", "");

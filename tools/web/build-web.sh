@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into OUT (the page, its script, wasm and data, the manifest,
-# the icons and the service worker, each with a .gz beside it when that is smaller):
+# the icons and the service worker, each with a .gz and a .br beside it when that is smaller):
 #   tools/web/build-web.sh NATIVE_BUILD DEPS_CACHE OUT
 # NATIVE_BUILD is a desktop build (its pictures, sounds and the icon maker), DEPS_CACHE the cache
 # of tools/web/build-deps.sh. The pictures are packed to 256 colours and the music to Ogg Vorbis,
@@ -78,10 +78,13 @@ version=$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)
 list=$(printf '"./%s", ' "${files[@]}")
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%, }|" \
   "$root/app/web/service-worker.js" >"$out/service-worker.js"
-# Precompressed copies for the server; pictures and sounds already are compressed.
+# Precompressed copies for the server (gzip and Brotli); pictures and sounds already are compressed.
 for f in index.html manifest.webmanifest southern-cross.js southern-cross.wasm southern-cross.data \
   service-worker.js; do
   gzip -9 -n -c "$out/$f" >"$out/$f.gz"
   if (($(stat -c %s "$out/$f.gz") >= $(stat -c %s "$out/$f"))); then rm -f "$out/$f.gz"; fi
+  # Brotli where the browser takes it (every current one, over HTTPS and on localhost).
+  brotli -q 11 -f -o "$out/$f.br" "$out/$f"
+  if (($(stat -c %s "$out/$f.br") >= $(stat -c %s "$out/$f"))); then rm -f "$out/$f.br"; fi
 done
 log "the game for the browser is in $out (build $version)"
