@@ -2,7 +2,7 @@
 // played with taps as on a phone. Each check prints "ok NAME" or "FAIL NAME: WHY", then
 // "N passed, N failed"; screenshots at a phone's and a tablet's size go to --shots.
 //   node tests/web/page_test.mjs --server BIN --web DIR --app KEY:SECRET --config FILE --shots DIR
-import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as kit from './page_kit.mjs';
@@ -259,6 +259,34 @@ try {
     expect('sent again: ' + again.join(', '), again.length === 0);
     expect('the game itself was not sent: ' + Object.keys(sent).join(', '),
       sent['/southern-cross.wasm'] === 1 && sent['/southern-cross.data'] === 1);
+  }, { needs_earlier: false });
+
+  await check('a download that fails says so and tries again on a tap', async () => {
+    // The game's data cannot be had: a new phone sees why and a button, and once the file is
+    // back, a tap on the button brings the game.
+    const data = ['southern-cross.data', 'southern-cross.data.gz', 'southern-cross.data.br']
+      .map(f => join(served.web, f)).filter(f => existsSync(f));
+    for (const f of data) renameSync(f, f + '.away');
+    await browser.close();
+    browser = await kit.launch(join(scratch.dir, 'failed-download'));
+    page = await kit.open_page(browser, 'phone');
+    const errors_before = kit.page_errors.length;
+    try {
+      await page.goto(server.url);
+      await page.waitForSelector('#retry', { visible: true, timeout: 30000 });
+      const said = await page.$eval('#failed', e => e.textContent);
+      expect('the message is ' + JSON.stringify(said), /could not be loaded/.test(said));
+      await shot(page, 'phone-download-failed.png');
+    } finally {
+      for (const f of data) renameSync(f + '.away', f);
+      kit.page_errors.splice(errors_before);  // the missing file's, which this check caused
+    }
+    const retry = await page.$('#retry');
+    const box = await retry.boundingBox();
+    expect('the button is too small to tap: ' + JSON.stringify(box), box.height >= 44);
+    await Promise.all([page.waitForNavigation(), page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)]);
+    await kit.wait_first_frame(page);
+    await kit.wait_text(page, /^Join the leaderboard$/);
   }, { needs_earlier: false });
 
   await check('no page raised an error on the way', async () => {
