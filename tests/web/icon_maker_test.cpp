@@ -22,13 +22,28 @@ TEST(icon_maker_test, a_block_scaled_to_a_square) {
     for (int x = 0; x < 16; ++x) EXPECT_EQ(icon.row(y)[x], 0xFFFF0000u) << x << "," << y;
 }
 
+// A launcher crops a maskable icon to a shape of its own: no corner of the picture's own rounded
+// frame (here the outer pixels) may show.
+TEST(icon_maker_test, a_maskable_icon_fills_its_square) {
+  engine::texture source(50, 50);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 50; ++x)
+      source.row(y)[x] = x < 3 || y < 3 || x > 46 || y > 46 ? 0x00FFFFFFu : 0xFF5A2014u;
+  const auto icon = icon_maker::maskable(source, 0, 0, 50, 50, 100);
+  ASSERT_EQ(icon.width(), 100);
+  for (const auto& [x, y] : {std::pair{0, 0}, {99, 0}, {0, 99}, {99, 99}, {50, 50}})
+    EXPECT_EQ(icon.row(y)[x], 0xFF5A2014u) << x << "," << y;
+}
+
 TEST(icon_maker_test, the_icons_are_the_share_picture) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("web-icons-" + std::to_string(::getpid()));
   std::string error;
   ASSERT_TRUE(icon_maker::write_all(dir, &error)) << error;
-  for (const auto& [file, size] :
-       {std::pair{"icon-192.png", 192}, {"icon-512.png", 512}, {"apple-touch-icon.png", 180}}) {
+  for (const auto& [file, size] : {std::pair{"icon-192.png", 192},
+                                   {"icon-512.png", 512},
+                                   {"icon-maskable-512.png", 512},
+                                   {"apple-touch-icon.png", 180}}) {
     auto icon = engine::png_codec::read_file(dir / file, nullptr);
     ASSERT_TRUE(icon) << file;
     EXPECT_EQ(icon->width(), size) << file;

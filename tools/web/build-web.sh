@@ -64,6 +64,9 @@ for f in southern-cross.js southern-cross.wasm southern-cross.data; do
   cp "$work/cmake/bin/$f" "$out/$f"
 done
 "$native/bin/web-icon-maker" "$out"
+# The manifest's screenshots: the phone's home and a question, as docs/shots has them.
+cp "$root/docs/shots/browser-phone-home.png" "$out/screenshot-home.png"
+cp "$root/docs/shots/browser-phone-question.png" "$out/screenshot-question.png"
 game_name=$(sed -n 's/^game_name *= *//p' "$root/assets/settings.ini" | head -1)
 escape() { sed -e 's/[\/&]/\\&/g' <<<"$1"; }
 sed -e "s/@GAME_NAME@/$(escape "$game_name")/g" \
@@ -73,7 +76,7 @@ sed -e "s/@GAME_NAME@/$(escape "$game_name")/g" \
 # The service worker names its cache after the build, so a new build is a new worker and its files
 # replace the old ones at the next launch.
 files=(index.html manifest.webmanifest southern-cross.js southern-cross.wasm southern-cross.data
-  icon-192.png icon-512.png apple-touch-icon.png)
+  icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
 version=$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)
 list=$(printf '"./%s", ' "${files[@]}")
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%, }|" \

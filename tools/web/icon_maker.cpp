@@ -80,7 +80,23 @@ bool icon_maker::write_all(const std::filesystem::path& dir, std::string* error)
     const auto icon = scaled(*share->source(), r.x, r.y, r.w, r.h, size);
     if (!engine::png_codec::write_file(icon, dir / file, error)) return false;
   }
-  return true;
+  return engine::png_codec::write_file(maskable(*share->source(), r.x, r.y, r.w, r.h, 512),
+                                       dir / "icon-maskable-512.png", error);
+}
+
+engine::texture icon_maker::maskable(const engine::texture& source, float x, float y, float w,
+                                     float h, int size) {
+  // A launcher crops a maskable icon to a circle or a rounded square of its own: the icon fills
+  // its square, and all that matters lies within the middle 80 %. So the picture, without its own
+  // rounded corners (its outer 8 %), goes in the middle 80 %, and its edges run on to the icon's.
+  const int inner = size * 4 / 5, margin = (size - inner) / 2;
+  const auto picture = scaled(source, x + w * 0.08f, y + h * 0.08f, w * 0.84f, h * 0.84f, inner);
+  engine::texture out(size, size);
+  for (int oy = 0; oy < size; ++oy)
+    for (int ox = 0; ox < size; ++ox)
+      out.row(oy)[ox] =
+          picture.row(std::clamp(oy - margin, 0, inner - 1))[std::clamp(ox - margin, 0, inner - 1)];
+  return out;
 }
 
 bool icon_maker::write_hicolor(const std::filesystem::path& dir, const std::string& name,
