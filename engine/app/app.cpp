@@ -26,6 +26,7 @@ app::app(app_paths paths, engine::settings settings, std::unique_ptr<platform_se
   prefs_ = std::make_unique<preference_store>(
       paths_.data_dir.empty() ? std::filesystem::path() : paths_.data_dir / "prefs.db", log_);
   web_ = std::make_unique<web_client>(log_);
+  web_->set_limits(web_limits::from(settings_, log_));
   resources_ = std::make_unique<engine::resources>(paths_.asset_dirs, log_);
   input_ = std::make_unique<input_state>();
   world_ = std::make_unique<engine::world>(*this);

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "engine/core/logger.h"
@@ -12,9 +14,38 @@ namespace engine {
 namespace {
 std::once_flag curl_once;
 
+// Where a transfer's body goes, and the most it may hold.
+struct body_sink {
+  std::string* body = nullptr;
+  std::size_t max = 0;
+  bool too_large = false;
+};
+
 size_t append_body(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
+  auto& sink = *static_cast<body_sink*>(user);
+  if (sink.body->size() + size * n > sink.max) {
+    sink.too_large = true;
+    return 0;  // libcurl stops the transfer
+  }
+  sink.body->append(data, size * n);
   return size * n;
+}
+
+std::string kilobytes(std::size_t bytes) {
+  return std::to_string(bytes / 1024) + " kB";
+}
+
+// Why a transfer that libcurl gave up on got no answer, in the player's log.
+std::string why_failed(CURLcode code, const char* error, const body_sink& sink,
+                       const web_limits& limits) {
+  if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED)
+    return "the answer is larger than " + kilobytes(sink.max);
+  if (code == CURLE_OPERATION_TIMEDOUT)
+    return "no whole answer within " +
+           std::to_string(
+               std::chrono::duration_cast<std::chrono::seconds>(limits.deadline).count()) +
+           " s";
+  return error[0] ? error : curl_easy_strerror(code);
 }
 
 size_t keep_status_line(char* data, size_t size, size_t n, void* user) {
@@ -26,7 +57,12 @@ size_t keep_status_line(char* data, size_t size, size_t n, void* user) {
   return size * n;
 }
 
-void common_options(CURL* e, const std::string& url) {
+void common_options(CURL* e, const std::string& url, const web_limits& limits, body_sink& sink) {
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.deadline.count()));
+  // A body announced larger than the bound is refused before it is read.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.max));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, append_body);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -41,6 +77,7 @@ void common_options(CURL* e, const std::string& url) {
 
 struct web_client::transfer {
   std::shared_ptr<web_request> request;
+  body_sink sink;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   char error[CURL_ERROR_SIZE] = {};
@@ -68,9 +105,10 @@ void web_client::start(std::shared_ptr<web_request> r) {
   auto t = std::make_unique<transfer>();
   t->request = std::move(r);
   t->easy = curl_easy_init();
-  common_options(t->easy, t->request->url_);
-  curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, &t->request->body_);
+  t->sink.body = &t->request->body_;
+  t->sink.max =
+      t->request->max_body_ ? std::min(t->request->max_body_, limits_.max_body) : limits_.max_body;
+  common_options(t->easy, t->request->url_, limits_, t->sink);
   curl_easy_setopt(t->easy, CURLOPT_HEADERFUNCTION, keep_status_line);
   curl_easy_setopt(t->easy, CURLOPT_HEADERDATA, &t->request->status_line_);
   curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, t->error);
@@ -101,9 +139,14 @@ void web_client::poll() {
     auto& r = *t->request;
     const CURLcode code = msg->data.result;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status_);
-    const std::string why = t->error[0] ? t->error : curl_easy_strerror(code);
+    const std::string why = why_failed(code, t->error, t->sink, limits_);
     if (code == CURLE_OK) {
       r.answered(r.status_, r.status_line_);
+    } else if (t->sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+      // Past the bound, a request fails as one without an answer: nothing of it is kept.
+      r.body_.clear();
+      r.body_.shrink_to_fit();
+      r.failed(web_result::connection_error, why);
     } else if (code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_WRITE_ERROR ||
                code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE) {
       // An answer began but could not be read; without a status there was no answer at all.
@@ -118,21 +161,21 @@ void web_client::poll() {
   }
 }
 
-web_client::response web_client::get_blocking(const std::string& url) {
+web_client::response web_client::get_blocking(const std::string& url, const web_limits& limits) {
   std::call_once(curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (!is_http_address(url)) throw web_error("not an HTTP address: " + url);
   CURL* e = curl_easy_init();
   if (!e) throw web_error("the web client cannot start");
   response out;
   char error[CURL_ERROR_SIZE] = {};
-  common_options(e, url);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &out.body);
+  body_sink sink{&out.body, limits.max_body};
+  common_options(e, url, limits, sink);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error);
   const CURLcode code = curl_easy_perform(e);
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &out.status);
   curl_easy_cleanup(e);
-  if (code != CURLE_OK) throw web_error(error[0] ? error : curl_easy_strerror(code));
+  if (code != CURLE_OK)
+    throw web_error("GET " + url + ": " + why_failed(code, error, sink, limits));
   return out;
 }
 

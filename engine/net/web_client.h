@@ -5,9 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/net/web_request.h"
+
 namespace engine {
 
-class web_request;
 class logger;
 
 // Raised by the blocking GET when no HTTP answer can be had.
@@ -17,7 +18,9 @@ class web_error : public std::runtime_error {
 };
 
 // Runs web requests through libcurl's multi interface, polled once a frame on the main thread;
-// also offers a blocking GET for the code that must wait for its answer.
+// also offers a blocking GET for the code that must wait for its answer. Every request is held to
+// the client's limits (a request may bound its body lower): a server that never answers, or
+// answers without end, costs the player a "no answer", not the game.
 class web_client {
  public:
   explicit web_client(logger& log);
@@ -26,6 +29,8 @@ class web_client {
   web_client& operator=(const web_client&) = delete;
 
   void start(std::shared_ptr<web_request> r);
+  void set_limits(web_limits l) { limits_ = l; }
+  const web_limits& limits() const { return limits_; }
   // Moves transfers along and completes finished requests; never blocks.
   void poll();
   std::size_t in_flight() const { return transfers_.size(); }
@@ -34,15 +39,17 @@ class web_client {
     long status = 0;
     std::string body;
   };
-  // Waits for the answer; gzip and deflate bodies are decompressed. Raises web_error for an
-  // address that is not http(s) or a request that gets no answer.
-  static response get_blocking(const std::string& url);
+  // Waits for the answer; gzip and deflate bodies are decompressed. Raises web_error, saying
+  // why, for an address that is not http(s) or a request that gets no whole answer within the
+  // limits.
+  static response get_blocking(const std::string& url, const web_limits& limits = {});
 
  private:
   struct transfer;
   // The page's transport says here which requests got no answer; libcurl's has no such need.
   [[maybe_unused]] logger& log_;
   void* multi_ = nullptr;
+  web_limits limits_;
   std::map<void*, std::unique_ptr<transfer>> transfers_;
 };
 

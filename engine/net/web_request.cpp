@@ -1,9 +1,49 @@
 #include "engine/net/web_request.h"
 
+#include <charconv>
+
 #include "engine/app/app.h"
+#include "engine/core/logger.h"
+#include "engine/core/settings.h"
 #include "engine/net/web_client.h"
 
 namespace engine {
+
+namespace {
+// A whole number from `low` to `high` in setting `key`, or `fallback` with a line in the log.
+long long bounded_setting(const settings& s, logger& log, const std::string& key,
+                          long long fallback, long long low, long long high) {
+  if (!s.has(key)) return fallback;
+  const std::string text = s.get(key);
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    log.error("the setting " + key + " = \"" + text + "\" is not a whole number from " +
+              std::to_string(low) + " to " + std::to_string(high) + "; using " +
+              std::to_string(fallback));
+    return fallback;
+  }
+  return value;
+}
+}  // namespace
+
+std::size_t web_limits::body_bound(const settings& s, logger& log, const std::string& key,
+                                   std::size_t fallback_kb) {
+  return static_cast<std::size_t>(
+             bounded_setting(s, log, key, static_cast<long long>(fallback_kb), 1, 64 * 1024)) *
+         1024;
+}
+
+web_limits web_limits::from(const settings& s, logger& log) {
+  web_limits l;
+  l.deadline = std::chrono::seconds(
+      bounded_setting(s, log, "web_deadline_seconds", l.deadline.count() / 1000, 1, 600));
+  l.max_body =
+      static_cast<std::size_t>(bounded_setting(
+          s, log, "web_max_body_kb", static_cast<long long>(l.max_body / 1024), 1, 64 * 1024)) *
+      1024;
+  return l;
+}
 
 bool is_http_address(const std::string& url) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,25 @@
 #include "engine/core/routine.h"
 
 namespace engine {
+
+class settings;
+class logger;
+
+// What any web request may take: its whole answer within `deadline`, and at most `max_body`
+// bytes of it once decompressed (so a small compressed body cannot inflate past it either). Past
+// either, the request fails as one without an answer does.
+struct web_limits {
+  std::chrono::milliseconds deadline{15000};
+  std::size_t max_body = 2u << 20;
+
+  // From the settings web_deadline_seconds and web_max_body_kb; a bad value is reported and the
+  // default kept.
+  static web_limits from(const settings& s, logger& log);
+  // The bound in kilobytes of setting `key` for one kind of request, in bytes (`fallback_kb`
+  // when unset or bad, which is reported).
+  static std::size_t body_bound(const settings& s, logger& log, const std::string& key,
+                                std::size_t fallback_kb);
+};
 
 // How a web request ended.
 enum class web_result {
@@ -34,6 +55,11 @@ class web_request : public std::enable_shared_from_this<web_request> {
 
   // Starts the request on the app's web client; the awaitable resumes once it has completed.
   wait_until send();
+  // A bound of this request's own on its answer, below the client's (0: the client's).
+  web_request& limit_body(std::size_t bytes) {
+    max_body_ = bytes;
+    return *this;
+  }
 
   const std::string& url() const { return url_; }
   web_result result() const { return result_; }
@@ -54,6 +80,7 @@ class web_request : public std::enable_shared_from_this<web_request> {
   bool post_ = false;
   std::string request_body_;
   std::vector<std::string> headers_;
+  std::size_t max_body_ = 0;
   web_result result_ = web_result::in_progress;
   long status_ = 0;
   std::string body_;

@@ -1,5 +1,6 @@
 #include "game/home/google_translate.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -39,6 +40,11 @@ std::string GoogleTranslate::request_address(const std::string& text, const std:
          "/translate_a/single?client=gtx&dt=t&sl=" + from + "&tl=" + to + "&q=" + form_encode(text);
 }
 
+std::size_t GoogleTranslate::body_bound() {
+  auto& a = engine::app::current();
+  return engine::web_limits::body_bound(a.settings(), a.log(), "translate_max_body_kb", 512);
+}
+
 std::string GoogleTranslate::translated_text(const std::string& body) {
   auto tree = nlohmann::json::parse(body, nullptr, false);
   if (tree.is_discarded() || !tree.is_array() || tree.empty() || !tree[0].is_array() ||
@@ -54,8 +60,9 @@ std::string GoogleTranslate::Translate(std::string text, std::string from, std::
   std::string body;
   try {
     body = answered_body(url);
-  } catch (const engine::web_error&) {
-    body.clear();  // a failed request reads as an empty answer, which is not the service's arrays
+  } catch (const engine::web_error& e) {
+    // No answer is no translation, and the reason is the network's, not the answer's.
+    throw std::runtime_error(std::string("the translation lookup failed: ") + e.what());
   }
   a.log().info("Get request completed!");
   a.log().info(body);
@@ -70,10 +77,13 @@ engine::routine GoogleTranslate::TranslateRoutine(std::string text, std::string 
   auto& log = engine::app::current().log();
   log.info("Translation function is called.");
   auto request = engine::web_request::get(request_address(text, from, to));
+  request->limit_body(body_bound());
   co_await request->send();
-  // A failed request reads as an empty answer, as the waiting lookup reads it.
-  const std::string body =
-      request->result() == engine::web_result::success ? request->text() : std::string();
+  if (request->result() != engine::web_result::success) {
+    log.error(std::string("translation of \"") + text + "\" failed: " + request->error());
+    co_return;
+  }
+  const std::string& body = request->text();
   log.info("Get request completed!");
   log.info(body);
   std::string result;
@@ -90,6 +100,7 @@ engine::routine GoogleTranslate::TranslateRoutine(std::string text, std::string 
 engine::routine GoogleTranslate::GetRoutine(std::string uri,
                                             std::function<void(const std::string&)> done) {
   auto request = engine::web_request::get(uri);
+  request->limit_body(body_bound());
   co_await request->send();
   auto& log = engine::app::current().log();
   if (request->result() != engine::web_result::success) {
@@ -107,7 +118,10 @@ std::string GoogleTranslate::Get(std::string uri) {
 }
 
 std::string GoogleTranslate::answered_body(const std::string& uri) {
-  auto answer = engine::web_client::get_blocking(uri);
+  auto& a = engine::app::current();
+  auto limits = a.web().limits();
+  limits.max_body = std::min(limits.max_body, body_bound());
+  auto answer = engine::web_client::get_blocking(uri, limits);
   // An error status is a failed request, however readable the server's page about it.
   if (answer.status >= 400)
     throw engine::web_error("GET " + uri + " failed with HTTP status " +

@@ -50,4 +50,6 @@ class GoogleTranslate {
   static std::string translated_text(const std::string& body);
   // The body of a successful answer; raises engine::web_error for a failed request.
   static std::string answered_body(const std::string& uri);
+  // The most a translation answer may hold: translate_max_body_kb.
+  static std::size_t body_bound();
 };

@@ -41,6 +41,9 @@ void scoreboard_client::send(const std::string& path, const std::string& body,
       app().settings().get("scoreboard_url") + path, body, "application/json",
       {"X-Api-Key: " + api_key_, "X-Timestamp: " + stamp, "X-Nonce: " + nonce,
        "X-Signature: " + request_signature::sign(secret_key_, "POST", path, stamp, nonce, body)});
+  // A top list of a hundred rows is a few kilobytes; anything far larger is not the scoreboard.
+  req->limit_body(
+      engine::web_limits::body_bound(app().settings(), app().log(), "scoreboard_max_body_kb", 256));
   app().web().start(req);
   pending_.push_back({req, std::move(callback), "", app().clock().frame()});
 }

@@ -6,8 +6,11 @@
 #include <thread>
 
 #include "app/scenario/stub_http_server.h"
+#include "engine/core/logger.h"
+#include "engine/core/settings.h"
 #include "engine/net/web_request.h"
 #include "tests/engine/test_app.h"
+#include "tests/fixtures/silent_server.h"
 
 namespace {
 
@@ -88,6 +91,73 @@ TEST_F(web_client_test, blocking_get_decompresses_and_fails_loudly) {
   EXPECT_EQ(r.body, std::string(2000, 'z') + "end");
   EXPECT_THROW(engine::web_client::get_blocking("file:///etc/passwd"), engine::web_error);
   EXPECT_THROW(engine::web_client::get_blocking(closed.base_url() + "/x"), engine::web_error);
+}
+
+// Past its deadline or its bound on the body, a request fails as one without an answer does,
+// keeping nothing of the body; a small compressed body that inflates past the bound is stopped
+// at the bound.
+TEST_F(web_client_test, a_request_past_its_limits_fails_as_no_answer) {
+  fixtures::silent_server silent;
+  server.answer("/big", 200, std::string(3 << 20, 'b'), false);
+  server.answer("/bomb", 200, std::string(8 << 20, '0'), true);
+  server.answer("/fits", 200, std::string(600 << 10, 'f'), true);
+  engine::web_limits limits;
+  limits.deadline = std::chrono::milliseconds(400);
+  limits.max_body = 1 << 20;
+  t.app().web().set_limits(limits);
+  const struct {
+    std::string url;
+    std::size_t own_bound;
+    engine::web_result result;
+    const char* why;
+  } cases[] = {
+      {silent.base_url() + "/x", 0, engine::web_result::connection_error, "no whole answer within"},
+      {server.base_url() + "/big", 0, engine::web_result::connection_error, "larger than 1024 kB"},
+      {server.base_url() + "/bomb", 0, engine::web_result::connection_error, "larger than 1024 kB"},
+      {server.base_url() + "/fits", 0, engine::web_result::success, ""},
+      {server.base_url() + "/fits", 512 << 10, engine::web_result::connection_error,
+       "larger than 512 kB"},
+  };
+  for (const auto& c : cases) {
+    auto req = engine::web_request::get(c.url);
+    req->limit_body(c.own_bound);
+    t.app().web().start(req);
+    for (int i = 0; i < 5000 && !req->is_done(); ++i) {
+      t.app().run_frame(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(req->result(), c.result) << c.url;
+    EXPECT_NE(req->error().find(c.why), std::string::npos) << c.url << ": " << req->error();
+    if (c.result != engine::web_result::success) {
+      EXPECT_TRUE(req->text().empty()) << c.url;
+    }
+  }
+  // The waiting GET keeps to the same limits and says why it failed.
+  try {
+    engine::web_client::get_blocking(silent.base_url() + "/x", limits);
+    ADD_FAILURE() << "a silent server answered";
+  } catch (const engine::web_error& e) {
+    EXPECT_NE(std::string(e.what()).find("no whole answer within"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(engine::web_client::get_blocking(server.base_url() + "/bomb", limits),
+               engine::web_error);
+}
+
+// The limits come from the settings; a bad value keeps the default and says so.
+TEST(web_limits_test, read_from_the_settings) {
+  engine::logger log;
+  log.set_echo(false);
+  engine::settings s;
+  s.set("web_deadline_seconds", "3");
+  s.set("web_max_body_kb", "64");
+  auto l = engine::web_limits::from(s, log);
+  EXPECT_EQ(l.deadline, std::chrono::seconds(3));
+  EXPECT_EQ(l.max_body, 64u << 10);
+  s.set("web_deadline_seconds", "soon");
+  s.set("web_max_body_kb", "-1");
+  l = engine::web_limits::from(s, log);
+  EXPECT_EQ(l.deadline, engine::web_limits{}.deadline);
+  EXPECT_EQ(l.max_body, engine::web_limits{}.max_body);
 }
 
 }  // namespace

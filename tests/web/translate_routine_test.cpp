@@ -10,6 +10,7 @@
 #include "engine/app/app.h"
 #include "game/home/google_translate.h"
 #include "tests/engine/test_app.h"
+#include "tests/fixtures/silent_server.h"
 
 namespace {
 
@@ -86,6 +87,38 @@ TEST_F(translate_routine_test, failures_are_logged_and_hand_nothing_over) {
                                                    [&](const std::string& text) { page = text; }));
   run_until(page);
   EXPECT_EQ(page, "a compressed page");
+}
+
+// A translation service that takes the request and never answers fails the lookup at the
+// deadline, in both forms, and the failure names the real cause.
+TEST(translate_deadline_test, a_silent_service_fails_at_the_deadline_with_its_cause) {
+  fixtures::silent_server silent;
+  engine::settings s;
+  s.set("translate_base_url", silent.base_url());
+  s.set("web_deadline_seconds", "1");
+  testing_support::test_app t(std::filesystem::path(), {}, s);
+  t.app().classes().add_component<asker>();
+  asker* owner = nullptr;
+  t.app().world().register_scene(
+      "S", [&](engine::scene& sc) { owner = &sc.create_object("o").add_component<asker>(); });
+  t.app().world().load_scene("S");
+  std::optional<std::string> answer;
+  owner->start_routine(GoogleTranslate::TranslateRoutine(
+      "x", "en", "de", [&](const std::string& text) { answer = text; }));
+  for (int i = 0; i < 3000 && t.app().routines().count() > 0; ++i) {
+    t.app().run_frame(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(t.app().routines().count(), 0u) << "the lookup still waits";
+  EXPECT_TRUE(t.logged("translation of \"x\" failed: no whole answer within 1 s"));
+  try {
+    GoogleTranslate().Translate("x", "en", "de");
+    ADD_FAILURE() << "a silent service translated";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("no whole answer within 1 s"), std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace

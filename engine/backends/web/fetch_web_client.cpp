@@ -3,6 +3,7 @@
 // deflate bodies itself.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -14,12 +15,21 @@
 namespace {
 
 // Starts fetch(url) and calls sc_web_fetch_done(id, ...) once it has an answer or has failed.
-// `kind` there: 0 an answer, 1 no answer, 2 an answer whose body could not be read.
+// `kind` there: 0 an answer, 1 no answer, 2 an answer whose body could not be read. The whole
+// answer must come within `deadline_ms`, and its body (as the browser decompresses it) hold at
+// most `max_body` bytes; past either the fetch is aborted and counts as no answer.
 // clang-format off
 EM_JS(void, sc_fetch_start, (double id, const char* method, const char* url, const char* headers,
-                             const char* body, int body_length), {
+                             const char* body, int body_length, double deadline_ms,
+                             double max_body), {
+  const controller = new AbortController();
+  let why_aborted = "";
+  const stop = why => { why_aborted = why; controller.abort(); };
+  const timer = setTimeout(() => stop("no whole answer within " + Math.round(deadline_ms / 1000) +
+                                      " s"), deadline_ms);
+  const too_large = "the answer is larger than " + Math.floor(max_body / 1024) + " kB";
   const init = { method: UTF8ToString(method), headers: {}, cache: "no-store",
-                 credentials: "same-origin" };
+                 credentials: "same-origin", signal: controller.signal };
   for (const line of UTF8ToString(headers).split("\n")) {
     const colon = line.indexOf(":");
     if (colon > 0) init.headers[line.slice(0, colon).trim()] = line.slice(colon + 1).trim();
@@ -32,6 +42,7 @@ EM_JS(void, sc_fetch_start, (double id, const char* method, const char* url, con
     return p;
   };
   const done = (kind, status, statusText, bytes, error) => {
+    clearTimeout(timer);
     const data = bytes && bytes.length ? _malloc(bytes.length) : 0;
     if (data) HEAPU8.set(bytes, data);
     const line = text(status ? "HTTP/1.1 " + status + (statusText ? " " + statusText : "") : "");
@@ -39,11 +50,38 @@ EM_JS(void, sc_fetch_start, (double id, const char* method, const char* url, con
     _sc_web_fetch_done(id, kind, status, data, bytes ? bytes.length : 0, line, why);
     _free(data); _free(line); _free(why);
   };
+  // The body in chunks, counted as they come, so that an endless one is stopped at the bound.
+  const read_body = async response => {
+    const declared = Number(response.headers.get("Content-Length") || 0);
+    if (!response.headers.get("Content-Encoding") && declared > max_body) {
+      stop(too_large);
+      throw new Error(too_large);
+    }
+    if (!response.body) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const chunks = [];
+    let total = 0;
+    for (;;) {
+      const { done: finished, value } = await reader.read();
+      if (finished) break;
+      total += value.length;
+      if (total > max_body) {
+        stop(too_large);
+        throw new Error(too_large);
+      }
+      chunks.push(value);
+    }
+    const all = new Uint8Array(total);
+    let at = 0;
+    for (const c of chunks) { all.set(c, at); at += c.length; }
+    return all;
+  };
   fetch(UTF8ToString(url), init).then(
-    response => response.arrayBuffer().then(
-      buffer => done(0, response.status, response.statusText, new Uint8Array(buffer), ""),
-      error => done(2, response.status, response.statusText, null, String(error))),
-    error => done(1, 0, "", null, String(error)));
+    response => read_body(response).then(
+      bytes => done(0, response.status, response.statusText, bytes, ""),
+      error => why_aborted ? done(1, 0, "", null, why_aborted)
+                           : done(2, response.status, response.statusText, null, String(error))),
+    error => done(1, 0, "", null, why_aborted || String(error)));
 });
 // clang-format on
 
@@ -105,9 +143,12 @@ void web_client::start(std::shared_ptr<web_request> r) {
   std::string headers;
   for (const auto& h : t->request->headers_) headers += h + "\n";
   const auto& req = *t->request;
+  const std::size_t max_body =
+      req.max_body_ ? std::min(req.max_body_, limits_.max_body) : limits_.max_body;
   sc_fetch_start(static_cast<double>(id), req.post_ ? "POST" : "GET", req.url_.c_str(),
                  headers.c_str(), req.request_body_.data(),
-                 static_cast<int>(req.request_body_.size()));
+                 static_cast<int>(req.request_body_.size()),
+                 static_cast<double>(limits_.deadline.count()), static_cast<double>(max_body));
   transfers_[key_of(id)] = std::move(t);
 }
 
@@ -134,7 +175,7 @@ void web_client::poll() {
   }
 }
 
-web_client::response web_client::get_blocking(const std::string& url) {
+web_client::response web_client::get_blocking(const std::string& url, const web_limits&) {
   // A page cannot wait for the network without giving up its thread; code that needs an answer
   // sends a web_request from a routine and awaits it.
   throw web_error("GET " + url +
