@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
   where.max_per_address = options.max_per_address;
   where.registrations_per_address = options.registrations_per_address;
   where.registrations_per_app = options.registrations_per_app;
+  where.db_deadline = std::chrono::milliseconds(options.db_deadline_ms);
+  where.wait_for_database = true;
   raise_file_limit();
   if (!server.start(options.db, where, &error))
     return std::cerr << program << ": " << error << "\n", 1;

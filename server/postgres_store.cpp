@@ -1,17 +1,21 @@
 #include "server/postgres_store.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/group_committer.h"
+#include "server/store_log.h"
 #include "server/store_write.h"
 #include "server/submission_rules.h"
 
@@ -62,43 +66,121 @@ class result {
   PGresult* r_;
 };
 
-// Runs a statement prepared once per connection; a broken connection is reset for the next call.
+// Opens the session afresh when the last call dropped it; false when the server cannot be had.
+bool ready(postgres_store::connection& c) {
+  if (c.pg && PQstatus(c.pg) == CONNECTION_OK) return true;
+  if (c.pg) PQfinish(c.pg);
+  c.prepared.clear();
+  c.pg = PQconnectdb(c.info.c_str());
+  if (PQstatus(c.pg) != CONNECTION_OK) {
+    store_log::shared().say(std::string("cannot reach the scoreboard database: ") +
+                            PQerrorMessage(c.pg));
+    PQfinish(c.pg);
+    c.pg = nullptr;
+    return false;
+  }
+  // "already exists, skipping" and its kind say nothing an operator needs.
+  PQsetNoticeProcessor(
+      c.pg, [](void*, const char*) {}, nullptr);
+  for (const char* sql : c.on_open) {
+    PGresult* r = PQexec(c.pg, sql);
+    PQclear(r);
+  }
+  return true;
+}
+
+// Drops a session that broke or did not answer in time: the next call opens a new one.
+void drop(postgres_store::connection& c, const std::string& why) {
+  store_log::shared().say("the database " + why + "; its connection is opened again");
+  if (c.pg) PQfinish(c.pg);
+  c.pg = nullptr;
+  c.prepared.clear();
+}
+
+// The results of what was just sent, waited for until the connection's deadline: the first
+// error, or else the last result; null when the deadline passed or the session broke (which
+// drops it).
+PGresult* wait_for_result(postgres_store::connection& c) {
+  const auto until = std::chrono::steady_clock::now() + c.deadline;
+  PGresult* kept = nullptr;
+  for (;;) {
+    while (PQisBusy(c.pg)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        PQclear(kept);
+        drop(c, "did not answer within " + std::to_string(c.deadline.count()) + " ms");
+        return nullptr;
+      }
+      pollfd p{PQsocket(c.pg), POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+      if (!PQconsumeInput(c.pg)) {
+        PQclear(kept);
+        drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
+        return nullptr;
+      }
+    }
+    PGresult* r = PQgetResult(c.pg);
+    if (!r) break;
+    const auto status = PQresultStatus(r);
+    const bool failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+    const bool kept_failed =
+        kept && PQresultStatus(kept) != PGRES_COMMAND_OK && PQresultStatus(kept) != PGRES_TUPLES_OK;
+    if (kept_failed && !failed) {
+      PQclear(r);
+      continue;
+    }
+    PQclear(kept);
+    kept = r;
+  }
+  if (!kept || PQstatus(c.pg) != CONNECTION_OK) {
+    PQclear(kept);
+    drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
+    return nullptr;
+  }
+  return kept;
+}
+
+// Runs a statement prepared once per connection, within the connection's deadline.
 result run(postgres_store::connection& c, const char* sql, const std::vector<std::string>& args) {
+  if (!ready(c)) return result(nullptr);
   auto& name = c.prepared[sql];
   if (name.empty()) {
     const std::string fresh = "s" + std::to_string(c.prepared.size());
-    result prep(PQprepare(c.pg, fresh.c_str(), sql, static_cast<int>(args.size()), nullptr));
-    if (!prep.ok()) {
-      std::fprintf(stderr, "scoreboard: cannot prepare \"%s\": %s", sql, PQerrorMessage(c.pg));
+    if (!PQsendPrepare(c.pg, fresh.c_str(), sql, static_cast<int>(args.size()), nullptr)) {
       c.prepared.erase(sql);
-      if (PQstatus(c.pg) != CONNECTION_OK) {
-        PQreset(c.pg);
-        c.prepared.clear();
-      }
+      drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
+      return result(nullptr);
+    }
+    result prep(wait_for_result(c));
+    if (!prep.ok()) {
+      if (c.pg)
+        store_log::shared().say(std::string("cannot prepare \"") + sql +
+                                "\": " + PQerrorMessage(c.pg));
+      c.prepared.erase(sql);
       return result(nullptr);
     }
     name = fresh;
   }
   std::vector<const char*> values;
   for (const auto& a : args) values.push_back(a.c_str());
-  result r(PQexecPrepared(c.pg, name.c_str(), static_cast<int>(values.size()), values.data(),
-                          nullptr, nullptr, 0));
-  if (!r.ok() && PQstatus(c.pg) != CONNECTION_OK) {
-    std::fprintf(stderr, "scoreboard: the database connection broke: %s", PQerrorMessage(c.pg));
-    PQreset(c.pg);
-    c.prepared.clear();
+  if (!PQsendQueryPrepared(c.pg, name.c_str(), static_cast<int>(values.size()), values.data(),
+                           nullptr, nullptr, 0)) {
+    drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
+    return result(nullptr);
   }
-  return r;
+  return result(wait_for_result(c));
 }
 
 bool exec(postgres_store::connection& c, const char* sql) {
-  result r(PQexec(c.pg, sql));
-  if (r.ok()) return true;
-  std::fprintf(stderr, "scoreboard: %s", PQerrorMessage(c.pg));
-  if (PQstatus(c.pg) != CONNECTION_OK) {
-    PQreset(c.pg);
-    c.prepared.clear();
+  if (!ready(c)) return false;
+  if (!PQsendQuery(c.pg, sql)) {
+    drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
+    return false;
   }
+  result r(wait_for_result(c));
+  if (r.ok()) return true;
+  if (c.pg) store_log::shared().say(PQerrorMessage(c.pg));
   return false;
 }
 
@@ -254,38 +336,55 @@ postgres_store::connection::~connection() {
 
 std::unique_ptr<postgres_store::connection> postgres_store::connect(std::string* error) {
   auto c = std::make_unique<connection>();
-  c->pg = PQconnectdb(url_.c_str());
-  if (PQstatus(c->pg) != CONNECTION_OK) {
-    if (error)
-      *error = std::string("cannot reach the scoreboard database: ") + PQerrorMessage(c->pg);
+  // Opening a session is bounded too: a server that takes the connection and says nothing does
+  // not hold the caller for ever.
+  const auto seconds = std::max<long long>(
+      2, std::chrono::duration_cast<std::chrono::seconds>(options_.deadline).count());
+  c->info = url_ + (url_.find('?') == std::string::npos ? "?" : "&") +
+            "connect_timeout=" + std::to_string(seconds);
+  c->deadline = options_.deadline;
+  if (!ready(*c)) {
+    if (error) *error = "cannot reach the scoreboard database at " + url_;
     return nullptr;
   }
-  // "already exists, skipping" and its kind say nothing an operator needs.
-  PQsetNoticeProcessor(
-      c->pg, [](void*, const char*) {}, nullptr);
   return c;
 }
 
-std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std::string* error) {
+bool postgres_store::open_writers(const open_options& options, std::string* error) {
+  auto pause = std::chrono::seconds(1);
+  for (long long tries = 1;; ++tries) {
+    writers_.clear();
+    for (int i = 0; i < writer_count; ++i) {
+      auto c = connect(error);
+      if (!c) break;
+      writers_.push_back(std::move(c));
+    }
+    if (writers_.size() == static_cast<std::size_t>(writer_count)) return true;
+    if (!options.wait_for_database) return false;
+    std::fprintf(stderr,
+                 "scoreboard: waiting for the database (try %lld); trying again in %lld s\n", tries,
+                 static_cast<long long>(pause.count()));
+    std::this_thread::sleep_for(pause);
+    pause = std::min<std::chrono::seconds>(pause * 2, std::chrono::seconds(10));
+  }
+}
+
+std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std::string* error,
+                                                     const open_options& options) {
   std::unique_ptr<postgres_store> s(new postgres_store);
   s->url_ = url;
+  s->options_ = options;
   postgres_store* self = s.get();
   s->readers_ = std::make_unique<reader_pool<connection>>(max_readers, [self] {
-    std::string why;
-    auto c = self->connect(&why);
-    if (!c) {
-      std::fprintf(stderr, "scoreboard: %s", why.c_str());
-      return c;
-    }
+    auto c = self->connect(nullptr);
     // A reader writes only reads' nonces, which need not wait for the disk.
-    exec(*c, "SET synchronous_commit TO off");
+    if (c) {
+      c->on_open.push_back("SET synchronous_commit TO off");
+      exec(*c, "SET synchronous_commit TO off");
+    }
     return c;
   });
-  for (int i = 0; i < writer_count; ++i) {
-    auto c = s->connect(error);
-    if (!c) return nullptr;
-    s->writers_.push_back(std::move(c));
-  }
+  if (!s->open_writers(options, error)) return nullptr;
   if (!exec(*s->writers_[0], schema) || !s->fill_name_keys(*s->writers_[0])) {
     if (error) *error = "cannot set up the scoreboard database";
     return nullptr;
@@ -294,13 +393,17 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
   s->committer_ = std::make_unique<group_committer>(
       writer_count, 1024, [self](int w, const std::vector<group_committer::write*>& batch) {
         auto& c = *self->writers_[w];
-        if (!exec(c, "BEGIN")) return false;
+        if (!exec(c, "BEGIN")) {
+          self->writes_failing_ = true;
+          return false;
+        }
         bool clean = true;
         for (auto* x : batch) clean = (*x)(w) != group_committer::result::failed && clean;
         clean = self->apply_counts(c) && clean;
         // A failed statement spoils the whole transaction: nothing of the batch is kept.
         if (!clean) {
           exec(c, "ROLLBACK");
+          self->writes_failing_ = true;
           return false;
         }
         const long long now = now_ms();
@@ -312,8 +415,12 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
               {std::to_string(now)});
           self->last_purge_ms_[0] = now;
         }
-        if (exec(c, "COMMIT")) return true;
+        if (exec(c, "COMMIT")) {
+          self->writes_failing_ = false;
+          return true;
+        }
         exec(c, "ROLLBACK");
+        self->writes_failing_ = true;
         return false;
       });
   return s;
@@ -510,6 +617,24 @@ std::optional<score_store::registration> postgres_store::registered(const std::s
     if (!r.ok() || r.rows() == 0) return std::nullopt;
     return registration{r.text(0, 0), r.integer(0, 1)};
   });
+}
+
+score_store::health postgres_store::check_health(std::chrono::milliseconds deadline) {
+  health h;
+  auto c = readers_->borrow_within(deadline);
+  if (c) {
+    const auto usual = c->deadline;
+    c->deadline = std::min(usual, deadline);
+    h.reads = run(*c, "SELECT 1", {}).ok();
+    c->deadline = usual;
+    readers_->give_back(std::move(c));
+  }
+  h.writes = h.reads && !writes_failing_;
+  if (!h.reads)
+    h.why = "the database does not answer";
+  else if (!h.writes)
+    h.why = "the last writes could not be committed";
+  return h;
 }
 
 long long postgres_store::user_count() {

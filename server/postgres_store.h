@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -22,7 +23,8 @@ class group_committer;
 class postgres_store : public score_store {
  public:
   ~postgres_store() override;
-  static std::unique_ptr<postgres_store> open(const std::string& url, std::string* error);
+  static std::unique_ptr<postgres_store> open(const std::string& url, std::string* error,
+                                              const open_options& options);
 
   void add_user_async(user u, std::optional<nonce> n, done_fn done) override;
   void add_score_async(score s, std::optional<nonce> n, done_fn done) override;
@@ -32,6 +34,7 @@ class postgres_store : public score_store {
   std::optional<double> best(const std::string& board, const std::string& player) override;
   std::optional<registration> registered(const std::string& name) override;
   long long user_count() override;
+  health check_health(std::chrono::milliseconds deadline) override;
   bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) override;
   bool bulk_loaded() override;
   long long commits() const override;
@@ -59,9 +62,13 @@ class postgres_store : public score_store {
   static void count_move(count_changes& c, const std::string& board,
                          const std::optional<double>& from, double to);
 
-  // A connection and the statements prepared on it, by their text.
+  // A connection and the statements prepared on it, by their text. A call that breaks it, or
+  // passes the deadline, drops it; the next call opens it again (`info`, then `on_open`).
   struct connection {
     pg_conn* pg = nullptr;
+    std::string info;  // the address, with a connect timeout
+    std::chrono::milliseconds deadline{5000};
+    std::vector<const char*> on_open;  // statements each fresh session runs first
     std::unordered_map<const char*, std::string> prepared;
     // A writer's changes of the counts of players per best score, for the end of its batch.
     count_changes counts;
@@ -74,6 +81,8 @@ class postgres_store : public score_store {
  private:
   postgres_store() = default;
   std::unique_ptr<connection> connect(std::string* error);
+  // The writers' sessions, waiting for the database server when told to.
+  bool open_writers(const open_options& options, std::string* error);
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);
   outcome raise(connection& c, score s);
   bool apply_counts(connection& c);
@@ -84,5 +93,7 @@ class postgres_store : public score_store {
   std::vector<long long> last_purge_ms_;
   std::atomic<long long> reads_purged_ms_{0};
   std::unique_ptr<group_committer> committer_;
+  open_options options_;
+  std::atomic<bool> writes_failing_{false};  // the last batch could not be committed
   std::unique_ptr<reader_pool<connection>> readers_;
 };

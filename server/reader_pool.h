@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -32,6 +33,29 @@ class reader_pool {
         return c;
       }
       free_.wait(lock);
+    }
+  }
+
+  // The same, waiting at most `wait` for one to come back; null past it.
+  template <typename Duration>
+  std::unique_ptr<Connection> borrow_within(Duration wait) {
+    std::unique_lock lock(mutex_);
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      if (!idle_.empty()) {
+        auto c = std::move(idle_.back());
+        idle_.pop_back();
+        return c;
+      }
+      if (open_count_ < max_) {
+        ++open_count_;
+        lock.unlock();
+        auto c = open_();
+        lock.lock();
+        if (!c) --open_count_;
+        return c;
+      }
+      if (free_.wait_until(lock, until) == std::cv_status::timeout) return nullptr;
     }
   }
 

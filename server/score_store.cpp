@@ -10,8 +10,13 @@
 #include "services/scoreboard/request_signature.h"
 
 std::unique_ptr<score_store> score_store::open(const std::string& url, std::string* error) {
+  return open(url, error, open_options{});
+}
+
+std::unique_ptr<score_store> score_store::open(const std::string& url, std::string* error,
+                                               const open_options& options) {
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
-    return postgres_store::open(url, error);
+    return postgres_store::open(url, error, options);
   const std::string file = url.rfind("sqlite:", 0) == 0 ? url.substr(7) : url;
   if (file.empty()) {
     if (error) *error = "sqlite: needs the FILE of the database";
@@ -23,7 +28,7 @@ std::unique_ptr<score_store> score_store::open(const std::string& url, std::stri
 std::optional<std::vector<score_store::report_group>> score_store::reports_of(
     const std::string& url, std::string* error) {
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
-    auto store = postgres_store::open(url, error);
+    auto store = postgres_store::open(url, error, open_options{});
     if (!store) return std::nullopt;
     auto out = store->report_groups();
     if (!out && error) *error = "cannot read the reports from " + url;

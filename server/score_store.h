@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,18 @@ class score_store {
  public:
   virtual ~score_store() = default;
 
+  struct open_options {
+    // How long any one call to a database server may take; past it the call fails (and the
+    // request is answered 503) and the connection is opened afresh for the next.
+    std::chrono::milliseconds deadline{5000};
+    // A database server that cannot be reached yet is waited for, tried again and again, rather
+    // than taken for an error (a service started before its database).
+    bool wait_for_database = false;
+  };
   // "sqlite:FILE", a plain FILE (SQLite) or "postgresql://..." (also "postgres://..."); null with a
   // reason when it cannot be opened.
+  static std::unique_ptr<score_store> open(const std::string& url, std::string* error,
+                                           const open_options& options);
   static std::unique_ptr<score_store> open(const std::string& url, std::string* error);
 
   enum class outcome {
@@ -134,6 +145,15 @@ class score_store {
   // Null when the name was never registered.
   virtual std::optional<registration> registered(const std::string& name) = 0;
   virtual long long user_count() = 0;
+
+  // What a load balancer needs to know: whether the store answers reads, and takes writes, now.
+  struct health {
+    bool reads = false;
+    bool writes = false;
+    std::string why;  // what is wrong, when something is
+  };
+  // Answers within `deadline`, whatever the database does.
+  virtual health check_health(std::chrono::milliseconds deadline) = 0;
 
   // What the owner check makes of a score for a name with `reg` (null: never registered):
   // `not_theirs`, or `done` with the first score's bound set from the registration.

@@ -170,7 +170,10 @@ std::string scoreboard_server::base_url() const {
 bool scoreboard_server::start(const std::string& database, const endpoint& where,
                               std::string* error) {
   where_ = where;
-  store_ = score_store::open(database, error);
+  score_store::open_options opened;
+  opened.deadline = where.db_deadline;
+  opened.wait_for_database = where.wait_for_database;
+  store_ = score_store::open(database, error, opened);
   if (!store_) return false;
   // Nonces kept in memory are forgotten with the process: a request signed before this start
   // could be sent again unnoticed, so none is taken. (A client signs with the time of its own
@@ -326,9 +329,16 @@ http_response scoreboard_server::respond_to_get(const http_request& request) {
     out.body = error_body("GET or POST");
     return out;
   }
-  // For a load balancer's health check: the server is up and answering.
+  // For a load balancer's health check: whether the store answers and takes writes, said within
+  // two seconds whatever the database does. An instance that cannot take writes is not healthy.
   if (request.path == "/health") {
-    out.body = R"({"ok":true})";
+    const auto h = store_ ? store_->check_health(std::chrono::seconds(2)) : score_store::health{};
+    const bool ok = h.reads && h.writes;
+    out.status = ok ? 200 : 503;
+    nlohmann::json body{{"ok", ok}, {"reads", h.reads}, {"writes", h.writes}};
+    if (!ok) body["why"] = store_ ? h.why : "the server is not started";
+    out.body = body.dump();
+    out.headers.emplace_back("Cache-Control", "no-store");
     return out;
   }
   if (request.path == "/config.json") {

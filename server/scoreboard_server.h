@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ class scoreboard_server {
     std::size_t max_per_address = 256;   // a trusted proxy's connections are not counted
     int registrations_per_address = 10;  // a minute, from one client's address
     int registrations_per_app = 50;      // a second, with one app key
+    // How long one call to a database server may take before the request is answered 503.
+    std::chrono::milliseconds db_deadline{5000};
+    // A database server not reachable yet is waited for (the service), not an error (tests).
+    bool wait_for_database = false;
   };
   // Opens (or creates) the database ("sqlite:FILE", a plain FILE or "postgresql://...") and
   // listens on 127.0.0.1:port (0: any free port); false with a reason when either fails.

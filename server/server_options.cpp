@@ -116,6 +116,14 @@ server_options server_options::parse(const std::vector<std::string>& args) {
       else
         (a == "--registrations-per-address" ? o.registrations_per_address
                                             : o.registrations_per_app) = n;
+    } else if (a == "--db-deadline-ms") {
+      int n = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 100 ||
+          n > 600000)
+        o.error = "--db-deadline-ms needs a number of milliseconds from 100 to 600000";
+      else
+        o.db_deadline_ms = n;
     } else if (a == "--trusted-proxy") {
       if (!has_value) {
         o.error = "--trusted-proxy needs the ADDRESS of a proxy in front of the server";
@@ -147,7 +155,7 @@ std::string server_options::help_text(const std::string& program) {
       << " [--db FILE|URL] [--port N | --listen ADDR:PORT] [--apps-file FILE] [--config FILE]\n"
       << "       [--web DIR] [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR[,ADDR]]\n"
       << "       [--threads N] [--max-connections N] [--max-per-address N]\n"
-      << "       [--registrations-per-address N] [--registrations-per-app N]\n"
+      << "       [--registrations-per-address N] [--registrations-per-app N] [--db-deadline-ms N]\n"
       << "       " << program << " reports [--db FILE|URL]\n"
       << "Keeps the game's leaderboard on this machine, on " << d.host
       << " unless --listen says otherwise; Ctrl-C stops it.\n\n"
@@ -181,6 +189,10 @@ std::string server_options::help_text(const std::string& program) {
       << "  --registrations-per-app N\n"
       << "                     new players a second with one app key (default "
       << d.registrations_per_app << "); past either, 429\n"
+      << "  --db-deadline-ms N how long one call to PostgreSQL may take before the request is\n"
+      << "                     answered 503 (default " << d.db_deadline_ms
+      << "); a server started\n"
+      << "                     before its database waits for it\n"
       << "  --trusted-proxy ADDR[,ADDR]\n"
       << "                     proxies (HAProxy with option forwardfor) whose X-Forwarded-For\n"
       << "                     names the client; from anyone else the header is ignored\n"

@@ -23,6 +23,7 @@ class server_options {
   std::size_t max_per_address = 256;
   int registrations_per_address = 10;  // a minute
   int registrations_per_app = 50;      // a second
+  int db_deadline_ms = 5000;
   // "" serves; "reports" lists the players' reports of wrong questions and exits.
   std::string command;
   bool help = false;

@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <filesystem>
 
 #include "server/group_committer.h"
+#include "server/store_log.h"
 #include "server/store_write.h"
 #include "server/submission_rules.h"
 #include "server/wal_write_buffer.h"
@@ -36,7 +38,8 @@ class statement {
     auto& slot = c.prepared[sql];
     if (!slot &&
         sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "scoreboard: cannot prepare \"%s\": %s\n", sql, sqlite3_errmsg(c.db));
+      store_log::shared().say(std::string("cannot prepare \"") + sql +
+                              "\": " + sqlite3_errmsg(c.db));
       slot = nullptr;
     }
     s_ = slot;
@@ -86,7 +89,7 @@ class statement {
 bool exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  std::fprintf(stderr, "scoreboard: %s\n", message ? message : sqlite3_errmsg(db));
+  store_log::shared().say(message ? message : sqlite3_errmsg(db));
   sqlite3_free(message);
   return false;
 }
@@ -318,7 +321,10 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
       1, 4096,
       [self](int, const std::vector<group_committer::write*>& batch) {
         sqlite3* db = self->writer_.db;
-        if (!exec(db, "BEGIN IMMEDIATE")) return false;
+        if (!exec(db, "BEGIN IMMEDIATE")) {
+          self->writes_failing_ = true;
+          return false;
+        }
         self->moved_.clear();
         for (auto* w : batch) (*w)(0);
         const long long now = now_ms();
@@ -338,10 +344,13 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
           committed = exec(db, "COMMIT");
         }
         if (!committed) {
-          exec(db, "ROLLBACK");
+          // A commit that failed on a full disk or an I/O error has rolled back already.
+          if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
           self->moved_.clear();
+          self->writes_failing_ = true;
           return false;
         }
+        self->writes_failing_ = false;
         // Readers see the batch from here on, and so do the ranks; its writes are acknowledged
         // only after the log's sync that follows.
         self->ranks_.apply(self->moved_);
@@ -354,8 +363,8 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
         // nothing of them: from the first failure on, no write is acknowledged again.
         if (self->log_sync_failed_) return false;
         if (::fdatasync(self->wal_fd_) == 0) return true;
-        std::fprintf(stderr, "scoreboard: cannot sync the log of %s: %s; writes fail from now on\n",
-                     self->file_.c_str(), std::strerror(errno));
+        store_log::shared().say("cannot sync the log of " + self->file_ + ": " +
+                                std::strerror(errno) + "; writes fail from now on");
         self->log_sync_failed_ = true;
         return false;
       });
@@ -637,6 +646,30 @@ std::optional<score_store::registration> sqlite_store::registered(const std::str
     if (q.step() == SQLITE_ROW) return registration{q.column_text(0), q.column_integer(1)};
     return std::nullopt;
   });
+}
+
+score_store::health sqlite_store::check_health(std::chrono::milliseconds) {
+  // Reads are local and quick; a disk that is full, or a log that failed its sync, takes no
+  // writes.
+  health h;
+  h.reads = readers_->with([](connection& c) {
+    statement q(c, "SELECT 1");
+    return q.step() == SQLITE_ROW;
+  });
+  struct statvfs disk {};
+  const auto folder = std::filesystem::path(file_).parent_path();
+  const bool room = ::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0 ||
+                    static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize >= (1u << 20);
+  h.writes = !log_sync_failed_ && !writes_failing_ && room;
+  if (!h.reads)
+    h.why = "the database cannot be read";
+  else if (log_sync_failed_)
+    h.why = "the database's log could not be synced; writes fail until a restart";
+  else if (!room)
+    h.why = "the database's disk is full";
+  else if (writes_failing_)
+    h.why = "the last writes could not be committed";
+  return h;
 }
 
 long long sqlite_store::user_count() {

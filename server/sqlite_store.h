@@ -39,6 +39,7 @@ class sqlite_store : public score_store {
   std::optional<double> best(const std::string& board, const std::string& player) override;
   std::optional<registration> registered(const std::string& name) override;
   long long user_count() override;
+  health check_health(std::chrono::milliseconds deadline) override;
   bool bulk_load(const std::vector<user>& users, const std::vector<score>& scores) override;
   long long commits() const override;
   std::optional<standing> rank(const std::string& board, const std::string& player,
@@ -84,6 +85,7 @@ class sqlite_store : public score_store {
   int lock_fd_ = -1;
   int wal_fd_ = -1;  // the log, synced before a batch is acknowledged
   std::atomic<bool> log_sync_failed_{false};
+  std::atomic<bool> writes_failing_{false};  // the last batch could not be committed
   std::unique_ptr<group_committer> committer_;
   // Checkpoints (the WAL's pages copied into the database file) run on a thread of their own, so
   // the writer never stops for one.

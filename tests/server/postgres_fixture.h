@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // A PostgreSQL server of the test's own: a fresh cluster in a temporary folder, on a free loopback
@@ -63,7 +64,16 @@ class postgres_fixture {
     }
     stop_ = as + "'" + (bin_ / "pg_ctl").string() + "' -D '" + data +
             "' -m immediate stop >/dev/null 2>&1";
+    start_ = start;
+    data_ = data;
   }
+  // The whole server stopped in its tracks (SIGSTOP to the postmaster and every backend), as a
+  // database that hangs; `thaw` lets it go on.
+  void freeze() { signal_all("STOP"); }
+  void thaw() { signal_all("CONT"); }
+  // The server shut down, and started again on the same data and port.
+  void stop() { (void)!std::system(stop_.c_str()); }
+  bool start() { return std::system(start_.c_str()) == 0; }
   ~postgres_fixture() {
     if (!stop_.empty()) (void)!std::system(stop_.c_str());
     std::error_code ec;
@@ -91,7 +101,18 @@ class postgres_fixture {
   }
 
  private:
+  void signal_all(const std::string& sig) {
+    std::ifstream pid_file(data_ + "/postmaster.pid");
+    long pid = 0;
+    pid_file >> pid;
+    if (pid <= 0) return;
+    const std::string p = std::to_string(pid);
+    const std::string cmd = sig == "STOP" ? "kill -STOP " + p + "; pkill -STOP -P " + p
+                                          : "pkill -CONT -P " + p + "; kill -CONT " + p;
+    (void)!std::system(cmd.c_str());
+  }
+
   std::filesystem::path bin_, root_;
   int port_ = 0;
-  std::string stop_;
+  std::string stop_, start_, data_;
 };
