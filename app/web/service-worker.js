@@ -3,10 +3,10 @@
 // go to the network (offline, the game says so itself).
 //
 // Which build a launch opens does not wait for this worker to become the active one: a browser
-// keeps a new worker waiting for as long as the old one is still busy with the open page's
-// requests, which can be minutes. So once a new build's files are all kept, its install records it
-// as the current build, and whichever worker is active opens the current build at the next launch.
-// A page keeps the build it was opened with for all its files, so one page never mixes two builds.
+// keeps a new worker waiting while the game's page is open, and one that forces its way in holds
+// up the launch it interrupts. So once a new build's files are all kept, its install records it as
+// the current build, and whichever worker is active opens the current build at the next launch. A
+// page keeps the build it was opened with for all its files, so one page never mixes two builds.
 const CACHE = 'southern-cross-@VERSION@';
 const FILES = [@FILES@];
 // Holds './build': { cache, files } of the current build.
@@ -49,7 +49,9 @@ self.addEventListener('install', event => {
     await Promise.all(stale.map(k => caches.delete(k)));
     console.log('build ' + CACHE + ' is kept and opens at the next launch' +
       (stale.length ? '; dropped ' + stale.join(', ') : ''));
-    await self.skipWaiting();
+    // No skipWaiting: a worker that takes over in the middle of a launch makes that launch wait
+    // for it. The active worker opens the new build as well; this one takes over once the game's
+    // pages are closed, as an app's update does.
   })());
 });
 
