@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/app.h"
 #include "engine/core/json_mapper.h"
 #include "engine/net/web_request.h"
@@ -98,20 +100,32 @@ engine::routine leaderboard_class::GetRequest(std::string uri) {
 
 void leaderboard_class::apply_remote_config(const std::string& body) {
   // The body carries the scoreboard's credentials: it never goes to the log.
-  WebData data;
+  // A member the document lacks changes nothing: the record starts from what is held now, so a
+  // reply of {} neither blanks the credentials nor starts every player's count again.
+  auto& prefs = engine::prefs();
+  const std::string stored_code = prefs.get_string(pref_keys::leaderboard_code, "SYYS");
+  WebData data{stored_code, winner_txt->text, API_KEY, SCRET_KEY, LEADER_game_name};
   std::string error;
   if (!engine::json_mapper::from_json(body, data, &error)) {
     app().log().error("the remote configuration is unreadable (" + error +
                       "); keeping the built-in values");
     return;
   }
+  const auto tree = nlohmann::json::parse(body, nullptr, false);
+  std::string missing;
+  int missing_count = 0;
+  for (const char* member : {"leaderboard_code", "winners", "api", "secret", "ld_name"})
+    if (!tree.contains(member)) missing += (missing_count++ ? ", " : "") + std::string(member);
+  if (missing_count > 0)
+    app().log().error("the remote configuration has no " + missing + "; " +
+                      (missing_count == 1 ? "that member changes" : "those members change") +
+                      " nothing");
   app().log().mark_secret(data.secret);
   API_KEY = data.api;
   SCRET_KEY = data.secret;
   LEADER_game_name = data.ld_name;
   winner_txt->text = data.winners;
-  auto& prefs = engine::prefs();
-  if (prefs.get_string(pref_keys::leaderboard_code, "SYYS") != data.leaderboard_code) {
+  if (stored_code != data.leaderboard_code) {
     prefs.set_string(pref_keys::leaderboard_code, data.leaderboard_code);
     prefs.set_int(pref_keys::total_right, 0);
   }
