@@ -76,6 +76,17 @@ std::optional<texture> png_codec::decode(const std::vector<std::uint8_t>& bytes,
     if (error) *error = image.message;
     return std::nullopt;
   }
+  // The header says how much to allocate, and a file may claim anything: past the bound the
+  // picture is refused before a pixel is kept.
+  if (image.width > max_side || image.height > max_side ||
+      std::uint64_t{image.width} * image.height > max_pixels) {
+    if (error)
+      *error = "its header claims " + std::to_string(image.width) + " x " +
+               std::to_string(image.height) + " pixels, past the " + std::to_string(max_side) +
+               " a side and " + std::to_string(max_pixels) + " in all that a picture may have";
+    png_image_free(&image);
+    return std::nullopt;
+  }
   image.format = PNG_FORMAT_RGBA;
   texture t(static_cast<int>(image.width), static_cast<int>(image.height));
   if (!png_image_finish_read(&image, nullptr, t.pixels().data(), 0, nullptr)) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/png_codec.h"
 #include "tests/engine/test_app.h"
@@ -52,6 +57,60 @@ TEST(resources, a_picture_from_a_file_lives_as_long_as_it_is_drawn_and_one_made_
                                 "ui/made", std::make_shared<engine::texture>(4, 4, "made")));
   const auto* made = res.load_sprite("ui/made").get();
   EXPECT_EQ(res.load_sprite("ui/made").get(), made);
+}
+
+// A PNG whose header claims `w` x `h` RGBA pixels, with a few bytes of image data.
+std::vector<std::uint8_t> png_header_only(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto be32 = [&](std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+  };
+  auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+    be32(static_cast<std::uint32_t>(data.size()));
+    const std::size_t from = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    be32(static_cast<std::uint32_t>(
+        crc32(0, out.data() + from, static_cast<uInt>(out.size() - from))));
+  };
+  std::vector<std::uint8_t> ihdr;
+  for (std::uint32_t v : {w, h})
+    for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<std::uint8_t>(v >> s));
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, no interlace
+  chunk("IHDR", ihdr);
+  std::vector<std::uint8_t> rows(64, 0), data(128);
+  uLongf packed = data.size();
+  compress(data.data(), &packed, rows.data(), rows.size());
+  data.resize(packed);
+  chunk("IDAT", data);
+  chunk("IEND", {});
+  return out;
+}
+
+// A header may claim any size: past the bound the picture is refused before a pixel is kept,
+// said with its file, and nothing is drawn for it.
+TEST(resources, a_picture_whose_header_claims_too_many_pixels_is_refused_with_a_line) {
+  struct claim {
+    std::uint32_t w, h;
+  };
+  for (const claim c : {claim{1000000, 1000000}, claim{20000, 10}, claim{5000, 5000}}) {
+    const std::string size = std::to_string(c.w) + " x " + std::to_string(c.h);
+    SCOPED_TRACE(size);
+    testing_support::test_app t;
+    const auto assets = t.dir() / "assets";
+    std::filesystem::create_directories(assets / "img");
+    const auto bytes = png_header_only(c.w, c.h);
+    std::ofstream(assets / "img/7.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    std::string error;
+    EXPECT_FALSE(engine::png_codec::decode(bytes, &error));
+    EXPECT_NE(error.find(size), std::string::npos) << error;
+    engine::resources res({assets}, t.app().log());
+    EXPECT_EQ(res.load_sprite("img/7"), nullptr);
+    EXPECT_EQ(lines_with(t.app(), "picture img/7 skipped: " + (assets / "img/7.png").string() +
+                                      ": its header claims " + size + " pixels"),
+              1);
+  }
 }
 
 }  // namespace
