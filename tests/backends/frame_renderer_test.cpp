@@ -104,6 +104,40 @@ TEST_F(frame_renderer_test, a_table_too_long_for_its_box_stays_inside_it) {
   EXPECT_EQ(dark_below, 0);
 }
 
+// A text of any length is drawn: past the bound only its beginning, said once for each label.
+// (50 MB unbroken overflowed the stack of the wrapped drawing; 100,000 characters took minutes.)
+TEST_F(frame_renderer_test, a_text_past_the_bound_is_drawn_cut_and_said_once) {
+  auto& a = t.app();
+  const std::string huge(50u << 20, 'W');
+  a.world().register_scene("Long", [&huge](engine::scene& s) {
+    s.set_reference_resolution({100, 200});
+    engine::ui_builder ui(s);
+    auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+    ui.label("Plain", &root, {{0, 0.5f}, {1, 1}, {0, 0}, {0, 0}}, huge, 20, engine::color::black());
+    ui.rich_label("Rich", &root, {{0, 0}, {1, 0.5f}, {0, 0}, {0, 0}}, huge, 20,
+                  engine::color::black(), engine::text_align::top_left);
+  });
+  a.world().load_scene("Long");
+  a.world().end_frame();
+  engine::frame_renderer r(a);
+  for (int i = 0; i < 2; ++i) {
+    auto shot = r.render(100, 200);
+    int dark_top = 0, dark_bottom = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 100; ++x) (y < 100 ? dark_top : dark_bottom) += at(shot, x, y).r < 0.5f;
+    EXPECT_GT(dark_top, 50);
+    EXPECT_GT(dark_bottom, 50);
+  }
+  for (const char* label : {"Plain", "Rich"}) {
+    int said = 0;
+    for (auto& l : a.log().lines())
+      said += l.error && l.text.rfind(std::string("the text of ") + label + " holds " +
+                                          std::to_string(huge.size()) + " bytes",
+                                      0) == 0;
+    EXPECT_EQ(said, 1) << label;
+  }
+}
+
 // A list that does not fit below its control opens whole above it, its entries one block in
 // their order (not the last ones wrapped round above the control).
 TEST_F(frame_renderer_test, a_list_near_the_bottom_opens_whole_above_its_control) {

@@ -488,6 +488,24 @@ struct frame_renderer::impl {
     return fit;
   }
 
+  // The part of an object's text that is drawn: all of it within the bound, else its first
+  // characters, said once for the object. Wrapping copies a text onto the stack and measures it
+  // again for each size tried: 50 MB overflowed the stack, 100,000 characters took minutes.
+  const std::string& drawable(const std::string& text, const game_object& o, std::string& cut) {
+    constexpr std::size_t bound = frame_renderer::max_drawn_characters;
+    if (text.size() <= bound) return text;
+    std::size_t characters = 0, at = 0;
+    for (; at < text.size(); ++at)
+      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == bound) break;
+    if (at == text.size()) return text;
+    app.log().error_once("long text " + std::to_string(o.id()),
+                         "the text of " + o.name() + " holds " + std::to_string(text.size()) +
+                             " bytes, past the " + std::to_string(bound) +
+                             " characters a text may have; only its beginning is drawn");
+    cut.assign(text, 0, at);
+    return cut;
+  }
+
   void record(const frame_renderer::text_fit& fit, game_object& o) {
     if (fit.drawn_px <= 0) return;
     fits.push_back(fit);
@@ -543,7 +561,8 @@ struct frame_renderer::impl {
     return out;
   }
 
-  frame_renderer::text_fit draw_rich(const rich_text_label& l, const SDL_FRect& r) {
+  frame_renderer::text_fit draw_rich(const rich_text_label& l, const std::string& text,
+                                     const SDL_FRect& r) {
     frame_renderer::text_fit fit;
     fit.wanted_px = wanted_px(l.font_size);
     int px = static_cast<int>(fit.wanted_px);
@@ -553,7 +572,7 @@ struct frame_renderer::impl {
       TTF_Font* f = font(face_of(l), px);
       if (!f) return fit;
       const float line_h = static_cast<float>(TTF_FontLineSkip(f));
-      const auto lines = rich_lines(f, l.text, wrap, r.w, line_h);
+      const auto lines = rich_lines(f, text, wrap, r.w, line_h);
       float widest = 0;
       for (auto& line : lines) widest = std::max(widest, rich_width(f, line, line_h));
       const float total = line_h * static_cast<float>(lines.size());
@@ -631,7 +650,8 @@ struct frame_renderer::impl {
     }
     if (auto* field = o.get_component<input_field>()) {
       const bool empty = field->text.empty();
-      std::string visible = empty ? field->placeholder : field->text;
+      std::string cut;
+      std::string visible = drawable(empty ? field->placeholder : field->text, o, cut);
       if (field->focused && (frame / 30) % 2 == 0) visible += "|";
       const SDL_FRect inner{r.x + 16 * scale, r.y, r.w - 32 * scale, r.h};
       record(draw_text(visible, inner, 40, 0, text_align::left,
@@ -658,10 +678,13 @@ struct frame_renderer::impl {
       if (d->expanded) open_dropdowns.push_back({d, r});
     }
     if (auto* rich = o.get_component<rich_text_label>(); rich && rich->enabled()) {
-      record(draw_rich(*rich, r), o);
+      std::string cut;
+      record(draw_rich(*rich, drawable(rich->text, o, cut), r), o);
     } else if (auto* l = o.get_component<text_label>();
                l && l->enabled() && !o.get_component<input_field>()) {
-      record(draw_text(l->text, r, l->font_size, face_of(*l), l->align, l->color), o);
+      std::string cut;
+      record(draw_text(drawable(l->text, o, cut), r, l->font_size, face_of(*l), l->align, l->color),
+             o);
     }
   }
 

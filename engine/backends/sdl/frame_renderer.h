@@ -46,6 +46,9 @@ class frame_renderer {
   // recently drawn out first). A phone-sized screen's pictures fit in the first with room to
   // spare; over twelve levels the game's memory peaks below 60 MB with them.
   static constexpr std::size_t sprite_budget = 8u << 20, text_budget = 4u << 20;
+  // The most characters of one text that are drawn (forty rows of the leaderboard fit); a longer
+  // text is drawn to there and said once.
+  static constexpr std::size_t max_drawn_characters = 4096;
   std::size_t cached_bytes() const;
   // How many frames were actually drawn; a frame whose look did not change is skipped.
   std::int64_t frames_drawn() const;
