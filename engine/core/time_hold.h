@@ -4,29 +4,26 @@
 
 namespace engine {
 
-// Stands the game clock still while something is open over a play (a panel the player takes
-// their time with) and gives it back the pace it had. Holding twice is holding once; a release
-// without a hold does nothing, so a closing path may release whatever happened before it.
+// One owner's hold on the game clock while something is open over a play (a panel the player
+// takes their time with). Holding twice is holding once; a release without a hold does nothing,
+// so a closing path may release whatever happened before it. Other holds and the time scale are
+// left alone: game time goes on once every hold is released.
 class time_hold {
  public:
   void hold(game_clock& clock) {
     if (held_) return;
-    before_ = clock.time_scale();
-    clock.set_time_scale(0);
+    clock.hold();
     held_ = true;
   }
   void release(game_clock& clock) {
     if (!held_) return;
-    clock.set_time_scale(before_);
+    clock.release();
     held_ = false;
   }
-  // Forgets the hold without touching the clock (its owner has set the pace itself).
-  void drop() { held_ = false; }
   bool held() const { return held_; }
 
  private:
   bool held_ = false;
-  float before_ = 1;
 };
 
 }  // namespace engine

@@ -64,6 +64,7 @@ void admob_ads_manager::describe(engine::field_list& f) {
   f.add("xll_level", xll_level);
   f.add("game_count", game_count);
   f.add("lock_reward", lock_reward);
+  f.add("grants_on_the_way", grants_on_the_way);
 }
 
 void admob_ads_manager::register_class(engine::app& a) {
@@ -178,6 +179,10 @@ bool admob_ads_manager::is_reward() const {
   return ads().rewarded_loaded();
 }
 
+bool admob_ads_manager::full_screen_showing() const {
+  return ads().showing() || grants_on_the_way > 0;
+}
+
 void admob_ads_manager::ShowRewardBasedVideo() {
   if (ads().rewarded_loaded()) {
     ads().show_rewarded();
@@ -189,11 +194,13 @@ void admob_ads_manager::ShowRewardBasedVideo() {
 }
 
 void admob_ads_manager::HandleRewardBasedVideoRewarded() {
+  ++grants_on_the_way;
   start_routine(rewardevent_delay());
 }
 
 engine::routine admob_ads_manager::rewardevent_delay() {
   co_await engine::end_of_frame{};
+  --grants_on_the_way;
   if (lock_reward) co_return;
   if (xll_flag) {
     xll_flag = false;

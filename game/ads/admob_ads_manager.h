@@ -32,6 +32,9 @@ class admob_ads_manager : public engine::component {
   void reset_ad_count();
   void ShowInterstitial(bool direct);
   bool is_reward() const;
+  // An interstitial or a rewarded video covers the screen, or the grant of a watched video is on
+  // its way (the coins' message shows at the end of the frame after the video closes).
+  bool full_screen_showing() const;
   void ShowRewardBasedVideo();
   void HandleRewardBasedVideoRewarded();
   void reset_lock();
@@ -56,4 +59,5 @@ class admob_ads_manager : public engine::component {
   std::string ad_id, banner_id, inter_id, reward_id;
   int game_count = 0;
   bool lock_reward = false;
+  int grants_on_the_way = 0;  // reward reports whose grant routine has not run yet
 };

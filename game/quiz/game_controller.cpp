@@ -120,6 +120,9 @@ bool game_controller::IsTablet() {
 void game_controller::start() {
   auto& prefs = engine::prefs();
   auto& log = app().log();
+  // Whatever covers the question holds the play: the clock, a pending answer result, the setup.
+  engine::handle<game_controller> self(this);
+  cover_hold = app().clock().hold_while([self] { return self && self->covered(); });
   admob_ads_manager::Instance->reset_ad_count();
   coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   refresh_hint_button();
@@ -159,8 +162,8 @@ void game_controller::start() {
 }
 
 void game_controller::on_destroy() {
-  // The next scene must not inherit a clock that the leave panel stopped.
-  leave_hold.release(app().clock());
+  // The next scene must not inherit a clock that this play's panels stopped.
+  app().clock().end_hold(cover_hold);
 }
 
 void game_controller::setup() {
@@ -559,13 +562,26 @@ bool game_controller::leave_panel_up() const {
   return quit_panel && quit_panel->active_self();
 }
 
+bool game_controller::covered() const {
+  // An abandoned play has nothing left to hold: its routines are stopped.
+  if (leaving) return false;
+  if (leave_panel_up()) return true;
+  if (const auto* shell = sound_manager::Instance) {
+    for (const auto* panel : {shell->warning_panel, shell->creditPanel})
+      if (panel && panel->active_in_hierarchy()) return true;
+  }
+  if (const auto* report = question_report::of_shell())
+    if (report->report_panel && report->report_panel->active_in_hierarchy()) return true;
+  const auto* ads = admob_ads_manager::Instance;
+  return ads && ads->full_screen_showing();
+}
+
 void game_controller::quit_level_event() {
   if (!quit_panel || leave_panel_up() || leaving) return;
   // Once the play has ended its own panels lead on.
   if (game_over_panel->active_self() || revive_panel->active_self()) return;
   sound_manager::Instance->play(sound_effect::tap);
-  // The whole play stands still behind the panel: the clock, a pending answer result, the setup.
-  leave_hold.hold(app().clock());
+  // The whole play stands still behind the panel (covered).
   lock_before_leave = lock_btn;
   lock_btn = true;
   quit_panel->set_active(true);
@@ -576,7 +592,6 @@ void game_controller::quit_stay_event() {
   sound_manager::Instance->play(sound_effect::tap);
   quit_panel->set_active(false);
   lock_btn = lock_before_leave;
-  leave_hold.release(app().clock());
 }
 
 void game_controller::quit_home_event() {
@@ -586,7 +601,6 @@ void game_controller::quit_home_event() {
   // Nothing of the abandoned play may finish during the fade: no result, no score, no unlock.
   stop_all_routines();
   app().clock().set_time_scale(1);
-  leave_hold.drop();
   start_routine(home_when_fade_done());
 }
 

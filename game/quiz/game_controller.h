@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/geometry.h"
-#include "engine/core/time_hold.h"
 #include "game/quiz/question.h"
 
 #include "engine/fwd.h"
@@ -86,6 +86,9 @@ class game_controller : public engine::component {
   void mark_option(engine::button* btn, bool right);
   void clear_marks();
   bool leave_panel_up() const;
+  // Anything over the question and its options: the leave panel, a message (the level notice, a
+  // reward), the picture credit and the report flow from it, a full-screen ad.
+  bool covered() const;
   // Goes home once no fade is running (a fade ignores requests made while it runs).
   engine::routine home_when_fade_done();
   // A play without questions: home as soon as the message that says so is closed.
@@ -109,6 +112,7 @@ class game_controller : public engine::component {
   std::string scene_heading, scene_desc, scene_reload, scene_home;
   // What the leave panel holds while it is up, given back by Stay.
   bool lock_before_leave = false;
-  engine::time_hold leave_hold;  // the leave panel stops the game clock
   bool leaving = false;
+  // The game clock stands still while the play is covered; 0 until the play starts.
+  std::uint64_t cover_hold = 0;
 };

@@ -18,13 +18,14 @@
 
 namespace {
 
-// A play of level 2 on the phone, after the launch, with the monkey's checks watching it.
+// A play of level 2 on the phone, after the launch and its interstitial, with the monkey's checks
+// watching it.
 struct watched_play {
   explicit watched_play(int coins = 10) {
     step("pref set coins " + std::to_string(coins));
     for (const char* line :
          {"pref set-text name \"5891\"", "pref set-text email \"5891\"", "launch", "wait 1",
-          "pref set playing_level 2", "load ANDROID_PHONE", "wait 0.5"})
+          "pref set playing_level 2", "load ANDROID_PHONE", "ads close", "wait 0.5"})
       step(line);
     checks.launched();
   }

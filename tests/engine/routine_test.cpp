@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/core/time_hold.h"
 #include "tests/engine/test_app.h"
 
 namespace {
@@ -71,6 +72,36 @@ TEST_F(routine_test, game_time_stands_still_at_time_scale_zero) {
   t.run(0.15);
   EXPECT_EQ(c->hello_calls, 1);
   t.run(0.85);
+  EXPECT_EQ(c->trace, std::vector<std::string>{"a1"});
+}
+
+// Several things can cover a play at once (the hint panel's scale, a panel's hold, an ad that
+// lasts while it shows): game time goes on only once the last is gone, whatever order they go in.
+TEST_F(routine_test, holds_add_up_and_time_goes_on_once_the_last_is_gone) {
+  auto& clock = t.app().clock();
+  c->start_routine(c->ticking("a", 1, 1));
+  engine::time_hold panel, other;
+  bool ad_up = true;
+  clock.set_time_scale(0);
+  panel.hold(clock);
+  const auto ad = clock.hold_while([&ad_up] { return ad_up; });
+  panel.hold(clock);  // holding twice is holding once
+  clock.set_time_scale(1);
+  EXPECT_EQ(clock.time_scale(), 0);
+  t.run(2);
+  panel.release(clock);
+  panel.release(clock);
+  other.release(clock);  // a release without a hold gives nothing back
+  t.run(2);
+  EXPECT_EQ(clock.time_scale(), 0);
+  ad_up = false;
+  EXPECT_EQ(clock.time_scale(), 1);
+  t.run(1.0 - 1.0 / 60);
+  EXPECT_TRUE(c->trace.empty());
+  ad_up = true;
+  t.run(3);
+  clock.end_hold(ad);
+  t.run(1.0 / 60);
   EXPECT_EQ(c->trace, std::vector<std::string>{"a1"});
 }
 
