@@ -243,6 +243,7 @@ void game_controller::select_event(engine::button* btn1) {
   if (picked.find(right) != std::string::npos) {
     lock_btn = true;
     mark_option(btn1, true);
+    answer_due = app().clock().game_time() + answer_delay;
     start_routine(show_end_result(false, false, false));
     sound_manager::Instance->play(sound_effect::right_answer);
     stored_count::add(pref_keys::total_right, 1);
@@ -277,9 +278,11 @@ void game_controller::read_next_picture() {
   next_picture = app().resources().load_sprite("img/" + name);
 }
 
-engine::routine game_controller::show_end_result(bool lose, bool time_out, bool instantWin) {
+engine::routine game_controller::show_end_result(bool lose, bool time_out, bool instantWin,
+                                                 double delay) {
   if (!lose && !instantWin) read_next_picture();
-  co_await engine::wait_seconds{1.5};
+  co_await engine::wait_seconds{delay};
+  if (!lose && !instantWin) answer_due = -1;
   lock_btn = false;
   if (lose) {
     lost_ending(time_out);
@@ -297,6 +300,7 @@ engine::routine game_controller::show_end_result(bool lose, bool time_out, bool 
 
 void game_controller::lost_ending(bool time_out) {
   stop_all_routines();
+  answer_due = -1;
   (time_out ? revive_panel : game_over_panel)->set_active(true);
   const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   if (const auto* t = result_texts::lost(language)) {
@@ -312,6 +316,7 @@ void game_controller::lost_ending(bool time_out) {
 
 void game_controller::won_ending() {
   stop_all_routines();
+  answer_due = -1;
   // A time-out before a revive wrote its own words on the panel; a win starts from the scene's.
   heading_txt->text = scene_heading;
   desc_txt->text = scene_desc;
@@ -453,13 +458,21 @@ void game_controller::pause_game(engine::button* btn) {
     if (caption) caption->color = engine::color::white();
     if (pulse) pulse->set_enabled(false);
     start_routine(countdown());
-    lock_btn = false;
+    if (answer_left >= 0) {
+      // The right answer the pause caught goes on to its result; its option stays locked.
+      answer_due = app().clock().game_time() + answer_left;
+      start_routine(show_end_result(false, false, false, answer_left));
+      answer_left = -1;
+    } else {
+      lock_btn = false;
+    }
     btn->object().scale() = {1, 1, 1};
   } else {
     if (img) img->color = engine::color::red();
     // Black stands out from the pure red; white would not.
     if (caption) caption->color = engine::color::black();
     if (pulse) pulse->set_enabled(true);
+    if (answer_due >= 0) answer_left = std::max(0.0, answer_due - app().clock().game_time());
     stop_all_routines();
     lock_btn = true;
   }

@@ -74,8 +74,10 @@ class game_controller : public engine::component {
   // Reads the next question's picture while this answer's result shows, so that the frame that
   // brings the next question only has to draw it.
   void read_next_picture();
-  // The answer-result routine: 1.5 s after a decisive answer, the next question or an ending.
-  engine::routine show_end_result(bool lose, bool time_out, bool instantWin);
+  // The answer-result routine: 1.5 s after a decisive answer (or what a pause left of them), the
+  // next question or an ending.
+  engine::routine show_end_result(bool lose, bool time_out, bool instantWin,
+                                  double delay = answer_delay);
   engine::routine countdown();
   // The rule of eight: with eight right answers given, an early end is a win.
   void end_early(bool time_out);
@@ -115,4 +117,9 @@ class game_controller : public engine::component {
   bool leaving = false;
   // The game clock stands still while the play is covered; 0 until the play starts.
   std::uint64_t cover_hold = 0;
+  static constexpr double answer_delay = 1.5;
+  // A right answer's result: the game time it falls due, and what a pause left of its wait; -1
+  // for none. A paused answer goes on to its result at the resume, so that it counts once.
+  double answer_due = -1;
+  double answer_left = -1;
 };
