@@ -13,7 +13,9 @@ void audio_source::describe(field_list& f) {
 }
 
 void audio_source::play() {
-  if (!clip) return;
+  // A source whose object is on its way out makes no sound: nothing would stop it (a copy of a
+  // kept object goes before its sources wake, so they never hear on_destroy).
+  if (!clip || object().pending_destroy()) return;
   playing_ = true;
   ++starts_[clip.get()];
   app().platform().audio_start(id(), *clip, loop, volume);

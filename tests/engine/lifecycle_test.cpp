@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "tests/engine/test_app.h"
 
 namespace {
@@ -38,6 +42,27 @@ class witness : public engine::component {
 
  private:
   void note(const char* what) { g_trace->push_back(object().name() + " " + what); }
+};
+
+// A kept singleton that starts its object's music as it wakes; a later copy removes itself first.
+class music_player : public engine::component {
+ public:
+  SC_COMPONENT(music_player)
+  static inline music_player* first = nullptr;
+
+ protected:
+  void awake() override {
+    if (!first) {
+      first = this;
+      object().world().keep_across_loads(object());
+    } else {
+      object().world().destroy(object());
+    }
+    object().get_component<engine::audio_source>()->play();
+  }
+  void on_destroy() override {
+    if (first == this) first = nullptr;
+  }
 };
 
 class lifecycle_test : public ::testing::Test {
@@ -131,6 +156,28 @@ TEST_F(lifecycle_test, a_load_asked_for_during_a_frame_happens_at_its_end) {
   t.app().run_frame(1.0 / 60);
   EXPECT_EQ(still_here, "A");
   EXPECT_EQ(w.active_scene_name(), "B");
+}
+
+// A later copy of a kept object that removes itself as it wakes, and still asks its own music
+// source to play (as the shell's copy in every scene does): nothing may go on sounding, since its
+// sources never wake and so never stop.
+TEST(lifecycle, a_copy_that_removes_itself_leaves_no_sound_behind) {
+  testing_support::test_app t;
+  auto& w = t.app().world();
+  auto clip = std::make_shared<engine::audio_clip>("music/track", "");
+  w.register_scene("S", [&clip](engine::scene& s) {
+    auto& o = s.create_object("shell");
+    o.add_component<music_player>();
+    auto& music = o.add_component<engine::audio_source>();
+    music.clip = clip;
+    music.loop = true;
+  });
+  w.load_scene("S");
+  const auto kept = w.find_by_name("shell")->get_component<engine::audio_source>()->id();
+  w.load_scene("S");
+  t.app().run_frame(1.0 / 60);
+  EXPECT_EQ(t.platform().playing, (std::map<std::uint64_t, std::string>{{kept, "music/track"}}));
+  music_player::first = nullptr;
 }
 
 TEST_F(lifecycle_test, unknown_scene_is_refused_with_a_log_line) {
