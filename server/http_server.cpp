@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -81,6 +83,27 @@ const char* status_text(int status) {
   }
 }
 
+// The time now as HTTP writes it ("Sun, 06 Nov 1994 08:49:37 GMT"), made once a second a thread.
+std::string http_date() {
+  thread_local std::time_t made_for = 0;
+  thread_local std::string text;
+  const std::time_t now = std::time(nullptr);
+  if (now != made_for) {
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char buf[40];
+    static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday],
+                  utc.tm_mday, months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec);
+    text = buf;
+    made_for = now;
+  }
+  return text;
+}
+
 http_response refusal(int status, const std::string& why) {
   http_response r;
   r.status = status;
@@ -103,8 +126,10 @@ http_server::~http_server() {
 
 std::string http_server::serialise(const http_response& r, bool keep_alive, bool head) {
   std::string out;
-  out.reserve(128 + r.body.size());
+  out.reserve(160 + r.body.size());
   out += "HTTP/1.1 " + std::to_string(r.status) + " " + status_text(r.status) + "\r\n";
+  // Every answer says the server's time, by which a device whose clock is off can sign.
+  out += "Date: " + http_date() + "\r\n";
   out += "Content-Type: " + r.content_type + "\r\n";
   out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
   for (const auto& [k, v] : r.headers) out += k + ": " + v + "\r\n";

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <string>
 #include <thread>
@@ -474,10 +475,9 @@ score_store::outcome postgres_store::raise(connection& c, score s) {
     if (s.value > old_best) count_move(c.counts, s.board, old_best, s.value);
     return outcome::done;
   }
-  // A first score on the board; a registered name's counts from its registration.
-  if (s.token_hash && !up.is_null(0, 3))
-    s.first_max =
-        1 + std::max<double>(0, static_cast<double>(s.now_ms - up.integer(0, 3))) * s.per_ms;
+  // A first score on the board. Its player's token vouches for a registered name's: a player who
+  // has played long starts a new board with the count they have made.
+  if (s.token_hash && !up.is_null(0, 3)) s.first_max = std::numeric_limits<double>::max();
   auto ins = run(
       c, first_sql,
       {s.board, s.user, number(s.value), std::to_string(s.now_ms), checked, number(s.first_max)});

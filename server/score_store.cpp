@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 
 #include "server/postgres_store.h"
@@ -112,7 +113,8 @@ score_store::outcome score_store::vet(score& s, const std::optional<registration
   if (!s.token_hash || !reg || reg->token_hash.empty()) return outcome::done;
   if (!services::request_signature::equal(*s.token_hash, reg->token_hash))
     return outcome::not_theirs;
-  s.first_max =
-      1 + std::max<double>(0, static_cast<double>(s.now_ms - reg->registered_ms)) * s.per_ms;
+  // The token vouches for the name's first score on a board: a player who has played long starts
+  // a new board with the count they have made. From there the score rises by the usual rule.
+  s.first_max = std::numeric_limits<double>::max();
   return outcome::done;
 }

@@ -156,7 +156,7 @@ class score_store {
   virtual health check_health(std::chrono::milliseconds deadline) = 0;
 
   // What the owner check makes of a score for a name with `reg` (null: never registered):
-  // `not_theirs`, or `done` with the first score's bound set from the registration.
+  // `not_theirs`, or `done`, a token holder's first score on a board then unbounded.
   static outcome vet(score& s, const std::optional<registration>& reg);
 
  protected:

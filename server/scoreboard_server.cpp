@@ -71,14 +71,17 @@ std::string new_token() {
   return hex(bytes, sizeof bytes);
 }
 
-std::string error_body(const std::string& why) {
-  return nlohmann::json{{"error", why}}.dump();
+// A refusal: what it is about (a word a client can act on: "signature", "timestamp", "replayed",
+// "token", "name", "taken", "game", "score", "body", "limit", "unavailable", "missing") and why, in
+// words.
+std::string error_body(const std::string& kind, const std::string& why) {
+  return nlohmann::json{{"error", kind}, {"why", why}}.dump();
 }
 
-// The one answer for an unknown key, a bad signature, a stale time or a spent nonce: a caller
-// learns nothing about which keys exist.
+// The one answer for an unknown key, a bad signature or a malformed nonce: a caller learns
+// nothing about which keys exist. Only a request signed right hears more (its time, its nonce).
 scoreboard_server::reply refused() {
-  return {401, error_body("refused")};
+  return {401, error_body("signature", "the request is not signed with a known app's key")};
 }
 
 // A text as a JSON string. Names hold no control characters; older rows might.
@@ -128,16 +131,21 @@ std::string ranking_json(const std::string& game, const std::vector<score_store:
 std::optional<scoreboard_server::reply> answer_for(score_store::outcome o) {
   switch (o) {
     case score_store::outcome::replayed:
-      return refused();
+      return scoreboard_server::reply{
+          401, error_body("replayed", "this request was taken before; sign a new one")};
     case score_store::outcome::failed:
-      return scoreboard_server::reply{503,
-                                      error_body("the scoreboard cannot keep it now; try again")};
+      return scoreboard_server::reply{
+          503, error_body("unavailable", "the scoreboard cannot keep it now; try again")};
     case score_store::outcome::done:
     case score_store::outcome::refused:
     case score_store::outcome::not_theirs:
       break;
   }
   return std::nullopt;
+}
+
+bool owner_secret_looks_right(const std::string& s) {
+  return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 bool nonce_looks_right(const std::string& n) {
@@ -178,7 +186,8 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   // Nonces kept in memory are forgotten with the process: a request signed before this start
   // could be sent again unnoticed, so none is taken. (A client signs with the time of its own
   // request, so only a replay, or a request caught in the restart, falls before it.)
-  not_before_s_ = store_->nonces_outlive_the_process() ? 0 : now_ms() / 1000;
+  if (!clock_) clock_ = now_ms;
+  not_before_s_ = store_->nonces_outlive_the_process() ? 0 : clock_() / 1000;
   // The slow hash of a registration runs on half the cores at most, and below the readers: a flood
   // of registrations slows the registrations, not the top lists.
   registrations_by_address_ =
@@ -326,7 +335,7 @@ http_response scoreboard_server::respond_to_get(const http_request& request) {
   http_response out;
   if (request.method != "GET" && request.method != "HEAD") {
     out.status = 405;
-    out.body = error_body("GET or POST");
+    out.body = error_body("method", "GET or POST");
     return out;
   }
   // For a load balancer's health check: whether the store answers and takes writes, said within
@@ -345,7 +354,7 @@ http_response scoreboard_server::respond_to_get(const http_request& request) {
     std::shared_lock lock(config_mutex_);
     if (config_.empty()) {
       out.status = 404;
-      out.body = error_body("no configuration document");
+      out.body = error_body("missing", "no configuration document");
       return out;
     }
     out.body = config_;
@@ -354,7 +363,7 @@ http_response scoreboard_server::respond_to_get(const http_request& request) {
   }
   if (!files_) {
     out.status = 404;
-    out.body = error_body("no such page");
+    out.body = error_body("missing", "no such page");
     return out;
   }
   auto r =
@@ -367,7 +376,7 @@ http_response scoreboard_server::respond_to_get(const http_request& request) {
 }
 
 void scoreboard_server::handle_async(const http_request& request, std::function<void(reply)> done) {
-  if (!store_) return done({503, error_body("the server is not started")});
+  if (!store_) return done({503, error_body("unavailable", "the server is not started")});
   const std::string& path = request.path;
   const std::string& body = request.body;
   const auto api_key = request.header("x-api-key");
@@ -379,13 +388,17 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
       services::request_signature::sign(secret.value_or(""), "POST", path, timestamp, nonce, body),
       request.header("x-signature"));
   if (!secret || !signed_right || !nonce_looks_right(nonce)) return done(refused());
-  const long long now = now_ms();
+  const long long now = clock_ ? clock_() : now_ms();
   long long when = 0;
   auto [end, ec] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), when);
   if (ec != std::errc() || end != timestamp.data() + timestamp.size() ||
       when < now / 1000 - clock_slack_s || when > now / 1000 + clock_slack_s ||
       when < not_before_s_)
-    return done(refused());
+    // A device whose clock is off learns the server's, and signs again by it.
+    return done({401, nlohmann::json{{"error", "timestamp"},
+                                     {"why", "the request's time is too far from the server's"},
+                                     {"server_time", now / 1000}}
+                          .dump()});
   // Spent before anything else, without waiting for the disk: a crash of the machine may forget
   // the last few, and each of those requests, sent again, changes nothing (a score the board has
   // taken, a name that exists, a read).
@@ -396,7 +409,7 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
 
   auto in = nlohmann::json::parse(body, nullptr, false);
   if (in.is_discarded() || !in.is_object())
-    return done({400, error_body("the body is not a JSON object")});
+    return done({400, error_body("body", "the body is not a JSON object")});
   auto text = [&](const char* key) -> std::optional<std::string> {
     auto it = in.find(key);
     if (it == in.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
@@ -415,15 +428,24 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
   if (path == "/users") {
     auto user = name("name", &why);
     auto password = text("password"), email = text("email");
-    if (!user) return done({400, error_body(why)});
+    if (!user) return done({400, error_body("name", why)});
     if (!password || !email || !submission_rules::plain_text(*password, 256) ||
         !submission_rules::plain_text(*email, submission_rules::max_email_bytes))
-      return done({400, error_body("name, password and email are needed")});
+      return done({400, error_body("body", "name, password and email are needed")});
+    // The device's own owner secret, when it sends one. The server keeps only its hash, and a
+    // creation sent again with the same secret (its first answer lost) is answered as the first
+    // was: a registration cannot half-succeed.
+    std::optional<std::string> owner;
+    if (auto it = in.find("secret"); it != in.end() && !it->is_null()) {
+      if (!it->is_string() || !owner_secret_looks_right(it->get<std::string>()))
+        return done({400, error_body("body", "the secret is 64 hexadecimal digits")});
+      owner = it->get<std::string>();
+    }
     // A player registers once; a client that keeps on is a script filling the board with names.
     const auto address = client_address(request);
     if (!registrations_by_address_->take(address, now) ||
         !registrations_by_app_->take(api_key, now)) {
-      reply busy{429, error_body("too many registrations; try again later")};
+      reply busy{429, error_body("limit", "too many registrations; try again later")};
       busy.headers.emplace_back(
           "Retry-After", std::to_string(std::max(registrations_by_address_->wait_s(address, now),
                                                  registrations_by_app_->wait_s(api_key, now))));
@@ -431,30 +453,42 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
     }
     // The slow hash runs on a pool of its own, one thread a core, so a flood of registrations
     // leaves the request threads free for everything else.
-    auto work = [this, user = *user, password = *password, email = *email, now, done]() mutable {
-      const std::string token = new_token();
+    auto work = [this, user = *user, password = *password, email = *email, owner, now,
+                 done]() mutable {
+      const std::string token = owner ? *owner : new_token();
       score_store::user u{user, hash_password(password), email, sha256_hex(token), now};
-      store_->add_user_async(std::move(u), std::nullopt,
-                             [user, token, done = std::move(done)](score_store::outcome o) {
-                               if (auto r = answer_for(o)) return done(*r);
-                               if (o == score_store::outcome::refused)
-                                 return done({409, error_body("the user exists")});
-                               done({200, nlohmann::json{{"user", user}, {"token", token}}.dump()});
-                             });
+      store_->add_user_async(
+          std::move(u), std::nullopt,
+          [this, user, token, owner, done = std::move(done)](score_store::outcome o) {
+            if (auto r = answer_for(o)) return done(*r);
+            const reply made{200, nlohmann::json{{"user", user}, {"token", token}}.dump()};
+            if (o != score_store::outcome::refused) return done(made);
+            const reply taken{409, error_body("taken", "the name belongs to another player")};
+            if (!owner) return done(taken);
+            // Taken: by this very device, whose first answer went astray, or by someone else.
+            auto same_owner = [this, user, token, made, taken, done] {
+              const auto reg = store_->registered(user);
+              done(reg && services::request_signature::equal(reg->token_hash, sha256_hex(token))
+                       ? made
+                       : taken);
+            };
+            if (!hashing_->try_post(same_owner)) same_owner();
+          });
     };
     if (!hashing_->try_post(std::move(work)))
-      done({503, error_body("too many registrations at once; try again")});
+      done({503, error_body("limit", "too many registrations at once; try again")});
     return;
   }
   if (path == "/scores") {
     auto game = name("game", &why);
-    if (!game) return done({400, error_body(why)});
+    if (!game) return done({400, error_body("game", why)});
     auto user = name("user", &why);
-    if (!user) return done({400, error_body(why)});
+    if (!user) return done({400, error_body("name", why)});
     auto score = in.find("score");
     if (score == in.end() || !score->is_number() ||
         !submission_rules::valid_score(score->get<double>()))
-      return done({400, error_body("the score must be a number, finite and not negative")});
+      return done(
+          {400, error_body("score", "the score must be a number, finite and not negative")});
     const double value = score->get<double>();
     score_store::score s;
     s.board = *game;
@@ -472,9 +506,11 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
         [game = *game, user = *user, value, done = std::move(done)](score_store::outcome o) {
           if (auto r = answer_for(o)) return done(*r);
           if (o == score_store::outcome::not_theirs)
-            return done({403, error_body("this name takes scores only with its player's token")});
+            return done(
+                {403, error_body("token", "this name takes scores only with its player's token")});
           if (o == score_store::outcome::refused)
-            return done({422, error_body("the score rose faster than questions can be answered")});
+            return done(
+                {422, error_body("score", "the score rose faster than questions can be answered")});
           done(
               {200, nlohmann::json{{"game", game}, {"scores", {{{"user", user}, {"value", value}}}}}
                         .dump()});
@@ -483,27 +519,30 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
   }
   if (path == "/top") {
     auto game = name("game", &why);
-    if (!game) return done({400, error_body(why)});
+    if (!game) return done({400, error_body("game", why)});
     auto max = in.find("max");
     if (max == in.end() || !max->is_number_integer())
-      return done({400, error_body("game and max")});
+      return done({400, error_body("body", "game and max")});
     const int count = static_cast<int>(
         std::clamp<long long>(max->get<long long>(), 0, submission_rules::max_top));
     auto outcome = score_store::outcome::failed;
     auto rows = store_->spend_and_top(spent, *game, count, &outcome);
     if (auto r = answer_for(outcome)) return done(*r);
-    if (!rows) return done({503, error_body("the scoreboard cannot answer now; try again")});
+    if (!rows)
+      return done({503, error_body("unavailable", "the scoreboard cannot answer now; try again")});
     return done({200, ranking_json(*game, *rows)});
   }
   if (path == "/rank") {
     auto game = name("game", &why);
-    if (!game) return done({400, error_body(why)});
+    if (!game) return done({400, error_body("game", why)});
     auto user = name("user", &why);
-    if (!user) return done({400, error_body(why)});
+    if (!user) return done({400, error_body("name", why)});
     bool failed = false;
     const auto standing = store_->rank(*game, *user, &failed);
-    if (failed) return done({503, error_body("the scoreboard cannot answer now; try again")});
-    if (!standing) return done({404, error_body("this player has no score on this board")});
+    if (failed)
+      return done({503, error_body("unavailable", "the scoreboard cannot answer now; try again")});
+    if (!standing)
+      return done({404, error_body("missing", "this player has no score on this board")});
     return done({200, nlohmann::json{{"game", *game},
                                      {"user", *user},
                                      {"rank", standing->rank},
@@ -513,19 +552,19 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
   }
   if (path == "/reports") {
     score_store::report r;
-    if (!report_from(in, r, &why)) return done({400, error_body(why)});
+    if (!report_from(in, r, &why)) return done({400, error_body("body", why)});
     r.address = client_address(request);
     r.received_ms = now;
     store_->add_report_async(std::move(r), std::nullopt,
                              [done = std::move(done)](score_store::outcome o) {
                                if (auto a = answer_for(o)) return done(*a);
                                if (o == score_store::outcome::refused)
-                                 return done({429, error_body("too many reports today")});
+                                 return done({429, error_body("limit", "too many reports today")});
                                done({200, R"({"ok":true})"});
                              });
     return;
   }
-  done({404, error_body("no such call")});
+  done({404, error_body("missing", "no such call")});
 }
 
 std::string scoreboard_server::client_address(const http_request& request) const {

@@ -65,6 +65,10 @@ class scoreboard_server {
   // Also served: the browser game's files under `dir`, the page at "/". Set before start.
   void set_web_root(std::filesystem::path dir) { web_root_ = std::move(dir); }
 
+  // The server's clock in ms since the epoch (the system's by default); a test moves it to stand
+  // for a device whose clock is off. Set before start.
+  void set_clock(std::function<long long()> now_ms) { clock_ = std::move(now_ms); }
+
   // Also served: a remote configuration document at /config.json, when one is set.
   void set_config_document(std::string json);
 
@@ -110,6 +114,7 @@ class scoreboard_server {
   std::filesystem::path web_root_;
   std::shared_ptr<web_files> files_;
   long long not_before_s_ = 0;
+  std::function<long long()> clock_;
   // Registrations: a few a minute from one address, a bounded rate from one app key.
   std::unique_ptr<rate_limiter> registrations_by_address_,
       registrations_by_app_;  // requests signed before this second are refused

@@ -7,26 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "services/scoreboard/player_name.h"
+
 namespace {
-
-enum class script { other, latin, greek, cyrillic };
-
-// The three scripts whose letters are taken for each other, by block.
-script script_of(utf8proc_int32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F) ||
-      (c >= 0x1E00 && c <= 0x1EFF) || (c >= 0x2C60 && c <= 0x2C7F) ||
-      (c >= 0xA720 && c <= 0xA7FF) || (c >= 0xFF21 && c <= 0xFF5A))
-    return script::latin;
-  if ((c >= 0x370 && c <= 0x3FF) || (c >= 0x1F00 && c <= 0x1FFF)) return script::greek;
-  if ((c >= 0x400 && c <= 0x52F) || (c >= 0x1C80 && c <= 0x1C8F) || (c >= 0x2DE0 && c <= 0x2DFF) ||
-      (c >= 0xA640 && c <= 0xA69F))
-    return script::cyrillic;
-  return script::other;
-}
-
-bool is_joiner(utf8proc_int32_t c) {
-  return c == 0x200C || c == 0x200D;
-}
 
 bool is_space(utf8proc_int32_t c) {
   return utf8proc_category(c) == UTF8PROC_CATEGORY_ZS;
@@ -127,35 +110,15 @@ std::optional<std::string> submission_rules::clean_name(const std::string& raw, 
     return std::nullopt;
   };
   if (raw.empty()) return refuse("the name is empty");
-  // Four bytes a character at most: a longer text cannot be a short name.
+  // Four bytes a character at most, and spaces around: a longer text cannot be a short name.
   if (raw.size() > max_name_characters * 4 * 2) return refuse("the name is too long");
   const auto nfc = mapped(raw, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
-  std::vector<utf8proc_int32_t> points;
-  if (!nfc || !code_points_of(reinterpret_cast<const utf8proc_uint8_t*>(nfc->data()),
-                              static_cast<utf8proc_ssize_t>(nfc->size()), points))
-    return refuse("the name is not UTF-8");
-  std::size_t from = 0, to = points.size();
-  while (from < to && is_space(points[from])) ++from;
-  while (to > from && is_space(points[to - 1])) --to;
-  if (from == to) return refuse("the name is empty");
-  bool scripts[4] = {};
-  for (std::size_t i = from; i < to; ++i) {
-    const auto c = points[i];
-    const auto category = utf8proc_category(c);
-    if (is_joiner(c)) continue;
-    if (c == 0 || category == UTF8PROC_CATEGORY_CC || category == UTF8PROC_CATEGORY_CF ||
-        category == UTF8PROC_CATEGORY_ZL || category == UTF8PROC_CATEGORY_ZP)
-      return refuse("the name holds a control character");
-    if (category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO)
-      scripts[static_cast<int>(script_of(c))] = true;
-  }
-  if (scripts[static_cast<int>(script::latin)] + scripts[static_cast<int>(script::greek)] +
-          scripts[static_cast<int>(script::cyrillic)] >
-      1)
-    return refuse("the name mixes Latin, Greek or Cyrillic letters");
-  if (to - from > max_name_characters) return refuse("the name is too long");
-  return utf8_of(std::vector<utf8proc_int32_t>(points.begin() + static_cast<std::ptrdiff_t>(from),
-                                               points.begin() + static_cast<std::ptrdiff_t>(to)));
+  if (!nfc) return refuse("the name is not UTF-8");
+  // The rule the game's registration form keeps too.
+  const std::string name = services::player_name::trimmed(*nfc);
+  if (const auto p = services::player_name::check(name); p != services::player_name::problem::none)
+    return refuse(services::player_name::reason(p));
+  return name;
 }
 
 std::string submission_rules::name_key(const std::string& clean) {

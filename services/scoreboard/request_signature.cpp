@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 
 namespace services {
@@ -34,23 +35,35 @@ std::string request_signature::sign(const std::string& secret, const std::string
 #endif
 }
 
-std::string request_signature::new_nonce() {
-  // 128 bits from the system's entropy source (the kernel's; the browser's crypto on the web).
-  // getentropy is one system call; std::random_device may take the CPU's random instruction,
-  // which under some virtual machines costs about 100 us a call and more when cores share it.
-  unsigned char bytes[16];
-  if (::getentropy(bytes, sizeof bytes) != 0) {
+namespace {
+// `count` bytes from the system's entropy source (the kernel's; the browser's crypto on the web),
+// in hexadecimal. getentropy is one system call; std::random_device may take the CPU's random
+// instruction, which under some virtual machines costs about 100 us a call and more when cores
+// share it.
+std::string random_hex(std::size_t count) {
+  unsigned char bytes[32];
+  count = std::min(count, sizeof bytes);
+  if (::getentropy(bytes, count) != 0) {
     std::random_device source;
-    for (unsigned char& b : bytes) b = static_cast<unsigned char>(source());
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(source());
   }
   static const char* hex = "0123456789abcdef";
   std::string out;
-  out.reserve(2 * sizeof bytes);
-  for (unsigned char b : bytes) {
-    out += hex[b >> 4];
-    out += hex[b & 0xF];
+  out.reserve(2 * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    out += hex[bytes[i] >> 4];
+    out += hex[bytes[i] & 0xF];
   }
   return out;
+}
+}  // namespace
+
+std::string request_signature::new_nonce() {
+  return random_hex(16);
+}
+
+std::string request_signature::new_secret() {
+  return random_hex(32);
 }
 
 bool request_signature::equal(const std::string& a, const std::string& b) {

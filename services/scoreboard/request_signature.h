@@ -14,6 +14,8 @@ class request_signature {
                           const std::string& nonce, const std::string& body);
   // 32 random hexadecimal digits.
   static std::string new_nonce();
+  // 64 random hexadecimal digits (256 bits), for a device's owner secret.
+  static std::string new_secret();
   // Compares in constant time.
   static bool equal(const std::string& a, const std::string& b);
 };

@@ -26,16 +26,19 @@ void scoreboard_client::initialize(const std::string& api_key, const std::string
 }
 
 void scoreboard_client::refuse(std::string why, std::unique_ptr<scoreboard_callback> callback) {
-  pending_.push_back({nullptr, std::move(callback), std::move(why), app().clock().frame()});
+  pending p;
+  p.callback = std::move(callback);
+  p.refusal = std::move(why);
+  p.frame = app().clock().frame();
+  pending_.push_back(std::move(p));
 }
 
-void scoreboard_client::send(const std::string& path, const std::string& body,
-                             std::unique_ptr<scoreboard_callback> callback) {
-  if (api_key_.empty() || secret_key_.empty())
-    return refuse("the client has no credentials", std::move(callback));
+std::shared_ptr<engine::web_request> scoreboard_client::signed_request(const std::string& path,
+                                                                       const std::string& body) {
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::system_clock::now().time_since_epoch());
-  const std::string stamp = std::to_string(now.count());
+  // By the server's clock when the device's has been found off.
+  const std::string stamp = std::to_string(now.count() + clock_offset_s_);
   const std::string nonce = request_signature::new_nonce();
   auto req = engine::web_request::post(
       app().settings().get("scoreboard_url") + path, body, "application/json",
@@ -44,16 +47,55 @@ void scoreboard_client::send(const std::string& path, const std::string& body,
   // A top list of a hundred rows is a few kilobytes; anything far larger is not the scoreboard.
   req->limit_body(
       engine::web_limits::body_bound(app().settings(), app().log(), "scoreboard_max_body_kb", 256));
+  return req;
+}
+
+void scoreboard_client::send(const std::string& path, const std::string& body,
+                             std::unique_ptr<scoreboard_callback> callback, bool resent) {
+  if (api_key_.empty() || secret_key_.empty())
+    return refuse("the client has no credentials", std::move(callback));
+  auto req = signed_request(path, body);
   app().web().start(req);
-  pending_.push_back({req, std::move(callback), "", app().clock().frame()});
+  pending p;
+  p.request = req;
+  p.callback = std::move(callback);
+  p.frame = app().clock().frame();
+  p.path = path;
+  p.body = body;
+  p.resent = resent;
+  pending_.push_back(std::move(p));
+}
+
+bool scoreboard_client::learned_clock(const engine::web_request& r) {
+  if (r.status() != 401) return false;
+  auto tree = nlohmann::json::parse(r.text(), nullptr, false);
+  if (!tree.is_object() || tree.value("error", "") != "timestamp") return false;
+  const auto server = tree.find("server_time");
+  if (server == tree.end() || !server->is_number_integer()) return false;
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  clock_offset_s_ = server->get<long long>() - now;
+  app().log().info("the scoreboard's clock is " + std::to_string(clock_offset_s_) +
+                   " s off this device's; requests are signed by the scoreboard's from now on");
+  return true;
+}
+
+std::string scoreboard_client::new_owner_secret() {
+  return request_signature::new_secret();
 }
 
 void scoreboard_client::create_user(const std::string& name, const std::string& password,
                                     const std::string& email,
-                                    std::unique_ptr<scoreboard_callback> callback) {
+                                    std::unique_ptr<scoreboard_callback> callback,
+                                    const std::string& owner_secret) {
   if (name.empty()) return refuse("the user name is empty", std::move(callback));
-  send("/users", nlohmann::json{{"name", name}, {"password", password}, {"email", email}}.dump(),
-       std::move(callback));
+  auto body = nlohmann::json{{"name", name}, {"password", password}, {"email", email}};
+  if (!owner_secret.empty()) {
+    app().log().mark_secret(owner_secret);
+    body["secret"] = owner_secret;
+  }
+  send("/users", body.dump(), std::move(callback));
 }
 
 void scoreboard_client::save_user_score(const std::string& game, const std::string& user,
@@ -118,6 +160,11 @@ void scoreboard_client::update() {
       continue;
     }
     auto& r = *p.request;
+    // A device clock far off: sign again by the server's, once.
+    if (r.result() == engine::web_result::protocol_error && !p.resent && learned_clock(r)) {
+      send(p.path, p.body, std::move(p.callback), true);
+      continue;
+    }
     if (r.result() != engine::web_result::success) {
       const long status = r.result() == engine::web_result::protocol_error ? r.status() : 0;
       p.callback->OnFailure(status, r.error() + (r.text().empty() ? "" : ": " + r.text()));

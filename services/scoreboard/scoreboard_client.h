@@ -67,8 +67,17 @@ class scoreboard_client : public engine::component {
   static scoreboard_client& get();
 
   void initialize(const std::string& api_key, const std::string& secret_key);
+  // `owner_secret`: the device's own secret (64 hexadecimal digits, made once and kept), which
+  // becomes the player's token; a creation sent again with it, its first answer lost, is answered
+  // as the first was. Empty: the server makes the token.
   void create_user(const std::string& name, const std::string& password, const std::string& email,
-                   std::unique_ptr<scoreboard_callback> callback);
+                   std::unique_ptr<scoreboard_callback> callback,
+                   const std::string& owner_secret = "");
+  // A new owner secret: 32 random bytes in hexadecimal.
+  static std::string new_owner_secret();
+  // How far the server's clock is ahead of this device's, in seconds, as its last refusal of a
+  // request's time said; requests are signed by the server's time from then on.
+  long long clock_offset() const { return clock_offset_s_; }
   // `token`: the player's token from the registration, empty when the name was never registered.
   void save_user_score(const std::string& game, const std::string& user, double score,
                        const std::string& token, std::unique_ptr<scoreboard_callback> callback);
@@ -97,12 +106,19 @@ class scoreboard_client : public engine::component {
     std::unique_ptr<scoreboard_callback> callback;
     std::string refusal;
     std::int64_t frame = 0;
+    std::string path, body;  // to sign and send again, once, by the server's clock
+    bool resent = false;
   };
   void send(const std::string& path, const std::string& body,
-            std::unique_ptr<scoreboard_callback> callback);
+            std::unique_ptr<scoreboard_callback> callback, bool resent = false);
+  std::shared_ptr<engine::web_request> signed_request(const std::string& path,
+                                                      const std::string& body);
+  // A refusal of the request's time: keeps the server's clock and says so.
+  bool learned_clock(const engine::web_request& r);
   void refuse(std::string why, std::unique_ptr<scoreboard_callback> callback);
 
   std::string api_key_, secret_key_;
+  long long clock_offset_s_ = 0;
   std::vector<pending> pending_;
 };
 

@@ -96,14 +96,20 @@ TEST_F(scoreboard_server_test, only_signed_requests_of_a_known_app_are_served) {
       {"wrong secret", "key", "guess", "", 401},
       {"stale", "key", "secret", "1000", 401},
   };
+  std::vector<std::string> refusals;
   for (auto& c : cases) {
     const auto r = server.handle(signed_request("/scores", body, c.key, c.secret, c.stamp));
     EXPECT_EQ(r.status, c.status) << c.name;
-    // One answer for every refusal: a caller cannot tell a real key from a made-up one.
-    if (c.status == 401) {
-      EXPECT_EQ(r.body, R"({"error":"refused"})") << c.name;
-    }
+    if (c.status == 401) refusals.push_back(r.body);
   }
+  // One answer for a made-up key and a wrong secret: a caller cannot tell a real key from a
+  // made-up one. A request signed right but by a clock far off hears the server's time.
+  ASSERT_EQ(refusals.size(), 3u);
+  EXPECT_EQ(refusals[0], refusals[1]);
+  EXPECT_EQ(nlohmann::json::parse(refusals[0]).value("error", ""), "signature");
+  const auto stale = nlohmann::json::parse(refusals[2]);
+  EXPECT_EQ(stale.value("error", ""), "timestamp");
+  EXPECT_NEAR(stale.value("server_time", 0LL), std::stoll(now()), 5);
   auto unsigned_request = signed_request("/scores", body);
   unsigned_request.headers["x-signature"] = "00";
   EXPECT_EQ(server.handle(unsigned_request).status, 401);
@@ -279,10 +285,12 @@ TEST_F(scoreboard_server_test, a_score_rises_no_faster_than_questions_can_be_ans
   EXPECT_EQ(score("open", 2).status, 200);  // lower is taken; the best stays
   EXPECT_EQ(server.best("G", "open").value_or(-1), 5);
   EXPECT_EQ(score("fresh", 100000).status, 422);
-  // A registered player counts from the registration.
+  // A registered player's token vouches for the first score on a board (the count made so far);
+  // from there it rises by the same rule.
   const auto token = registered("Ada| 12");
-  EXPECT_EQ(score("Ada| 12", 50, token).status, 422);
-  EXPECT_EQ(score("Ada| 12", 1, token).status, 200);
+  EXPECT_EQ(score("Ada| 12", 1500, token).status, 200);
+  EXPECT_EQ(score("Ada| 12", 1600, token).status, 422);
+  EXPECT_EQ(score("Ada| 12", 1501, token).status, 200);
 }
 
 TEST_F(scoreboard_server_test, a_registered_name_takes_scores_only_with_its_players_token) {

@@ -181,8 +181,11 @@ TEST_P(store_engines_test, a_registered_name_takes_scores_with_its_token_from_it
   } cases[] = {
       {"Ada", 1, std::string("forged"), o::not_theirs},
       {"Ada", 1, std::string(""), o::not_theirs},
-      {"Ada", 7, std::string("tokenhash"), o::refused},  // 1 + 5 s since registering: at most 6
-      {"Ada", 6, std::string("tokenhash"), o::done},
+      // The token vouches for a first score on a new board: a player who has played long
+      // brings the count they have made...
+      {"Ada", 1500, std::string("tokenhash"), o::done},
+      // ...and from there it rises by the usual rule.
+      {"Ada", 1503, std::string("tokenhash"), o::refused},
       {"Ada", 6.5, std::string(""), o::not_theirs},  // a row already there changes nothing
       {"Old", 3, std::string(""), o::done},          // registered before tokens existed
       {"Nobody", 9, std::string(""), o::done},       // never registered: open, bound by first_max
@@ -190,7 +193,7 @@ TEST_P(store_engines_test, a_registered_name_takes_scores_with_its_token_from_it
   };
   for (const auto& c : cases)
     EXPECT_EQ(submit(c.user, c.value, true, now, c.token), c.expected) << c.user << " " << c.value;
-  EXPECT_EQ(store->best("G", "Ada").value_or(-1), 6);
+  EXPECT_EQ(store->best("G", "Ada").value_or(-1), 1500);
 }
 
 // "p11", "P11", "p11 " and a Cyrillic "р11" are one name: the first registered holds it, a
