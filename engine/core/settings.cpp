@@ -48,10 +48,33 @@ std::string lower(std::string v) {
   std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
   return v;
 }
+
+// The settings named *_url hold web addresses: http:// or https://, a host, and no spaces.
+bool is_address_key(const std::string& key) {
+  return key.size() > 4 && key.compare(key.size() - 4, 4, "_url") == 0;
+}
+
+bool is_web_address(const std::string& v) {
+  const std::string scheme = lower(v.substr(0, 8));
+  const std::size_t host = scheme.rfind("http://", 0) == 0    ? 7
+                           : scheme.rfind("https://", 0) == 0 ? 8
+                                                              : 0;
+  if (host == 0 || host >= v.size() || v.find_first_of("/?#", host) == host) return false;
+  return std::none_of(v.begin(), v.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
+// A value as a message may show it: short, on one line.
+std::string shown(const std::string& v) {
+  std::string out = v.size() > 80 ? v.substr(0, 80) + "..." : v;
+  std::replace_if(
+      out.begin(), out.end(), [](unsigned char c) { return c < ' '; }, ' ');
+  return out;
+}
 }  // namespace
 
 settings settings::load(const std::filesystem::path& file, std::vector<std::string>* problems) {
   settings s;
+  s.packaged_ = file;
   s.read(file, problems, true);
   return s;
 }
@@ -68,10 +91,16 @@ void settings::read(const std::filesystem::path& file, std::vector<std::string>*
   };
   std::error_code ec;
   if (!must_exist && !std::filesystem::exists(file, ec)) return;
+  const std::string skipped =
+      must_exist ? "; every setting takes its default" : "; its settings are skipped";
+  // A folder opens like a file and reads as nothing at all.
+  if (std::filesystem::is_directory(file, ec)) {
+    report(file.string() + " is a folder, not a settings file" + skipped);
+    return;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    report(file.string() + ": cannot be read (" + std::strerror(errno) + ")" +
-           (must_exist ? "; every setting takes its default" : "; its settings are skipped"));
+    report(file.string() + ": cannot be read (" + std::strerror(errno) + ")" + skipped);
     return;
   }
   // Lines that are no settings at all (a file that is not a settings file, say) make one message.
@@ -96,8 +125,19 @@ void settings::read(const std::filesystem::path& file, std::vector<std::string>*
              " takes its default");
       continue;
     }
+    // Over the packaged file, a key it does not have is most likely misspelt.
+    if (!must_exist && !packaged_.empty() && !has(key))
+      report(at + ": " + key + " is not among the game's settings (" + packaged_.string() +
+             " lists them); check its spelling");
+    if (auto why = refusal(key, *value)) {
+      report(at + ": " + *why);
+      continue;
+    }
     set(key, std::move(*value), at);
   }
+  if (in.bad())
+    report(file.string() + ":" + std::to_string(number) + ": reading stopped (" +
+           std::strerror(errno) + "); the lines after it are skipped");
   if (bad > 0) {
     std::string text =
         file.string() + ":" + std::to_string(first_bad) + ": expected key = value, skipped";
@@ -113,6 +153,10 @@ void settings::apply_environment() {
     std::string name = "SOUTHERN_CROSS_";
     for (char c : key) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (const char* env = std::getenv(name.c_str())) {
+      if (auto why = refusal(key, env)) {
+        problem("the environment's " + name + ": " + *why);
+        continue;
+      }
       value = env;
       origins_[key] = "the environment's " + name;
     }
@@ -136,6 +180,18 @@ bool settings::apply_command_line(std::vector<std::string>& args, std::string* e
     args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
   }
   return true;
+}
+
+std::optional<std::string> settings::refusal(const std::string& key,
+                                             const std::string& value) const {
+  const std::string stays = "; " + key + (has(key) ? " keeps the value it had" : " is left unset");
+  if (value.size() > max_value_bytes)
+    return "the value of " + key + " holds " + std::to_string(value.size()) + " bytes, past the " +
+           std::to_string(max_value_bytes) + " a setting may have" + stays;
+  if (is_address_key(key) && !is_web_address(value))
+    return key + " = " + shown(value) + " is not a web address (http:// or https://, then a host)" +
+           stays;
+  return std::nullopt;
 }
 
 void settings::set(const std::string& key, std::string text, std::string origin) {

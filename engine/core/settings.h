@@ -14,11 +14,16 @@ class logger;
 // The game's settings: one file of `key = value` lines with documented defaults, overridden by the
 // environment (SOUTHERN_CROSS_<KEY>, the key in capitals) and then by the command line
 // (--set key=value). Each setting remembers where it came from, so that a problem with it is
-// reported at its file and line: a file that cannot be read, lines that are not settings and an
-// unclosed quote as the file is read, a flag that is neither true nor false when it is first
-// asked for. Problems wait until a log is given, then go there, one line each.
+// reported at its file and line: a file that cannot be read or is a folder, lines that are not
+// settings, an unclosed quote, a value past the bound, an address (a key ending in _url) that is
+// no web address and, in a file read over the packaged one, a key that file does not have, as
+// the file is read; a flag that is neither true nor false when it is first asked for. Problems
+// wait until a log is given, then go there, one line each.
 class settings {
  public:
+  // The most a value from a file or the environment may hold; a longer one is refused.
+  static constexpr std::size_t max_value_bytes = 4096;
+
   // Reads the file; bad lines are skipped, reported to the log and, when asked, to `problems`.
   static settings load(const std::filesystem::path& file,
                        std::vector<std::string>* problems = nullptr);
@@ -45,9 +50,12 @@ class settings {
   // One file's lines into the values; a missing file is reported only when it `must_exist`.
   void read(const std::filesystem::path& file, std::vector<std::string>* problems, bool must_exist);
   void problem(const std::string& text) const;
+  // Why a value from a file or the environment is not taken for `key`, or nullopt.
+  std::optional<std::string> refusal(const std::string& key, const std::string& value) const;
 
   std::map<std::string, std::string> values_;
   std::map<std::string, std::string> origins_;
+  std::filesystem::path packaged_;  // the file load() read, which lists the settings
   mutable std::vector<std::string> pending_;
   mutable std::set<std::string> reported_keys_;
   logger* log_ = nullptr;
