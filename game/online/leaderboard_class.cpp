@@ -52,7 +52,9 @@ void leaderboard_class::register_class(engine::app& a) {
       .method("agree_event", &leaderboard_class::agree_event)
       .method("Orv_set_default", &leaderboard_class::Orv_set_default)
       .method("go_event", &leaderboard_class::go_event)
-      .method("add_user_details", &leaderboard_class::add_user_details)
+      .method("add_user_details",
+              static_cast<void (leaderboard_class::*)(const std::string&, const std::string&)>(
+                  &leaderboard_class::add_user_details))
       .method("add_user_score", &leaderboard_class::add_user_score)
       .method("show_leaderboard", &leaderboard_class::show_leaderboard)
       .method("get_leader_board", &leaderboard_class::get_leader_board)
@@ -84,10 +86,19 @@ void leaderboard_class::start() {
   auto& prefs = engine::prefs();
   if (prefs.has_key(pref_keys::scoreboard_token))
     app().log().mark_secret(prefs.get_string(pref_keys::scoreboard_token, ""));
-  if (prefs.has_key(pref_keys::name) && prefs.has_key(pref_keys::email))
+  if (prefs.has_key(pref_keys::owner_secret))
+    app().log().mark_secret(prefs.get_string(pref_keys::owner_secret, ""));
+  if (prefs.has_key(pref_keys::name) && prefs.has_key(pref_keys::email)) {
+    // A registration whose answer never came (no token kept) is sent again, with the same owner
+    // secret: the scoreboard answers it as it answered the first.
+    const std::string name = prefs.get_string(pref_keys::name, "");
+    if (!prefs.has_key(pref_keys::scoreboard_token) && !name.empty() &&
+        name != pref_keys::opted_out)
+      add_user_details(name, prefs.get_string(pref_keys::email, ""));
     goto_home();
-  else
+  } else {
     input_panel_1->set_active(true);
+  }
   start_routine(GetRequest(app().settings().get("remote_config_url")));
 }
 
@@ -201,8 +212,7 @@ void leaderboard_class::go_event(engine::input_field* input) {
     sound_manager::Instance->show_warning("Invalid", "Invalid Email Address. Please try again");
     return;
   }
-  std::string name = input->text + "| ";
-  for (int i = 0; i < 3; ++i) name += std::to_string(engine::rand_range(1, 100));
+  const std::string name = CreateUserCallBack::with_new_suffix(input->text + "| ");
   auto& prefs = engine::prefs();
   prefs.set_string(pref_keys::name, name);
   prefs.set_string(pref_keys::email, email_field->text);
@@ -211,13 +221,42 @@ void leaderboard_class::go_event(engine::input_field* input) {
   goto_home();
 }
 
+namespace {
+// What a registration's and a score's callbacks do again, on the shell's leaderboard as it is
+// then (the scene that sent them may be gone).
+void register_again(const std::string& name, int tries, int score_after) {
+  if (auto* board = leaderboard_class::of_shell())
+    board->add_user_details(name, engine::prefs().get_string(pref_keys::email, ""), tries,
+                            score_after);
+}
+void send_score(int score) {
+  if (auto* board = leaderboard_class::of_shell()) board->add_user_score(score, 1);
+}
+}  // namespace
+
 void leaderboard_class::add_user_details(const std::string& name, const std::string& email) {
+  add_user_details(name, email, 0, -1);
+}
+
+void leaderboard_class::add_user_details(const std::string& name, const std::string& email,
+                                         int tries, int score_after) {
   auto& client = services::scoreboard_client::get();
   client.initialize(API_KEY, SCRET_KEY);
   userService = &client;
   const std::string password = app().settings().get("scoreboard_password");
   app().log().mark_secret(password);
-  userService->create_user(name, password, email, std::make_unique<CreateUserCallBack>());
+  // The device's own secret, made once: a registration sent again with it, its answer lost, is
+  // answered as the first was.
+  auto& prefs = engine::prefs();
+  std::string secret = prefs.get_string(pref_keys::owner_secret, "");
+  if (secret.size() != 64) {
+    secret = services::scoreboard_client::new_owner_secret();
+    prefs.set_string(pref_keys::owner_secret, secret);
+  }
+  app().log().mark_secret(secret);
+  userService->create_user(
+      name, password, email,
+      std::make_unique<CreateUserCallBack>(tries, score_after, register_again, send_score), secret);
 }
 
 void leaderboard_class::add_user_score(int score, int level) {
@@ -226,9 +265,10 @@ void leaderboard_class::add_user_score(int score, int level) {
   client.initialize(API_KEY, SCRET_KEY);
   scoreBoardService = &client;
   auto& prefs = engine::prefs();
-  scoreBoardService->save_user_score(LEADER_game_name, prefs.get_string(pref_keys::name, ""), score,
-                                     prefs.get_string(pref_keys::scoreboard_token, ""),
-                                     std::make_unique<add_user_score_leaderboard>());
+  scoreBoardService->save_user_score(
+      LEADER_game_name, prefs.get_string(pref_keys::name, ""), score,
+      prefs.get_string(pref_keys::scoreboard_token, ""),
+      std::make_unique<add_user_score_leaderboard>(score, register_again));
 }
 
 void leaderboard_class::show_leaderboard() {

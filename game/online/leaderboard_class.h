@@ -40,6 +40,11 @@ class leaderboard_class : public engine::component {
   void go_event(engine::input_field* input);
   static bool validateEmail(const std::string& email);
   void add_user_details(const std::string& name, const std::string& email);
+  // The same, the `tries`-th time with a new suffix, and `score_after` (when not -1) sent once
+  // the player is registered.
+  void add_user_details(const std::string& name, const std::string& email, int tries,
+                        int score_after);
+
   void add_user_score(int score, int level);
   void show_leaderboard();
   void get_leader_board();

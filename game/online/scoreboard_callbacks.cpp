@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/app.h"
+#include "engine/core/random_source.h"
 #include "engine/core/text_util.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rich_text_label.h"
@@ -44,9 +45,33 @@ void CreateUserCallBack::OnSuccess(const services::game_record& response) {
     engine::prefs().set_string(pref_keys::scoreboard_token, response.token);
   }
   log().info(" USER ADDED ");
+  if (score_after_ >= 0 && send_score_) send_score_(score_after_);
+}
+
+std::string CreateUserCallBack::with_new_suffix(const std::string& name) {
+  const auto bar = name.find("| ");
+  std::string fresh = (bar == std::string::npos ? name : name.substr(0, bar)) + "| ";
+  for (int i = 0; i < 3; ++i) fresh += std::to_string(engine::rand_range(1, 100));
+  return fresh;
 }
 void CreateUserCallBack::OnException(const std::string& ex) {
   log().info(ex);
+}
+void CreateUserCallBack::OnFailure(long status, const std::string& ex) {
+  // Two devices drew the same name: this one takes another suffix, as the player would never
+  // know which to pick. A few tries, then the next start tries again.
+  constexpr int most_tries = 5;
+  auto& prefs = engine::prefs();
+  const std::string name = prefs.get_string(pref_keys::name, "");
+  if (status == 409 && again_ && tries_ < most_tries && !name.empty() &&
+      name != pref_keys::opted_out) {
+    const std::string fresh = with_new_suffix(name);
+    log().info("the name " + name + " is another player's; registering as " + fresh);
+    prefs.set_string(pref_keys::name, fresh);
+    again_(fresh, tries_ + 1, score_after_);
+    return;
+  }
+  OnException(ex);
 }
 
 void add_user_score_leaderboard::OnSuccess(const services::game_record&) {
@@ -54,6 +79,19 @@ void add_user_score_leaderboard::OnSuccess(const services::game_record&) {
 }
 void add_user_score_leaderboard::OnException(const std::string&) {
   log().info("Error in adding score");
+}
+void add_user_score_leaderboard::OnFailure(long status, const std::string& ex) {
+  auto& prefs = engine::prefs();
+  // The name is registered and this device holds no token for it (or not the right one): with
+  // its owner secret the device registers again, which gives the token back, and the score goes.
+  if (status == 403 && score_ >= 0 && register_again_ && prefs.has_key(pref_keys::owner_secret)) {
+    log().info("the scoreboard asks for the name's token; registering again to send the score");
+    register_again_(prefs.get_string(pref_keys::name, ""), 0, score_);
+    return;
+  }
+  log().info_once("score refused " + std::to_string(status),
+                  "a score the scoreboard refused (" + std::to_string(status) + "): " + ex);
+  OnException(ex);
 }
 
 std::string leaderboard_list_class::display_leader_name(const std::string& name) {

@@ -39,6 +39,10 @@ struct pref_keys {
   // Text: the token the scoreboard gave at registration, which every score of the player's name
   // needs; a secret, masked in the log. Absent: none (a player who never registered).
   static constexpr const char* scoreboard_token = "scoreboard_token";
+  // Text: this device's owner secret, 64 hexadecimal digits made at its first registration and
+  // sent with each, so that a registration sent again (its answer lost) is answered as the first
+  // was; it becomes the player's token. A secret, masked in the log. Absent: none made yet.
+  static constexpr const char* owner_secret = "owner_secret";
   // Text: the reports of wrong questions not yet answered by the scoreboard, as a JSON list of
   // objects (oldest first, at most 20), sent again at the next launch. Absent: none waiting.
   static constexpr const char* pending_reports = "pending_reports";
