@@ -50,7 +50,8 @@ TEST(install_layout_test, the_build_folder_holds_what_the_game_reads) {
                            env_of({{"HOME", "/home/ann"}}));
   ASSERT_EQ(l.asset_dirs.size(), 1u);
   for (const char* file : {"settings.ini", "questions/en.json", "img/1.png", "sfx/tap.wav",
-                           "music/southern_breeze.wav"})
+                           "music/southern_breeze.wav", "fonts/DejaVuSans.ttf",
+                           "fonts/DejaVuSans-Bold.ttf", "fonts/DejaVuSansMono.ttf"})
     EXPECT_TRUE(std::filesystem::exists(l.asset_dirs[0] / file)) << file;
 }
 

@@ -50,6 +50,17 @@ class font_folder {
   std::optional<std::string> before_;
 };
 
+// A screen with one label of "iiii..." in the regular face.
+void narrow_letters_scene(engine::app& a) {
+  a.world().register_scene("S", [](engine::scene& s) {
+    s.set_reference_resolution({400, 100});
+    engine::ui_builder ui(s);
+    auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+    ui.label("Label", &root, engine::layout_rect::fill(), "iiiiiiiiii", 30, engine::color::black());
+  });
+  a.world().load_scene("S");
+}
+
 // How many pixel columns of a screenful of "iiii..." in the regular face hold ink.
 int inked_columns(engine::app& a) {
   engine::frame_renderer r(a);
@@ -82,6 +93,29 @@ TEST(font_lookup, the_renderer_draws_with_the_face_that_fontconfig_offers) {
   // A monospaced "i" is as wide as an "m": the same text reaches much further.
   EXPECT_GT(proportional, 0);
   EXPECT_GT(monospaced, proportional * 3 / 2);
+}
+
+// Where the system has no DejaVu (fontconfig knows no font at all, or only another family), the
+// renderer draws with the faces the game carries in its assets. The game's copy here is told apart
+// from the system's DejaVu Sans by being the monospaced face under the regular face's name.
+TEST(font_lookup, without_the_systems_dejavu_the_game_draws_with_its_own_faces) {
+  for (const char* f : {"DejaVuSans.ttf", "DejaVuSansMono.ttf"})
+    if (!std::filesystem::exists(dejavu_dir / f)) GTEST_SKIP() << f << " is not installed";
+  font_folder fonts;
+  const auto drawn = [](const std::filesystem::path& own_regular) {
+    fixtures::scratch_dir assets("sc-own-fonts");
+    std::filesystem::create_directories(assets.path() / "fonts");
+    std::filesystem::copy_file(own_regular, assets.path() / "fonts" / "DejaVuSans.ttf");
+    testing_support::test_app t({}, {assets.path()});
+    narrow_letters_scene(t.app());
+    return inked_columns(t.app());
+  };
+  fonts.only();
+  const int no_font_at_all = drawn(dejavu_dir / "DejaVuSansMono.ttf");
+  fonts.only(dejavu_dir / "DejaVuSansMono.ttf");
+  const int another_family = drawn(dejavu_dir / "DejaVuSans.ttf");
+  EXPECT_GT(another_family, 0);
+  EXPECT_GT(no_font_at_all, another_family * 3 / 2);  // the copy (monospaced) was drawn with
 }
 
 TEST(font_lookup, a_font_file_not_where_it_was_named_is_found_by_its_file_name) {

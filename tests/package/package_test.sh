@@ -39,6 +39,8 @@ root=$tmp/root
 dpkg -x "$game_deb" "$root"
 dpkg -x "$server_deb" "$root"
 for f in usr/games/southern-cross usr/bin/scoreboard-server usr/share/southern-cross/settings.ini \
+  usr/share/southern-cross/fonts/DejaVuSans.ttf usr/share/southern-cross/fonts/DejaVuSans-Bold.ttf \
+  usr/share/southern-cross/fonts/DejaVuSansMono.ttf \
   usr/share/icons/hicolor/512x512/apps/southern-cross.png usr/share/man/man6/southern-cross.6.gz \
   usr/share/man/man1/scoreboard-server.1.gz lib/systemd/system/southern-cross-server.service; do
   [[ -e $root/$f ]] || fail "the packages hold no /$f"
@@ -94,6 +96,15 @@ cmp -s "$tmp/build.png" "$tmp/unpacked.png" ||
 if cmp -s "$tmp/first.png" "$tmp/unpacked.png"; then
   fail "the declined player's first screen is still the offer to join the leaderboard"
 fi
+
+step "the unpacked game draws its text with its own fonts where the system offers none"
+mkdir -p "$tmp/no-fonts"
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir></fontconfig>\n' "$tmp/no-fonts" >"$tmp/no-fonts.conf"
+declined_player "$tmp/home-no-fonts"
+FONTCONFIG_FILE=$tmp/no-fonts.conf run_game "$root/usr/games/southern-cross" "$tmp/home-no-fonts" \
+  "$tmp/no-fonts.png"
+cmp -s "$tmp/unpacked.png" "$tmp/no-fonts.png" ||
+  fail "without the system's fonts the home screen (no-fonts.png) differs from unpacked.png"
 
 step "the player's settings go over the packaged ones"
 declined_player "$tmp/home-player"

@@ -20,22 +20,42 @@ std::filesystem::path file_of(FcPattern* font) {
   if (!font || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return {};
   return reinterpret_cast<const char*>(file);
 }
-}  // namespace
 
-std::filesystem::path font_lookup::match(const std::string& pattern) const {
-  if (!impl_->config) return {};
+// fontconfig's best file for `pattern`; with `same_family`, only one of the family it names.
+std::filesystem::path best_match(FcConfig* config, const std::string& pattern, bool same_family) {
+  if (!config) return {};
   FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (!wanted) return {};
+  std::string family;
+  if (FcChar8* f = nullptr; FcPatternGetString(wanted, FC_FAMILY, 0, &f) == FcResultMatch && f)
+    family = reinterpret_cast<const char*>(f);
   // Bitmap fonts come in a few fixed sizes; text is drawn at any size.
   FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(impl_->config, wanted, FcMatchPattern);
+  FcConfigSubstitute(config, wanted, FcMatchPattern);
   FcDefaultSubstitute(wanted);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(impl_->config, wanted, &result);
+  FcPattern* found = FcFontMatch(config, wanted, &result);
   auto file = result == FcResultMatch ? file_of(found) : std::filesystem::path();
+  if (same_family && !file.empty()) {
+    bool same = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; !same && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+      same =
+          name && FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
+    if (!same) file.clear();
+  }
   if (found) FcPatternDestroy(found);
   FcPatternDestroy(wanted);
   return file;
+}
+}  // namespace
+
+std::filesystem::path font_lookup::match(const std::string& pattern) const {
+  return best_match(impl_->config, pattern, false);
+}
+
+std::filesystem::path font_lookup::match_of_family(const std::string& pattern) const {
+  return best_match(impl_->config, pattern, true);
 }
 
 std::filesystem::path font_lookup::by_file_name(const std::string& file_name) const {

@@ -20,6 +20,9 @@ class font_lookup {
   // The file of the scalable font that fontconfig offers for `pattern` (another family when the
   // one named is not installed); empty when it knows no font at all.
   std::filesystem::path match(const std::string& pattern) const;
+  // The same, but only a font of the family the pattern names: empty where that family is not
+  // installed and fontconfig would offer another.
+  std::filesystem::path match_of_family(const std::string& pattern) const;
   // An installed font file called `file_name` ("DejaVuSans.ttf"); empty when there is none.
   std::filesystem::path by_file_name(const std::string& file_name) const;
   // A face to draw with: fontconfig's match for `pattern`, else `fallback` when that file exists;

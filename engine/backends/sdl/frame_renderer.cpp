@@ -17,6 +17,7 @@
 #include "engine/app/app.h"
 #include "engine/backends/sdl/font_lookup.h"
 #include "engine/gfx/png_codec.h"
+#include "engine/gfx/resources.h"
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -31,17 +32,21 @@ namespace engine {
 
 namespace {
 
-// The interface's faces, by face number: what fontconfig offers for each pattern (another family
-// where DejaVu is not installed), else the DejaVu file where Debian puts it.
+// The interface's faces, by face number: DejaVu wherever fontconfig finds it; else the game's own
+// copy, fonts/FILE in its assets; else what fontconfig offers in its place; else the DejaVu file
+// where Debian puts it (and where the browser build packs it).
 struct face_source {
   const char* what;
   const char* pattern;
+  const char* file;
   const char* fallback;
 };
 constexpr face_source kFaces[] = {
-    {"regular", "DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-    {"bold", "DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-    {"monospaced", "DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+    {"regular", "DejaVu Sans", "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"bold", "DejaVu Sans:bold", "DejaVuSans-Bold.ttf",
+     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"monospaced", "DejaVu Sans Mono", "DejaVuSansMono.ttf",
+     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
 };
 constexpr int kFaceCount = static_cast<int>(std::size(kFaces));
 
@@ -170,12 +175,17 @@ struct frame_renderer::impl {
     if (face_files.empty()) {
       font_lookup lookup;
       for (const auto& f : kFaces) {
-        face_files.push_back(lookup.face(f.pattern, f.fallback));
+        auto file = lookup.match_of_family(f.pattern);
+        // An emoji or symbol font in the family's place would leave every label blank.
+        if (file.empty()) file = app.resources().find_file(std::string("fonts/") + f.file);
+        if (file.empty()) file = lookup.face(f.pattern, f.fallback);
+        face_files.push_back(file);
         if (face_files.back().empty())
           app.log().error_once(
               std::string("font face ") + f.what,
               std::string("no font for ") + f.what + " text: fontconfig offers none for \"" +
-                  f.pattern + "\" and " + f.fallback + " is missing; " +
+                  f.pattern + "\", and neither fonts/" + f.file + " of the assets nor " +
+                  f.fallback + " is there; " +
                   (&f == kFaces ? "text is not drawn" : "the regular face is used"));
       }
     }

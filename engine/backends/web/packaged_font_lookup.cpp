@@ -16,6 +16,10 @@ std::filesystem::path font_lookup::match(const std::string&) const {
   return {};
 }
 
+std::filesystem::path font_lookup::match_of_family(const std::string&) const {
+  return {};
+}
+
 std::filesystem::path font_lookup::by_file_name(const std::string& file_name) const {
   std::error_code ec;
   if (file_name.empty() || !std::filesystem::is_directory("/usr/share/fonts", ec)) return {};
