@@ -11,7 +11,7 @@
 #include "server/scoreboard_server.h"
 #include "services/scoreboard/scoreboard_client.h"
 #include "tests/engine/test_app.h"
-#include "tests/fixtures/scratch_dir.h"
+#include "tests/server/engine_database.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class recorder : public services::scoreboard_callback {
   std::shared_ptr<heard> h_;
 };
 
-class real_client_test : public ::testing::Test {
+class real_client_test : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override { start(0); }
   void TearDown() override {
@@ -56,6 +56,8 @@ class real_client_test : public ::testing::Test {
   void start(long long ahead_ms) {
     t.reset();
     if (server) server->stop();
+    server.reset();
+    database.reset();
     server = std::make_unique<scoreboard_server>();
     server->set_clock([ahead_ms] {
       return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -63,10 +65,11 @@ class real_client_test : public ::testing::Test {
                  .count() +
              ahead_ms;
     });
+    database =
+        std::make_unique<engine_database>(GetParam(), "real-client-" + std::to_string(++started));
+    ASSERT_TRUE(database->ok()) << database->error;
     std::string error;
-    ASSERT_TRUE(
-        server->start((dir / ("board" + std::to_string(++started) + ".db")).string(), 0, &error))
-        << error;
+    ASSERT_TRUE(server->start(database->url, 0, &error)) << error;
     server->add_app("key", "secret");
     engine::settings s;
     s.set("scoreboard_url", server->base_url());
@@ -96,13 +99,13 @@ class real_client_test : public ::testing::Test {
     return wait(h);
   }
 
-  fixtures::scratch_dir dir{"real-client"};
+  std::unique_ptr<engine_database> database;
   std::unique_ptr<scoreboard_server> server;
   int started = 0;
   std::optional<testing_support::test_app> t;
 };
 
-TEST_F(real_client_test, a_registration_sent_again_after_its_answer_was_lost_succeeds) {
+TEST_P(real_client_test, a_registration_sent_again_after_its_answer_was_lost_succeeds) {
   const std::string secret = services::scoreboard_client::new_owner_secret();
   ASSERT_EQ(secret.size(), 64u);
   const auto first = register_as("Ada| 123", secret);
@@ -117,7 +120,7 @@ TEST_F(real_client_test, a_registration_sent_again_after_its_answer_was_lost_suc
   EXPECT_EQ(submit("Ada| 123", 4, services::scoreboard_client::new_owner_secret()).status, 403);
 }
 
-TEST_F(real_client_test, a_name_taken_by_another_device_is_told_as_taken) {
+TEST_P(real_client_test, a_name_taken_by_another_device_is_told_as_taken) {
   ASSERT_TRUE(register_as("Bo| 777", services::scoreboard_client::new_owner_secret()).ok);
   const auto second = register_as("Bo| 777", services::scoreboard_client::new_owner_secret());
   EXPECT_FALSE(second.ok);
@@ -125,7 +128,7 @@ TEST_F(real_client_test, a_name_taken_by_another_device_is_told_as_taken) {
   EXPECT_NE(second.error.find("\"taken\""), std::string::npos) << second.error;
 }
 
-TEST_F(real_client_test, a_device_clock_ten_minutes_off_either_way_is_corrected_once) {
+TEST_P(real_client_test, a_device_clock_ten_minutes_off_either_way_is_corrected_once) {
   for (const long long off : {10 * 60 * 1000LL, -10 * 60 * 1000LL}) {
     start(off);
     const std::string name = "Cy| " + std::to_string(off > 0 ? 1 : 2);
@@ -136,7 +139,7 @@ TEST_F(real_client_test, a_device_clock_ten_minutes_off_either_way_is_corrected_
   }
 }
 
-TEST_F(real_client_test, names_with_joiners_and_a_first_score_on_a_new_board_are_taken) {
+TEST_P(real_client_test, names_with_joiners_and_a_first_score_on_a_new_board_are_taken) {
   const std::string persian = "\u0645\u06cc\u200c\u062e\u0648\u0627\u0647| 42";
   const auto made = register_as(persian, services::scoreboard_client::new_owner_secret());
   ASSERT_TRUE(made.ok) << made.error;
@@ -146,5 +149,8 @@ TEST_F(real_client_test, names_with_joiners_and_a_first_score_on_a_new_board_are
   EXPECT_TRUE(fresh.ok) << fresh.error;
   EXPECT_EQ(server->best("Season2", persian).value_or(-1), 1500);
 }
+
+INSTANTIATE_TEST_SUITE_P(engines, real_client_test, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 }  // namespace
