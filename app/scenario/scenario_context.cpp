@@ -1,10 +1,14 @@
 #include "app/scenario/scenario_context.h"
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/scenario/disk_faults.h"
 #include "app/scenario/game_hooks.h"
 #include "engine/backends/headless/headless_platform.h"
+#include "engine/prefs/preference_store.h"
 
 namespace scenario {
 
@@ -37,6 +41,8 @@ scenario_context::scenario_context(game_hooks& hooks, std::filesystem::path out_
   std::filesystem::create_directories(paths.raw_assets_dir, ec);
   auto platform = std::make_unique<engine::headless_platform>();
   platform_ = platform.get();
+  // Before the store opens: a connection made earlier would go round the failing disk.
+  disk_faults::install();
   app_ = std::make_unique<engine::app>(std::move(paths), std::move(settings), std::move(platform));
   app_->log().set_echo(false);
   hooks_.install(*app_);
@@ -44,13 +50,35 @@ scenario_context::scenario_context(game_hooks& hooks, std::filesystem::path out_
 
 scenario_context::~scenario_context() {
   hooks_.finish(*this);
+  unlock_store();
   app_.reset();
+  disk_faults::clear();
   std::error_code ec;
   std::filesystem::remove_all(temp_dir_, ec);
 }
 
 void scenario_context::frame(double dt) {
   app_->run_frame(dt);
+}
+
+bool scenario_context::lock_store(std::string* error) {
+  if (store_lock_) return true;
+  const auto file = app_->prefs().file();
+  if (file.empty() || sqlite3_open(file.c_str(), &store_lock_) != SQLITE_OK ||
+      sqlite3_exec(store_lock_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    *error = "cannot lock the preference store " + file.string() + ": " +
+             (store_lock_ ? sqlite3_errmsg(store_lock_) : "it has no file");
+    unlock_store();
+    return false;
+  }
+  return true;
+}
+
+void scenario_context::unlock_store() {
+  if (!store_lock_) return;
+  // Closing the connection ends its transaction, and with it the lock.
+  sqlite3_close(store_lock_);
+  store_lock_ = nullptr;
 }
 
 std::optional<std::string> scenario_context::expand(const std::string& text, std::string* error) {

@@ -8,6 +8,8 @@
 #include "app/scenario/stub_http_server.h"
 #include "engine/app/app.h"
 
+struct sqlite3;
+
 namespace engine {
 class headless_platform;
 }
@@ -38,6 +40,11 @@ class scenario_context {
   // One frame of the given length, with the game's services.
   void frame(double dt);
 
+  // Another program's hold on the preference store's file: an exclusive transaction on a
+  // connection of its own. False, with the reason, when it cannot be taken.
+  bool lock_store(std::string* error);
+  void unlock_store();
+
  private:
   game_hooks& hooks_;
   std::filesystem::path out_dir_;
@@ -45,6 +52,7 @@ class scenario_context {
   stub_http_server http_;
   closed_port closed_;
   engine::headless_platform* platform_ = nullptr;
+  sqlite3* store_lock_ = nullptr;
   std::unique_ptr<engine::app> app_;
 };
 

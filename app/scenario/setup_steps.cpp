@@ -1,5 +1,6 @@
 #include "app/scenario/setup_steps.h"
 
+#include "app/scenario/disk_faults.h"
 #include "app/scenario/step_kit.h"
 #include "app/scenario/step_table.h"
 #include "engine/platform/platform_services.h"
@@ -64,6 +65,35 @@ void add_setup_steps(step_table& table, step_kit& kit) {
     }
     return step_result::fail(
         "expected: pref set KEY N | pref set-text KEY \"TEXT\" | pref delete KEY");
+  });
+  // The preference store's file under faults: its disk full or failing (writes refused) or fine
+  // again, another program holding it locked or letting go, and the store read again from its
+  // file as the game's next start would read it.
+  table.add_step("store", [&kit](words w) {
+    using fault = disk_faults::fault;
+    if (w.size() == 3 && w[1].text == "disk") {
+      const auto& f = w[2].text;
+      if (f != "full" && f != "failing" && f != "ok")
+        return step_result::fail("store disk takes full, failing or ok, found " + f);
+      disk_faults::set(kit.app().paths().data_dir, f == "full"      ? fault::full
+                                                   : f == "failing" ? fault::failing
+                                                                    : fault::none);
+      return step_result::pass();
+    }
+    if (w.size() == 2 && w[1].text == "lock") {
+      std::string error;
+      return kit.ctx().lock_store(&error) ? step_result::pass() : step_result::fail(error);
+    }
+    if (w.size() == 2 && w[1].text == "unlock") {
+      kit.ctx().unlock_store();
+      return step_result::pass();
+    }
+    if (w.size() == 2 && w[1].text == "reopen") {
+      kit.app().prefs().reopen();
+      return step_result::pass();
+    }
+    return step_result::fail(
+        "expected: store disk full|failing|ok | store lock | store unlock | store reopen");
   });
   table.add_step("config", [&kit](words w) {
     if (auto r = need_words(w, 3, "config KEY \"VALUE\""); !r.ok) return r;

@@ -50,10 +50,14 @@ bool app::exists() {
 }
 
 void app::run_frame(double real_dt) {
-  // The one order of a frame: the clock, starts, updates, web replies, calls scheduled by name,
-  // timed and polled routines, the fade, end-of-frame routines, then destruction and a pending
-  // load. Input pressed for this frame is forgotten once it has been seen.
+  // The one order of a frame: the clock, the store's held changes, starts, updates, web replies,
+  // calls scheduled by name, timed and polled routines, the fade, end-of-frame routines, then
+  // destruction and a pending load. Input pressed for this frame is forgotten once it has been
+  // seen.
   clock_.advance(real_dt);
+  // Changes the store could not write are tried again by real time: a pause stops game time, not
+  // a full disk.
+  prefs_->retry_if_due(clock_.real_time());
   world_->begin_frame();
   world_->run_starts();
   world_->run_updates();
