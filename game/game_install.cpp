@@ -5,6 +5,7 @@
 #include "game/home/google_translate.h"
 #include "game/home/home_script.h"
 #include "game/language/localization_script.h"
+#include "game/language/save_notice.h"
 #include "game/language/stand_in_text.h"
 #include "game/online/leaderboard_class.h"
 #include "game/online/question_report.h"
@@ -32,6 +33,7 @@ void install_game(engine::app& a) {
   home_script::register_class(a);
   GoogleTranslate::register_class(a);
   localization_script::register_class(a);
+  save_notice::register_class(a);
   stand_in_text::register_class(a);
   notice_toast::register_class(a);
   launch_scene::register_scene(a.world());

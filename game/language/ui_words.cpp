@@ -196,8 +196,27 @@ const std::map<std::string, ui_words::six>& table() {
         "Dis-nous en plus (facultatif)", "Conta-nos mais (opcional)",
         "Daha fazlasını yaz (isteğe bağlı)"}},
       {"send", {"Send", "Enviar", "Senden", "Envoyer", "Enviar", "Gönder"}},
-      {"report_thanks",
-       {"Thanks", "Gracias", "Danke", "Merci", "Obrigado", "Teşekkürler"}},
+      {"report_thanks", {"Thanks", "Gracias", "Danke", "Merci", "Obrigado", "Teşekkürler"}},
+      // What the notice says when progress stops reaching the disk, and when it does again.
+      {"progress_not_saved",
+       {"Progress cannot be saved now; it is kept while the game runs",
+        "No se puede guardar el progreso; se conserva mientras el juego siga abierto",
+        "Der Fortschritt kann gerade nicht gespeichert werden; er bleibt erhalten, solange das "
+        "Spiel läuft",
+        "La progression ne peut pas être enregistrée ; elle est gardée tant que le jeu tourne",
+        "Não é possível guardar o progresso; fica guardado enquanto o jogo estiver aberto",
+        "İlerleme şu an kaydedilemiyor; oyun açık kaldıkça korunuyor"}},
+      {"progress_on_copy",
+       {"Your progress is in use by another program; you are playing on a copy of it",
+        "Otro programa está usando tu progreso; juegas con una copia",
+        "Ein anderes Programm nutzt deinen Fortschritt; du spielst mit einer Kopie",
+        "Un autre programme utilise ta progression ; tu joues sur une copie",
+        "Outro programa está a usar o teu progresso; estás a jogar numa cópia",
+        "İlerlemen başka bir program tarafından kullanılıyor; bir kopyayla oynuyorsun"}},
+      {"progress_saved",
+       {"Progress is saved again", "El progreso vuelve a guardarse",
+        "Der Fortschritt wird wieder gespeichert", "La progression est de nouveau enregistrée",
+        "O progresso volta a ser guardado", "İlerleme yeniden kaydediliyor"}},
   };
   return words;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
+#include "game/language/save_notice.h"
 #include "game/language/stand_in_text.h"
 #include "game/language/ui_words.h"
 #include "game/online/leaderboard_class.h"
@@ -219,5 +220,6 @@ sound_manager& shell_object::build(engine::scene& s) {
   lb.specialLeaderboard_panel->set_active(false);
 
   notice_toast::build(ui, &root);
+  root.add_component<save_notice>();
   return sm;
 }

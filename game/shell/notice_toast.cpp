@@ -28,19 +28,23 @@ notice_toast& notice_toast::build(engine::ui_builder& ui, engine::game_object* p
   return toast;
 }
 
-void notice_toast::show_in(engine::world& w, std::string text) {
+void notice_toast::show_in(engine::world& w, std::string text, double for_seconds) {
   if (auto* toast = w.find_component<notice_toast>(true)) {
-    toast->show(std::move(text));
+    toast->show_for(std::move(text), for_seconds > 0 ? for_seconds : toast->seconds);
     return;
   }
   w.app().log().info("notice (this scene has no toast): " + text);
 }
 
 void notice_toast::show(std::string text) {
+  show_for(std::move(text), seconds);
+}
+
+void notice_toast::show_for(std::string text, double for_seconds) {
   label->text = std::move(text);
   object().set_active(true);
   stop_all_routines();
-  start_routine(hide_after(app().clock().real_time() + seconds));
+  start_routine(hide_after(app().clock().real_time() + for_seconds));
 }
 
 engine::routine notice_toast::hide_after(double deadline) {

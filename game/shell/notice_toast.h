@@ -20,11 +20,14 @@ class notice_toast : public engine::component {
   double seconds = 2;
 
   void show(std::string text);
+  // The same for a longer notice, which stays `for_seconds`.
+  void show_for(std::string text, double for_seconds);
 
   // The toast object, hidden, under `parent`.
   static notice_toast& build(engine::ui_builder& ui, engine::game_object* parent);
-  // Shows `text` on the toast of the loaded scenes; without one the notice is only logged.
-  static void show_in(engine::world& w, std::string text);
+  // Shows `text` on the toast of the loaded scenes (for its usual seconds unless `for_seconds` is
+  // given); without one the notice is only logged.
+  static void show_in(engine::world& w, std::string text, double for_seconds = 0);
 
  private:
   engine::routine hide_after(double deadline);
