@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/data_folder_lock.h"
 #include "app/game/desktop_game.h"
 #include "app/game/game_options.h"
 #include "app/game/install_layout.h"
@@ -50,6 +51,17 @@ int main(int argc, char** argv) {
 
   engine::app_paths paths;
   paths.data_dir = options.data_dir.empty() ? default_data_dir : options.data_dir;
+  // One copy per data folder: two would each overwrite what the other earned.
+  const data_folder_lock lock(paths.data_dir);
+  if (lock.taken()) {
+    std::cerr << program << ": already running on the data folder " << paths.data_dir.string()
+              << " (" << lock.why() << "); close that copy first, or give this one another folder "
+              << "with --data-dir\n";
+    return 2;
+  }
+  if (!lock.held())
+    std::cerr << program << ": cannot lock the data folder " << paths.data_dir.string() << " ("
+              << lock.why() << "); a second copy on it would not be stopped\n";
   paths.cache_dir = layout.cache_dir;
   paths.raw_assets_dir = layout.raw_assets_dir;
   paths.asset_dirs = layout.asset_dirs;

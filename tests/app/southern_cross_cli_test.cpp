@@ -1,5 +1,5 @@
 // The game's executable as a player starts it from a terminal: without a display, with --help, with
-// a bad option and without a sound device.
+// a bad option, without a sound device and beside another copy on its data folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "app/game/data_folder_lock.h"
 
 namespace {
 
@@ -83,6 +85,26 @@ TEST_F(southern_cross_cli_test, a_bad_option_is_refused_with_its_reason_and_exit
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--after"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
+}
+
+// A second copy on the same data folder says so on standard error, in one line, and exits 2
+// before it opens the store; once the first is gone the folder is free again.
+TEST_F(southern_cross_cli_test, a_second_copy_on_one_data_folder_says_it_is_already_running) {
+  const std::string shot = "--screenshot '" + (dir / "shot.png").string() + "' --after 0";
+  {
+    data_folder_lock first(dir / "data");
+    ASSERT_TRUE(first.held());
+    auto r = run("SDL_AUDIODRIVER=dummy", shot);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("already running on the data folder " + (dir / "data").string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("process " + std::to_string(::getpid())), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "prefs.db"));
+  }
+  auto r = run("SDL_AUDIODRIVER=dummy", shot);
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 // On a machine without a sound card ALSA explains itself at length while SDL probes it; the game
