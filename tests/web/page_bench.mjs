@@ -70,6 +70,20 @@ try {
   await kit.sleep(8000);
   const frames = await page.evaluate(() => Module.scFrameTimes.slice());
   await shown;
+  // A still home screen at a phone's CPU (4x slower): the share of the main thread's time the
+  // page takes while nothing moves (Chromium's TaskDuration over ten seconds).
+  await kit.tap(page, /^HomeButton$/).catch(() => {});
+  await kit.find(page, /^PlayButton$/);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Performance.enable');
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await kit.sleep(4000);  // the home screen's fade and the loop's two still seconds
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find(m => m.name === 'TaskDuration').value;
+  const busy_from = await busy(), idle_from = Date.now();
+  await kit.sleep(10000);
+  const idle_share = (await busy() - busy_from) / ((Date.now() - idle_from) / 1000);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   const memory = await page.evaluate(() => ({
     wasm: Module.HEAP8 ? Module.HEAP8.length : 0,
     js: performance.memory ? performance.memory.usedJSHeapSize : 0,
@@ -83,6 +97,7 @@ try {
   console.log(`| frame time during a level, ${frames.length} frames: median | ${ms(median(frames))} | 4 ms |`);
   console.log(`| the same frames: 95th percentile / worst | ${ms(percentile(frames, 0.95))} / ${ms(Math.max(...frames))} | |`);
   console.log(`| memory: the wasm heap / the JavaScript heap | ${mb(memory.wasm)} / ${mb(memory.js || metrics.JSHeapUsedSize)} | |`);
+  console.log(`| main thread on a still home screen, CPU 4x slower | ${(idle_share * 100).toFixed(2)} % | 1 % |`);
 } finally {
   await browser.close();
   await server.stop();

@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "engine/app/app.h"
+#include "engine/app/idle_pacer.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/backends/sdl/quiet_stderr.h"
 #include "engine/backends/sdl/sdl_platform.h"
+#include "engine/net/web_client.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/button.h"
@@ -146,11 +148,19 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
   auto next_frame = std::chrono::steady_clock::now();
+  idle_pacer pacer;
   while (running && !a.quit_requested()) {
     const auto frame_start = std::chrono::steady_clock::now();
     frame_report report;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    const double max_step = pacer.max_step_s();  // as it was over the time this frame covers
+    // A resting loop sleeps until an event or its next frame, whichever comes first.
+    bool have_event =
+        pacer.resting()
+            ? SDL_WaitEventTimeout(&e, static_cast<int>(idle_pacer::rest_interval_s * 1000)) == 1
+            : SDL_PollEvent(&e) == 1;
+    if (have_event && pacer.resting()) pacer.wake();
+    for (; have_event; have_event = SDL_PollEvent(&e) == 1) {
       switch (e.type) {
         case SDL_QUIT:
           running = false;
@@ -190,7 +200,7 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
       }
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = std::min(0.1, static_cast<double>(now - last) / freq);
+    const double dt = std::min(max_step, static_cast<double>(now - last) / freq);
     last = now;
     int view_w = 0, view_h = 0;
     SDL_GetWindowSize(win, &view_w, &view_h);
@@ -200,11 +210,13 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
       // Presenting an unchanged picture costs a copy of the whole window for nothing.
       // Only the part that changed goes to the screen: a ticking clock is a few hundred pixels,
       // not the whole window copied to the display server.
-      if (renderer.render_into(surface)) {
+      const bool drew = renderer.render_into(surface);
+      if (drew) {
         const auto c = renderer.changed_area();
         const SDL_Rect part{c.x, c.y, c.w, c.h};
         report.presented = part.w <= 0 || SDL_UpdateWindowSurfaceRects(win, &part, 1) == 0;
       }
+      pacer.frame_done(drew, a.web().in_flight() > 0);
     }
     if (o.after_frame) {
       report.work_ms =
@@ -216,7 +228,9 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     // gaps of 7 to 26 ms. A late frame starts the count again rather than rush to catch up.
     next_frame += std::chrono::microseconds(16667);
     const auto wake = std::chrono::steady_clock::now();
-    if (next_frame > wake)
+    if (pacer.resting())
+      next_frame = wake;  // the next wait is for an event
+    else if (next_frame > wake)
       std::this_thread::sleep_until(next_frame);
     else
       next_frame = wake;

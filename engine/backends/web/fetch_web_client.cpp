@@ -49,6 +49,8 @@ EM_JS(void, sc_fetch_start, (double id, const char* method, const char* url, con
     const why = text(error || "");
     _sc_web_fetch_done(id, kind, status, data, bytes ? bytes.length : 0, line, why);
     _free(data); _free(line); _free(why);
+    // A reply wakes a resting game loop, which would otherwise see it at its next rest frame.
+    if (typeof _sc_web_wake === "function") _sc_web_wake();
   };
   // The body in chunks, counted as they come, so that an endless one is stopped at the bound.
   const read_body = async response => {

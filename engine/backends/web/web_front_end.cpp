@@ -10,10 +10,12 @@
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/app/idle_pacer.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/backends/web/browser_device.h"
 #include "engine/backends/web/browser_keys.h"
 #include "engine/backends/web/web_platform.h"
+#include "engine/net/web_client.h"
 #include "engine/platform/input_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -67,6 +69,8 @@ EM_JS(void, sc_listen, (), {
     if (e.pointerType !== "mouse") tap(e);
   });
   canvas.addEventListener("touchstart", e => e.preventDefault(), { passive: false });
+  window.addEventListener("resize", () => _sc_web_wake());
+  document.addEventListener("visibilitychange", () => _sc_web_wake());
   canvas.addEventListener("contextmenu", e => e.preventDefault());
   const typing = document.createElement("input");
   typing.type = "text";
@@ -123,6 +127,7 @@ struct page {
   double last = 0;
   std::int64_t shown = -1;
   bool first_tap = true;
+  engine::idle_pacer pacer;
   std::string scene_shown;
 
   page(engine::app& a, engine::web_platform& p) : app(a), platform(p), renderer(a) {}
@@ -172,6 +177,13 @@ void tap(page& p, float x, float y) {
   if (was_typing) sc_typing_blur();
 }
 
+// Full speed again: the display's frames (after a rest, the frame comes at once).
+void wake(page& p) {
+  if (!p.pacer.resting()) return;
+  p.pacer.wake();
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 void frame() {
   auto& p = *g_page;
   auto& a = p.app;
@@ -184,7 +196,7 @@ void frame() {
     return;
   }
   const double now = emscripten_get_now();
-  const double dt = p.last > 0 ? std::min(0.1, (now - p.last) / 1000.0) : 1.0 / 60;
+  const double dt = p.last > 0 ? std::min(p.pacer.max_step_s(), (now - p.last) / 1000.0) : 1.0 / 60;
   p.last = now;
   float css_w = 0, css_h = 0;
   sc_canvas_css_size(&css_w, &css_h, &p.ratio);
@@ -204,6 +216,13 @@ void frame() {
   if (!p.surface) return;
   p.renderer.render_into(p.surface);
   const bool drew = p.renderer.frames_drawn() != p.shown;
+  // A still screen with nothing waiting rests the loop: a frame every half second, until the
+  // player, the window or a reply wakes it.
+  const bool was_resting = p.pacer.resting();
+  if (p.pacer.frame_done(drew, a.web().in_flight() > 0) != was_resting)
+    emscripten_set_main_loop_timing(
+        p.pacer.resting() ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF,
+        p.pacer.resting() ? static_cast<int>(engine::idle_pacer::rest_interval_s * 1000) : 1);
   if (drew) {
     p.shown = p.renderer.frames_drawn();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
@@ -308,9 +327,15 @@ std::string shown_texts() {
 // The page's events, called by the listeners above.
 extern "C" {
 
+// A reply, a resize, the page shown again: the loop goes back to full speed.
+EMSCRIPTEN_KEEPALIVE void sc_web_wake() {
+  if (g_page) wake(*g_page);
+}
+
 EMSCRIPTEN_KEEPALIVE void sc_web_tap(float css_x, float css_y) {
   if (!g_page) return;
   auto& p = *g_page;
+  wake(p);
   if (p.first_tap) {
     p.first_tap = false;
     p.platform.wake_audio();
@@ -322,12 +347,14 @@ EMSCRIPTEN_KEEPALIVE int sc_web_key(const char* key, const char* code) {
   if (!g_page) return 0;
   const std::string name = engine::browser_keys::name(key, code);
   if (name.empty()) return 0;
+  wake(*g_page);
   g_page->app.input().press(name);
   return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void sc_web_text(const char* text) {
   if (!g_page) return;
+  wake(*g_page);
   if (auto* f = focused_field(g_page->app)) {
     f->text.clear();
     f->type(text);
@@ -335,7 +362,9 @@ EMSCRIPTEN_KEEPALIVE void sc_web_text(const char* text) {
 }
 
 EMSCRIPTEN_KEEPALIVE void sc_web_text_done() {
-  if (g_page) unfocus_all(g_page->app);
+  if (!g_page) return;
+  wake(*g_page);
+  unfocus_all(g_page->app);
 }
 
 // For the page's tests and tools: what a player can press and read now, and the scene.
