@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/quiz-scenario/text_checks.h"
 #include "app/scenario/expect_equal.h"
@@ -14,6 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/core/text_util.h"
+#include "engine/gfx/resources.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
@@ -126,6 +128,26 @@ scenario::step_result relaunch(scenario::step_kit& kit, const std::vector<scenar
   return scenario::step_result::pass();
 }
 
+// `asset "PATH" "TEXT"`: the scenario's own asset folder, searched before the game's, holds PATH
+// with TEXT, so that a file of the game can be damaged for one scenario.
+scenario::step_result asset(scenario::step_kit& kit, const std::vector<scenario::word>& w) {
+  if (w.size() != 3 || !w[1].quoted || !w[2].quoted || w[1].text.empty())
+    return scenario::step_result::fail("expected: asset \"PATH\" \"TEXT\"");
+  const std::filesystem::path name = w[1].text;
+  if (name.is_absolute() || name.lexically_normal().string().rfind("..", 0) == 0)
+    return scenario::step_result::fail("an asset is named inside the asset folder, found " +
+                                       w[1].text);
+  const auto dir = kit.ctx().temp_dir() / "assets";
+  const auto file = dir / name;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out.write(w[2].text.data(), static_cast<std::streamsize>(w[2].text.size())))
+    return scenario::step_result::fail("cannot write " + file.string());
+  kit.app().resources().search_first(dir);
+  return scenario::step_result::pass();
+}
+
 // `screenshot "FILE.png"`: the screen as the player sees it, at the device's pixel size.
 scenario::step_result screenshot(scenario::step_kit& kit, const std::vector<scenario::word>& w) {
   if (w.size() != 2 || !w[1].quoted || w[1].text.empty())
@@ -193,6 +215,7 @@ void quiz_hooks::add_steps(scenario::step_table& table, scenario::step_kit& kit)
   table.add_check("scoreboard", [this](words w) { return expect_scoreboard(w); });
   table.add_step("screenshot", [&kit](words w) { return screenshot(kit, w); });
   table.add_step("relaunch", [&kit](words w) { return relaunch(kit, w); });
+  table.add_step("asset", [&kit](words w) { return asset(kit, w); });
   text_checks::add(table, kit);
 }
 

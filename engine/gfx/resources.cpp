@@ -17,6 +17,11 @@ std::filesystem::path resources::find_file(const std::string& relative) const {
   return {};
 }
 
+void resources::search_first(const std::filesystem::path& root) {
+  std::erase(roots_, root);
+  roots_.insert(roots_.begin(), root);
+}
+
 bool resources::has_picture(const std::string& name) const {
   return sprites_.count(name) || !find_file(name + ".png").empty();
 }

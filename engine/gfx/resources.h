@@ -37,6 +37,9 @@ class resources {
 
   std::filesystem::path find_file(const std::string& relative) const;
   const std::vector<std::filesystem::path>& roots() const { return roots_; }
+  // Searches `root` before the other asset folders from now on (a test's own files over the
+  // game's).
+  void search_first(const std::filesystem::path& root);
 
  private:
   std::vector<std::filesystem::path> roots_;

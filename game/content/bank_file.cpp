@@ -1,5 +1,6 @@
 #include "game/content/bank_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -68,6 +69,18 @@ std::vector<bank_entry> parse_lines(const std::string& text, const std::string& 
   return out;
 }
 
+// The line where a document stops being JSON (the first, for JSON of another shape).
+long line_of_damage(const std::string& text) {
+  std::size_t at = 0;
+  try {
+    [[maybe_unused]] const auto tree = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+  } catch (const nlohmann::json::exception&) {
+  }
+  return 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+}
+
 }  // namespace
 
 std::vector<bank_entry> bank_file::parse(const std::string& text, const std::string& where,
@@ -76,7 +89,8 @@ std::vector<bank_entry> bank_file::parse(const std::string& text, const std::str
   if (tree.is_discarded() && trimmed(text).rfind('[', 0) == 0)
     return parse_lines(text, where, problems);
   if (tree.is_discarded() || !tree.is_array()) {
-    problems.push_back(where + ": not a JSON array of questions");
+    problems.push_back(where + ":" + std::to_string(line_of_damage(text)) +
+                       ": not a JSON array of questions");
     return {};
   }
   std::vector<bank_entry> out;

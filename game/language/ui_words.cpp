@@ -65,6 +65,23 @@ const std::map<std::string, ui_words::six>& table() {
         "Sem ideias? A dica esconde duas respostas erradas por 20 moedas.",
         "Süre dolmadan doğru cevabı seç.\nHer yanlış cevap yedi canından birine mal olur.\n"
         "Takıldın mı? İpucu 20 altına iki yanlış cevabı gizler."}},
+      // A play whose language has a bank that cannot be read.
+      {"bank_damaged_heading",
+       {"Questions damaged", "Preguntas dañadas", "Fragen beschädigt", "Questions endommagées",
+        "Perguntas danificadas", "Sorular hasarlı"}},
+      {"bank_damaged",
+       {"The questions of this language cannot be read: their file is damaged. Installing the "
+        "game again mends it; the other languages still play.",
+        "No se pueden leer las preguntas de este idioma: su archivo está dañado. Reinstala el "
+        "juego para arreglarlo; los demás idiomas siguen funcionando.",
+        "Die Fragen dieser Sprache lassen sich nicht lesen, ihre Datei ist beschädigt. Installiere "
+        "das Spiel neu, um das zu beheben; die anderen Sprachen funktionieren weiter.",
+        "Les questions de cette langue sont illisibles : leur fichier est endommagé. Réinstalle "
+        "le jeu pour corriger cela ; les autres langues fonctionnent toujours.",
+        "Não é possível ler as perguntas deste idioma: o ficheiro delas está danificado. "
+        "Reinstala o jogo para o corrigir; os outros idiomas continuam a funcionar.",
+        "Bu dilin soruları okunamıyor: dosyaları hasarlı. Düzeltmek için oyunu yeniden yükle; "
+        "diğer diller çalışmaya devam ediyor."}},
       {"lets_go", {"Let's go!", "¡Vamos!", "Los geht’s!", "C’est parti !", "Vamos!", "Haydi!"}},
       {"hint_button",
        {"Hint  -20 coins", "Pista  -20 monedas", "Tipp  -20 Münzen", "Indice  -20 pièces",

@@ -18,6 +18,7 @@
 #include "game/ads/admob_ads_manager.h"
 #include "game/content/bank_file.h"
 #include "game/language/ui_language.h"
+#include "game/language/ui_words.h"
 #include "game/online/leaderboard_class.h"
 #include "game/online/question_report.h"
 #include "game/quiz/question_database.h"
@@ -190,11 +191,15 @@ void game_controller::setup() {
     stop_all_routines();
     lock_btn = true;
     const bool turkish = engine::prefs().get_int(pref_keys::language_index, 0) == 5;
-    sound_manager::Instance->show_warning(
-        turkish ? "Soru yok" : "No questions",
-        turkish ? "Bu dilde henüz soru yok. Lütfen ana menüden başka bir dil seçin."
-                : "There are no questions in this language yet. Please pick another language on "
-                  "the home menu.");
+    if (db->bank_unreadable())  // the language has questions; the log says where they broke
+      sound_manager::Instance->show_warning(ui_words::in_language("bank_damaged_heading"),
+                                            ui_words::in_language("bank_damaged"));
+    else
+      sound_manager::Instance->show_warning(
+          turkish ? "Soru yok" : "No questions",
+          turkish ? "Bu dilde henüz soru yok. Lütfen ana menüden başka bir dil seçin."
+                  : "There are no questions in this language yet. Please pick another language "
+                    "on the home menu.");
     start_routine(home_after_message());
     return;
   }

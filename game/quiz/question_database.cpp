@@ -43,6 +43,9 @@ void question_database::build_bank() {
                                                            "Public Domain"));
     }
     for (auto& p : problems) a.log().error(p);
+    bank_unreadable_ = all_questions.empty();
+  } else {
+    bank_unreadable_ = false;
   }
   for (auto& q : all_questions) q->content_type = licence_pass::public_domain;
   for (auto [img, type] : licence_pass::fixups()) replace_attribute(img, type);

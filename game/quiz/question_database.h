@@ -23,6 +23,8 @@ class question_database : public engine::component {
 
   // Builds the bank of the stored language with its licence texts.
   void build_bank();
+  // The stored language has a bank, but its file gave no question (missing or damaged).
+  bool bank_unreadable() const { return bank_unreadable_; }
   // Gives the first entry with picture number `img` the licence `type`, with a log line.
   void replace_attribute(const std::string& img, const std::string& type);
 
@@ -39,4 +41,5 @@ class question_database : public engine::component {
   // Loads the stored permutation, or makes and stores one from the bank as it is now.
   void load_or_make_permutation();
   RandomArrayIndexClass randomarrayindexclass;
+  bool bank_unreadable_ = false;
 };

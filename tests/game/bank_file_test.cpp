@@ -50,4 +50,21 @@ INSTANTIATE_TEST_SUITE_P(
         broken_case{"wrong_shape", R"({"img": "2", "opt": ["a"]},)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A file that is no array of entries at all costs its language, and the message names the line
+// where it stops being JSON.
+TEST(bank_file_damaged, names_the_line_where_the_damage_starts) {
+  struct damaged {
+    const char* text;
+    const char* said;
+  };
+  for (const auto& c : {damaged{"\n\nPK\x03\x04 zipped", "de.json:3: "}, damaged{"", "de.json:1: "},
+                        damaged{"{\"img\": \"1\",\n\"question\": \"Q?\"}\n", "de.json:1: "},
+                        damaged{"{\"img\": \"1\",\n\"question\": \"Q?\"\n", "de.json:3: "}}) {
+    std::vector<std::string> problems;
+    EXPECT_TRUE(bank_file::parse(c.text, "de.json", problems).empty());
+    ASSERT_EQ(problems.size(), 1u) << c.said;
+    EXPECT_EQ(problems[0], std::string(c.said) + "not a JSON array of questions");
+  }
+}
+
 }  // namespace

@@ -159,7 +159,7 @@ TEST(bank_file, malformed_entries_are_reported_with_their_line_and_skipped) {
   EXPECT_EQ(problems[1],
             "test.json:4: an entry needs the texts img, question, right and link; skipped");
   bank_file::parse("{", "broken.json", problems);
-  EXPECT_EQ(problems.back(), "broken.json: not a JSON array of questions");
+  EXPECT_EQ(problems.back(), "broken.json:1: not a JSON array of questions");
 }
 
 }  // namespace
