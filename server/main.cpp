@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   where.registrations_per_app = options.registrations_per_app;
   where.db_deadline = std::chrono::milliseconds(options.db_deadline_ms);
   where.wait_for_database = true;
+  where.top_cache = std::chrono::milliseconds(options.top_cache_ms);
   raise_file_limit();
   if (!server.start(options.db, where, &error))
     return std::cerr << program << ": " << error << "\n", 1;

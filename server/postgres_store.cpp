@@ -394,6 +394,7 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
   s->committer_ = std::make_unique<group_committer>(
       writer_count, 1024, [self](int w, const std::vector<group_committer::write*>& batch) {
         auto& c = *self->writers_[w];
+        c.touched.clear();
         if (!exec(c, "BEGIN")) {
           self->writes_failing_ = true;
           return false;
@@ -418,6 +419,8 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
         }
         if (exec(c, "COMMIT")) {
           self->writes_failing_ = false;
+          self->forget_tops(c.touched);
+          c.touched.clear();
           return true;
         }
         exec(c, "ROLLBACK");
@@ -472,7 +475,10 @@ score_store::outcome postgres_store::raise(connection& c, score s) {
   if (!up.is_null(0, 1)) {
     if (up.is_null(0, 2)) return outcome::refused;
     const double old_best = up.real(0, 1);
-    if (s.value > old_best) count_move(c.counts, s.board, old_best, s.value);
+    if (s.value > old_best) {
+      count_move(c.counts, s.board, old_best, s.value);
+      c.touched.insert(s.board);
+    }
     return outcome::done;
   }
   // A first score on the board. Its player's token vouches for a registered name's: a player who
@@ -484,6 +490,7 @@ score_store::outcome postgres_store::raise(connection& c, score s) {
   if (!ins.ok()) return outcome::failed;
   if (ins.rows() != 1) return outcome::refused;
   count_move(c.counts, s.board, std::nullopt, s.value);
+  c.touched.insert(s.board);
   return outcome::done;
 }
 
@@ -593,13 +600,44 @@ score_store::outcome postgres_store::spend(const nonce& n) {
 
 std::optional<std::vector<score_store::ranked>> postgres_store::top(const std::string& board,
                                                                     int max) {
-  return readers_->with([&](connection& c) -> std::optional<std::vector<ranked>> {
-    auto r = run(c, top_sql, {board, std::to_string(max)});
+  const auto now = std::chrono::steady_clock::now();
+  std::uint64_t generation = 0;
+  if (options_.top_cache.count() > 0) {
+    std::lock_guard lock(top_mutex_);
+    const auto it = top_cache_.find(board);
+    if (it != top_cache_.end() && now - it->second.read_at < options_.top_cache &&
+        max <= it->second.max)
+      return std::vector<ranked>(
+          it->second.rows.begin(),
+          it->second.rows.begin() +
+              std::min<std::ptrdiff_t>(max, static_cast<std::ptrdiff_t>(it->second.rows.size())));
+    generation = top_generation_[board];
+  }
+  // The longest list a client may ask for is read and kept, so that shorter ones come from it.
+  const int read = options_.top_cache.count() > 0 ? std::max(max, 100) : max;
+  auto rows = readers_->with([&](connection& c) -> std::optional<std::vector<ranked>> {
+    auto r = run(c, top_sql, {board, std::to_string(read)});
     if (!r.ok()) return std::nullopt;
     std::vector<ranked> out;
     for (int i = 0; i < r.rows(); ++i) out.push_back({r.text(i, 0), r.real(i, 1)});
     return out;
   });
+  if (!rows) return rows;
+  if (options_.top_cache.count() > 0) {
+    std::lock_guard lock(top_mutex_);
+    if (top_generation_[board] == generation) top_cache_[board] = {*rows, read, now};
+  }
+  if (static_cast<int>(rows->size()) > max) rows->resize(static_cast<std::size_t>(max));
+  return rows;
+}
+
+void postgres_store::forget_tops(const std::set<std::string>& boards) {
+  if (boards.empty() || options_.top_cache.count() == 0) return;
+  std::lock_guard lock(top_mutex_);
+  for (const auto& b : boards) {
+    ++top_generation_[b];
+    top_cache_.erase(b);
+  }
 }
 
 std::optional<double> postgres_store::best(const std::string& board, const std::string& player) {

@@ -3,10 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +74,8 @@ class postgres_store : public score_store {
     std::unordered_map<const char*, std::string> prepared;
     // A writer's changes of the counts of players per best score, for the end of its batch.
     count_changes counts;
+    // The boards a writer's batch changed, whose cached top lists go once it commits.
+    std::set<std::string> touched;
     connection() = default;
     ~connection();
     connection(const connection&) = delete;
@@ -94,6 +98,17 @@ class postgres_store : public score_store {
   std::atomic<long long> reads_purged_ms_{0};
   std::unique_ptr<group_committer> committer_;
   open_options options_;
+  // Each board's top list as last read, for `options_.top_cache`. A board's generation counts
+  // this instance's commits to it: a list read across one is not kept.
+  struct cached_top {
+    std::vector<ranked> rows;
+    int max = 0;
+    std::chrono::steady_clock::time_point read_at;
+  };
+  std::mutex top_mutex_;
+  std::unordered_map<std::string, cached_top> top_cache_;
+  std::unordered_map<std::string, std::uint64_t> top_generation_;
+  void forget_tops(const std::set<std::string>& boards);
   std::atomic<bool> writes_failing_{false};  // the last batch could not be committed
   std::unique_ptr<reader_pool<connection>> readers_;
 };

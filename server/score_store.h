@@ -26,6 +26,9 @@ class score_store {
     // A database server that cannot be reached yet is waited for, tried again and again, rather
     // than taken for an error (a service started before its database).
     bool wait_for_database = false;
+    // How long a board's top list read from a shared database is answered from the instance's
+    // memory (0: never); the instance's own writes to the board end it at once.
+    std::chrono::milliseconds top_cache{500};
   };
   // "sqlite:FILE", a plain FILE (SQLite) or "postgresql://..." (also "postgres://..."); null with a
   // reason when it cannot be opened.

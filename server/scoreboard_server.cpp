@@ -181,6 +181,7 @@ bool scoreboard_server::start(const std::string& database, const endpoint& where
   score_store::open_options opened;
   opened.deadline = where.db_deadline;
   opened.wait_for_database = where.wait_for_database;
+  opened.top_cache = where.top_cache;
   store_ = score_store::open(database, error, opened);
   if (!store_) return false;
   // Nonces kept in memory are forgotten with the process: a request signed before this start
@@ -403,8 +404,12 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
   // the last few, and each of those requests, sent again, changes nothing (a score the board has
   // taken, a name that exists, a read).
   const score_store::nonce spent{api_key, nonce, now + nonce_kept_ms};
-  // A read spends its nonce with its list, below.
-  if (path != "/top")
+  // Where nonces are rows of a shared database, a read keeps none: it changes nothing, so its
+  // replay is harmless, and the row cost it more than the read itself. In memory a read spends its
+  // nonce with its list, below.
+  const bool read = path == "/top" || path == "/rank";
+  const bool reads_spend = !store_->nonces_outlive_the_process();
+  if (path != "/top" && (!read || reads_spend))
     if (auto r = answer_for(store_->spend(spent))) return done(*r);
 
   auto in = nlohmann::json::parse(body, nullptr, false);
@@ -525,8 +530,9 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
       return done({400, error_body("body", "game and max")});
     const int count = static_cast<int>(
         std::clamp<long long>(max->get<long long>(), 0, submission_rules::max_top));
-    auto outcome = score_store::outcome::failed;
-    auto rows = store_->spend_and_top(spent, *game, count, &outcome);
+    auto outcome = score_store::outcome::done;
+    auto rows = reads_spend ? store_->spend_and_top(spent, *game, count, &outcome)
+                            : store_->top(*game, count);
     if (auto r = answer_for(outcome)) return done(*r);
     if (!rows)
       return done({503, error_body("unavailable", "the scoreboard cannot answer now; try again")});

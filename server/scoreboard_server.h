@@ -53,6 +53,8 @@ class scoreboard_server {
     std::chrono::milliseconds db_deadline{5000};
     // A database server not reachable yet is waited for (the service), not an error (tests).
     bool wait_for_database = false;
+    // How long a board's top list is answered from memory on a shared database (0: never).
+    std::chrono::milliseconds top_cache{500};
   };
   // Opens (or creates) the database ("sqlite:FILE", a plain FILE or "postgresql://...") and
   // listens on 127.0.0.1:port (0: any free port); false with a reason when either fails.

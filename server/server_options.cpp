@@ -116,6 +116,14 @@ server_options server_options::parse(const std::vector<std::string>& args) {
       else
         (a == "--registrations-per-address" ? o.registrations_per_address
                                             : o.registrations_per_app) = n;
+    } else if (a == "--top-cache-ms") {
+      int n = -1;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 0 ||
+          n > 60000)
+        o.error = "--top-cache-ms needs a number of milliseconds from 0 to 60000";
+      else
+        o.top_cache_ms = n;
     } else if (a == "--db-deadline-ms") {
       int n = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -156,6 +164,7 @@ std::string server_options::help_text(const std::string& program) {
       << "       [--web DIR] [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR[,ADDR]]\n"
       << "       [--threads N] [--max-connections N] [--max-per-address N]\n"
       << "       [--registrations-per-address N] [--registrations-per-app N] [--db-deadline-ms N]\n"
+      << "       [--top-cache-ms N]\n"
       << "       " << program << " reports [--db FILE|URL]\n"
       << "Keeps the game's leaderboard on this machine, on " << d.host
       << " unless --listen says otherwise; Ctrl-C stops it.\n\n"
@@ -193,6 +202,10 @@ std::string server_options::help_text(const std::string& program) {
       << "                     answered 503 (default " << d.db_deadline_ms
       << "); a server started\n"
       << "                     before its database waits for it\n"
+      << "  --top-cache-ms N   on PostgreSQL, how long a board's top list is answered from this\n"
+      << "                     server's memory (default " << d.top_cache_ms
+      << "; 0: never); its own writes to\n"
+      << "                     the board end it at once, other servers' after that time\n"
       << "  --trusted-proxy ADDR[,ADDR]\n"
       << "                     proxies (HAProxy with option forwardfor) whose X-Forwarded-For\n"
       << "                     names the client; from anyone else the header is ignored\n"

@@ -24,6 +24,7 @@ class server_options {
   int registrations_per_address = 10;  // a minute
   int registrations_per_app = 50;      // a second
   int db_deadline_ms = 5000;
+  int top_cache_ms = 500;
   // "" serves; "reports" lists the players' reports of wrong questions and exits.
   std::string command;
   bool help = false;

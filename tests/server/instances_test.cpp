@@ -74,8 +74,9 @@ TEST(instances_test, two_servers_behind_haproxy_share_one_postgresql) {
     EXPECT_EQ(r.body["players"], 1);
   }
 
-  // Replay protection lives in the database: a request taken by one is refused by the other.
-  const std::string body = R"({"game":"G","max":3})";
+  // Replay protection lives in the database: a write taken by one is refused by the other. (A
+  // read keeps no nonce row: it changes nothing, so its replay is harmless.)
+  const std::string body = R"({"game":"G","user":"Bo","score":1})";
   const std::string stamp = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                                std::chrono::system_clock::now().time_since_epoch())
                                                .count());
@@ -84,10 +85,10 @@ TEST(instances_test, two_servers_behind_haproxy_share_one_postgresql) {
                            {"X-Timestamp", stamp},
                            {"X-Nonce", nonce},
                            {"X-Signature", services::request_signature::sign(
-                                               "secret", "POST", "/top", stamp, nonce, body)}};
+                                               "secret", "POST", "/scores", stamp, nonce, body)}};
   httplib::Client a("127.0.0.1", port_one), b("127.0.0.1", port_two);
-  auto first = a.Post("/top", h, body, "application/json");
-  auto again = b.Post("/top", h, body, "application/json");
+  auto first = a.Post("/scores", h, body, "application/json");
+  auto again = b.Post("/scores", h, body, "application/json");
   ASSERT_TRUE(first && again);
   EXPECT_EQ(first->status, 200);
   EXPECT_EQ(again->status, 401);

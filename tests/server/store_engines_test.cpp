@@ -251,6 +251,37 @@ TEST_P(store_engines_test, names_kept_before_keys_get_them_when_opened) {
   EXPECT_EQ(names(5), "ann=2 ");
 }
 
+// A top list may be answered from the instance's memory for a short while (on PostgreSQL, where
+// every read is a round trip), but the instance's own writes are in it at once; another
+// instance's come after that while.
+TEST_P(store_engines_test, a_top_list_shows_its_own_writes_at_once) {
+  std::string error;
+  score_store::open_options long_cache;
+  long_cache.top_cache = std::chrono::minutes(1);
+  store.reset();
+  store = score_store::open(url, &error, long_cache);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(submit("a", 3), score_store::outcome::done);
+  EXPECT_EQ(names(40), "a=3 ");
+  EXPECT_EQ(names(1), "a=3 ");
+  EXPECT_EQ(submit("b", 7), score_store::outcome::done);
+  EXPECT_EQ(names(40), "b=7 a=3 ") << "the instance's own write";
+  // One SQLite file has one server; PostgreSQL has many.
+  if (GetParam() == "postgresql") {
+    auto other = score_store::open(url, &error, long_cache);
+    ASSERT_TRUE(other) << error;
+    score_store::score s;
+    s.board = "G";
+    s.user = "c";
+    s.value = 9;
+    ASSERT_EQ(other->add_score(s, nullptr), score_store::outcome::done);
+    EXPECT_EQ(names(40), "b=7 a=3 ") << "another instance's write, within the while";
+    auto fresh = score_store::open(url, &error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_EQ(fresh->top("G", 40).value_or(std::vector<score_store::ranked>{}).size(), 3u);
+  }
+}
+
 TEST_P(store_engines_test, boards_named_with_quotes_commas_and_braces_are_counted_like_any) {
   const std::string board = "a \"b\\c\", {d}";
   for (auto [who, value] : {std::pair{"p", 4}, {"q", 6}}) {
