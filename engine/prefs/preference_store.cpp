@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 constexpr int kBusyTimeoutMs = 2000;
 // While changes are held the file is asked without a long wait, so that no frame stalls on it.
-constexpr int kHeldBusyTimeoutMs = 50;
+constexpr int kHeldBusyTimeoutMs = 10;
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
     "text_value TEXT)";
