@@ -234,6 +234,33 @@ const std::map<std::string, ui_words::six>& table() {
        {"Progress is saved again", "El progreso vuelve a guardarse",
         "Der Fortschritt wird wieder gespeichert", "La progression est de nouveau enregistrée",
         "O progresso volta a ser guardado", "İlerleme yeniden kaydediliyor"}},
+      // Why the registration form refuses a name, before anything is stored.
+      {"invalid_name",
+       {"Invalid name", "Nombre no válido", "Ungültiger Name", "Nom invalide", "Nome inválido",
+        "Geçersiz ad"}},
+      {"name_too_long",
+       {"That name is too long. Please choose a shorter one.",
+        "Ese nombre es demasiado largo. Elige uno más corto.",
+        "Dieser Name ist zu lang. Bitte wähle einen kürzeren.",
+        "Ce nom est trop long. Choisis-en un plus court.",
+        "Esse nome é demasiado longo. Escolhe um mais curto.",
+        "Bu ad çok uzun. Lütfen daha kısa bir ad seç."}},
+      {"name_unseen_character",
+       {"That name holds a character that cannot be shown. Please try another.",
+        "Ese nombre tiene un carácter que no se puede mostrar. Prueba con otro.",
+        "Dieser Name enthält ein Zeichen, das sich nicht anzeigen lässt. Bitte versuche einen "
+        "anderen.",
+        "Ce nom contient un caractère qui ne peut pas s’afficher. Essaie-en un autre.",
+        "Esse nome tem um carácter que não pode ser mostrado. Experimenta outro.",
+        "Bu ad gösterilemeyen bir karakter içeriyor. Lütfen başka bir ad dene."}},
+      {"name_mixed_letters",
+       {"That name mixes Latin, Greek or Cyrillic letters. Please use one alphabet.",
+        "Ese nombre mezcla letras latinas, griegas o cirílicas. Usa un solo alfabeto.",
+        "Dieser Name mischt lateinische, griechische oder kyrillische Buchstaben. Bitte nutze ein "
+        "Alphabet.",
+        "Ce nom mélange des lettres latines, grecques ou cyrilliques. Utilise un seul alphabet.",
+        "Esse nome mistura letras latinas, gregas ou cirílicas. Usa um só alfabeto.",
+        "Bu ad Latin, Yunan ya da Kiril harflerini karıştırıyor. Lütfen tek bir alfabe kullan."}},
   };
   return words;
 }
