@@ -289,6 +289,25 @@ try {
     await kit.wait_text(page, /^Join the leaderboard$/);
   }, { needs_earlier: false });
 
+  await check('a second tab waits for the first, which holds the game', async () => {
+    // Two tabs on one store would each save their own copy of the progress over the other's.
+    const first = page;
+    await first.goto(server.url);
+    await kit.wait_first_frame(first);
+    const second = await kit.open_page(browser, 'phone');
+    await second.goto(server.url);
+    await second.waitForSelector('#retry', { visible: true, timeout: 15000 });
+    const said = await second.$eval('#failed', e => e.textContent);
+    expect('the second tab says ' + JSON.stringify(said), /already open in another tab/.test(said));
+    expect('the second tab started a game', !(await second.evaluate(() => window.Module && Module.scFirstFrame)));
+    await first.close();
+    const box = await (await second.$('#retry')).boundingBox();
+    await Promise.all([second.waitForNavigation(),
+      second.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)]);
+    await kit.wait_first_frame(second);
+    page = second;
+  }, { needs_earlier: false });
+
   await check('no page raised an error on the way', async () => {
     expect(kit.page_errors.join('; '), kit.page_errors.length === 0);
   }, { needs_earlier: false });
