@@ -481,7 +481,8 @@ score_store::outcome sqlite_store::raise(connection& c, score s) {
     std::optional<registration> reg;
     std::string registered_name;
     statement q(c, registered_sql);
-    q.text(1, s.user).text(2, submission_rules::name_key(s.user));
+    const std::string key = submission_rules::name_key(s.user);  // bound, so kept past the step
+    q.text(1, s.user).text(2, key);
     const int rc = q.step();
     if (rc == SQLITE_ROW) {
       reg = registration{q.column_text(0), q.column_integer(1)};
@@ -642,7 +643,8 @@ std::optional<double> sqlite_store::best(const std::string& board, const std::st
 std::optional<score_store::registration> sqlite_store::registered(const std::string& name) {
   return readers_->with([&](connection& c) -> std::optional<registration> {
     statement q(c, registered_sql);
-    q.text(1, name).text(2, submission_rules::name_key(name));
+    const std::string key = submission_rules::name_key(name);  // bound, so kept past the step
+    q.text(1, name).text(2, key);
     if (q.step() == SQLITE_ROW) return registration{q.column_text(0), q.column_integer(1)};
     return std::nullopt;
   });

@@ -10,9 +10,19 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "tests/server/child_process.h"
 #include "tests/server/signed_client.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SC_CLANG_SANITIZED 1
+#endif
+#endif
+#ifndef SC_CLANG_SANITIZED
+#define SC_CLANG_SANITIZED 0
+#endif
 
 namespace {
 
@@ -46,7 +56,14 @@ TEST(open_files_test, out_of_descriptors_the_server_sheds_idle_connections_and_k
       std::filesystem::temp_directory_path() / ("sc-open-files-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "config.json") << R"({"leaderboard_code":"SYYS"})";
-  for (const bool capped_by_limit : {true, false}) {
+#if defined(__SANITIZE_ADDRESS__) || SC_CLANG_SANITIZED
+  // The sanitizers' own checks need file descriptors (a pipe to probe memory), which a process
+  // that has run out of them cannot give: the sanitized build checks the capped server alone.
+  const std::vector<bool> phases = {true};
+#else
+  const std::vector<bool> phases = {true, false};
+#endif
+  for (const bool capped_by_limit : phases) {
     std::vector<std::string> argv = {"prlimit",
                                      "--nofile=64:64",
                                      SC_BUILD_DIR "/bin/scoreboard-server",

@@ -168,40 +168,47 @@ TEST_F(scoreboard_server_test, users_are_unique_and_passwords_kept_only_as_hashe
 // A script that registers names in a loop is slowed to a few a minute from its address, and all
 // clients of one app key together to a bounded rate; the slow hash never runs for them.
 TEST_F(scoreboard_server_test, registrations_are_limited_by_address_and_by_app_key) {
-  auto from = [&](const std::string& name, const std::string& address) {
+  // Servers whose clock stands still, so that however long the hashing takes, no bucket fills
+  // again during the test.
+  const long long frozen = std::stoll(now()) * 1000;
+  auto server_with = [&](scoreboard_server& s, int per_app, const std::string& file) {
+    s.set_clock([frozen] { return frozen; });
+    scoreboard_server::endpoint where;
+    where.registrations_per_app = per_app;
+    ASSERT_TRUE(s.start(file, where, nullptr));
+    s.add_app("key", "secret");
+  };
+  auto from = [&](scoreboard_server& s, const std::string& name, const std::string& address) {
     auto r = signed_request(
         "/users",
-        nlohmann::json{{"name", name}, {"password", "wattlebay"}, {"email", "a@b.org"}}.dump());
+        nlohmann::json{{"name", name}, {"password", "wattlebay"}, {"email", "a@b.org"}}.dump(),
+        "key", "secret", std::to_string(frozen / 1000));
     r.peer = address;
-    return server.handle(r);
+    return s.handle(r);
   };
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(from("n" + std::to_string(i), "192.0.2.1").status, 200);
-  const auto refused = from("one-too-many", "192.0.2.1");
+  const auto one_file = db.string() + "-limits.db", few_file = db.string() + "-few.db";
+  scoreboard_server one;
+  server_with(one, 50, one_file);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(from(one, "n" + std::to_string(i), "192.0.2.1").status, 200);
+  const auto refused = from(one, "one-too-many", "192.0.2.1");
   EXPECT_EQ(refused.status, 429);
   ASSERT_EQ(refused.headers.size(), 1u);
   EXPECT_EQ(refused.headers[0].first, "Retry-After");
-  EXPECT_EQ(refused.headers[0].second, "6");
-  EXPECT_EQ(from("another-player", "192.0.2.2").status, 200);
-  EXPECT_EQ(server.user_count(), 11);
+  EXPECT_EQ(refused.headers[0].second, "6");  // ten a minute: one more in six seconds
+  EXPECT_EQ(from(one, "another-player", "192.0.2.2").status, 200);
+  EXPECT_EQ(one.user_count(), 11);
+  one.stop();
 
   scoreboard_server few;
-  scoreboard_server::endpoint where;
-  where.registrations_per_app = 3;
-  const auto file = db.string() + "-few.db";
-  ASSERT_TRUE(few.start(file, where, nullptr));
-  few.add_app("key", "secret");
+  server_with(few, 3, few_file);
   int taken = 0;
-  for (int i = 0; i < 5; ++i) {
-    auto r = signed_request("/users", nlohmann::json{{"name", "m" + std::to_string(i)},
-                                                     {"password", "wattlebay"},
-                                                     {"email", "a@b.org"}}
-                                          .dump());
-    r.peer = "198.51.100." + std::to_string(i);
-    taken += few.handle(r).status == 200;
-  }
+  for (int i = 0; i < 5; ++i)
+    taken += from(few, "m" + std::to_string(i), "198.51.100." + std::to_string(i)).status == 200;
   EXPECT_EQ(taken, 3);
   few.stop();
-  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file + end);
+  for (const auto& file : {one_file, few_file})
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file + end);
 }
 
 TEST_F(scoreboard_server_test, the_top_list_ranks_each_players_best_score) {
