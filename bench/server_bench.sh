@@ -2,8 +2,12 @@
 # make bench-server: the scoreboard server at 10k, 100k and 1M preloaded users, on SQLite and on
 # PostgreSQL, beside Redis sorted sets on the same two cores. The server (and its PostgreSQL, and
 # Redis) run pinned to cores 0 and 1, the load generators on the others; 64 keep-alive clients.
-# Each size's figures follow 10 s of uncounted submissions (WARMUP_SECONDS). Ends with three lines
-# for scripts, on SQLite at 1M users.
+# Each size's figures follow 10 s of uncounted submissions (WARMUP_SECONDS). Every submission
+# raises its player's best (the load client keeps, across its runs, how far each was raised: one
+# that does not raise is cheaper). Each figure is the median of RUNS runs (3); "mixed" is nine
+# submissions in ten and the rest top lists and ranks. Redis runs with its log synced at every
+# write (appendfsync always) and once a second (everysec). Ends with three lines for scripts, on
+# SQLite at 1M users.
 set -euo pipefail
 BIN=${BIN:-build/bin}
 SIZES=${SIZES:-"10000 100000 1000000"}
@@ -11,6 +15,7 @@ ENGINES=${ENGINES:-"sqlite postgresql"}
 SECONDS_EACH=${SECONDS_EACH:-5}
 WARMUP_SECONDS=${WARMUP_SECONDS:-10}
 CLIENTS=${CLIENTS:-64}
+RUNS=${RUNS:-3}
 cores=$(nproc)
 SERVER_CPUS=0,1
 if [ -n "${LOAD_CPUS:-}" ]; then :; elif [ "$cores" -ge 4 ]; then LOAD_CPUS=2-$((cores - 1)); else
@@ -59,7 +64,15 @@ start_server() {  # URL
   SERVER_PORT=$port
 }
 
-declare -A RPS P50 P99
+declare -A RPS P50 P99 P999
+# The median of the runs' figures (by throughput), as "rps p50 p99 failed p999".
+median_of_runs() {  # ARGS for server_load run...
+  local lines=()
+  for _ in $(seq "$RUNS"); do
+    lines+=("$(taskset -c "$LOAD_CPUS" "$BIN/server_load" run "$@" | awk '{ print $2, $3, $4, $5, $6 }')")
+  done
+  printf '%s\n' "${lines[@]}" | sort -n -k1,1 | awk -v n="$RUNS" 'NR == int((n + 1) / 2)'
+}
 HASH_MS=$("$BIN/server_load" hash-ms)
 for engine in $ENGINES; do
   [ "$engine" = postgresql ] && [ -z "$PG_STOP" ] && start_postgres
@@ -75,12 +88,15 @@ for engine in $ENGINES; do
     # Submissions for a while first, uncounted: a server that has just opened a preloaded file
     # runs them at about two thirds of its pace for 10 to 15 s (docs/performance.md), which a
     # running board is long past.
+    state="$WORK/raised-$engine-$n"
+    rm -f "$state"
     taskset -c "$LOAD_CPUS" "$BIN/server_load" run --port "$SERVER_PORT" --users "$n" --what submit \
-      --seconds "$WARMUP_SECONDS" --clients "$CLIENTS" >/dev/null
-    for what in submit top rank register; do
-      read -r _ rps p50 p99 failed < <(taskset -c "$LOAD_CPUS" "$BIN/server_load" run --port "$SERVER_PORT" \
-        --users "$n" --what "$what" --seconds "$SECONDS_EACH" --clients "$CLIENTS")
+      --seconds "$WARMUP_SECONDS" --clients "$CLIENTS" --state "$state" >/dev/null
+    for what in submit top rank mixed register; do
+      read -r rps p50 p99 failed p999 < <(median_of_runs --port "$SERVER_PORT" --users "$n" \
+        --what "$what" --seconds "$SECONDS_EACH" --clients "$CLIENTS" --state "$state")
       RPS[$engine,$n,$what]=$rps P50[$engine,$n,$what]=$p50 P99[$engine,$n,$what]=$p99
+      P999[$engine,$n,$what]=$p999
       [ "$failed" = 0 ] || echo "  ($what: $failed answers other than 200)"
     done
     kill "$SERVER_PID"; wait "$SERVER_PID" 2>/dev/null || true
@@ -88,41 +104,59 @@ for engine in $ENGINES; do
   done
 done
 
-# Redis on the same two cores: one sorted set of 1M members, AOF fsync every second.
-REDIS_PORT=$(free_port)
-mkdir -p "$WORK/redis"
-taskset -c $SERVER_CPUS redis-server --port "$REDIS_PORT" --dir "$WORK/redis" --appendonly yes \
-  --appendfsync everysec --save "" >"$WORK/redis.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 50); do redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break; sleep 0.1; done
-awk 'BEGIN { for (i = 0; i < 1000000; i++) { m = sprintf("member:%012d", i); s = i % 1000;
-  printf "*4\r\n$4\r\nZADD\r\n$5\r\nboard\r\n$%d\r\n%s\r\n$%d\r\n%s\r\n", length(s ""), s, length(m), m } }' |
-  redis-cli -p "$REDIS_PORT" --pipe >/dev/null
+# Redis on the same two cores: one sorted set of 1M members, its log synced at every write
+# (appendfsync always) and then once a second (everysec).
 redis_run() {
-  taskset -c "$LOAD_CPUS" redis-benchmark -p "$REDIS_PORT" -c "$CLIENTS" -n 400000 -r 1000000 --csv "$@" |
-    tail -1 | tr -d '"' | awk -F, '{ print $2, $5, $7 }'
+  local lines=()
+  for _ in $(seq "$RUNS"); do
+    lines+=("$(taskset -c "$LOAD_CPUS" redis-benchmark -p "$REDIS_PORT" -c "$CLIENTS" -n 400000 -r 1000000 --csv "$@" |
+      tail -1 | tr -d '"' | awk -F, '{ print $2, $5, $7 }')")
+  done
+  printf '%s\n' "${lines[@]}" | sort -n -k1,1 | awk -v n="$RUNS" 'NR == int((n + 1) / 2)'
 }
-read -r R_ZADD R_ZADD50 R_ZADD99 < <(redis_run ZADD board __rand_int__ member:__rand_int__)
-read -r R_TOP R_TOP50 R_TOP99 < <(redis_run ZREVRANGE board 0 39 WITHSCORES)
-read -r R_RANK R_RANK50 R_RANK99 < <(redis_run ZREVRANK board member:__rand_int__)
+declare -A R R50 R99
+for fsync in always everysec; do
+  REDIS_PORT=$(free_port)
+  mkdir -p "$WORK/redis-$fsync"
+  taskset -c $SERVER_CPUS redis-server --port "$REDIS_PORT" --dir "$WORK/redis-$fsync" --appendonly yes \
+    --appendfsync "$fsync" --save "" >"$WORK/redis-$fsync.log" 2>&1 &
+  REDIS_PID=$!
+  PIDS+=("$REDIS_PID")
+  for _ in $(seq 50); do redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break; sleep 0.1; done
+  awk 'BEGIN { for (i = 0; i < 1000000; i++) { m = sprintf("member:%012d", i); s = i % 1000;
+    printf "*4\r\n$4\r\nZADD\r\n$5\r\nboard\r\n$%d\r\n%s\r\n$%d\r\n%s\r\n", length(s ""), s, length(m), m } }' |
+    redis-cli -p "$REDIS_PORT" --pipe >/dev/null
+  read -r "R[$fsync,zadd]" "R50[$fsync,zadd]" "R99[$fsync,zadd]" < <(redis_run ZADD board __rand_int__ member:__rand_int__)
+  read -r "R[$fsync,top]" "R50[$fsync,top]" "R99[$fsync,top]" < <(redis_run ZREVRANGE board 0 39 WITHSCORES)
+  read -r "R[$fsync,rank]" "R50[$fsync,rank]" "R99[$fsync,rank]" < <(redis_run ZREVRANK board member:__rand_int__)
+  kill "$REDIS_PID"; wait "$REDIS_PID" 2>/dev/null || true
+done
+R_ZADD=${R[always,zadd]} R_ZADD50=${R50[always,zadd]} R_ZADD99=${R99[always,zadd]}
+R_TOP=${R[always,top]} R_TOP50=${R50[always,top]} R_TOP99=${R99[always,top]}
+R_RANK=${R[always,rank]} R_RANK50=${R50[always,rank]} R_RANK99=${R99[always,rank]}
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo
-echo "| engine | users | submissions/s | p50 ms | p99 ms | top-40 reads/s | p50 ms | p99 ms | rank reads/s | p50 ms | p99 ms | registrations/s |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| engine | users | submissions/s | p50 ms | p99 ms | p99.9 ms | top-40 reads/s | p50 ms | p99 ms | rank reads/s | p50 ms | p99 ms | mixed/s | p99 ms | registrations/s |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for engine in $ENGINES; do
   for n in $SIZES; do
-    echo "| $engine | $n | ${RPS[$engine,$n,submit]} | ${P50[$engine,$n,submit]} | ${P99[$engine,$n,submit]} |" \
+    echo "| $engine | $n | ${RPS[$engine,$n,submit]} | ${P50[$engine,$n,submit]} | ${P99[$engine,$n,submit]} | ${P999[$engine,$n,submit]} |" \
       "${RPS[$engine,$n,top]} | ${P50[$engine,$n,top]} | ${P99[$engine,$n,top]} |" \
-      "${RPS[$engine,$n,rank]} | ${P50[$engine,$n,rank]} | ${P99[$engine,$n,rank]} | ${RPS[$engine,$n,register]} |"
+      "${RPS[$engine,$n,rank]} | ${P50[$engine,$n,rank]} | ${P99[$engine,$n,rank]} |" \
+      "${RPS[$engine,$n,mixed]} | ${P99[$engine,$n,mixed]} | ${RPS[$engine,$n,register]} |"
   done
 done
-echo "| Redis (ZADD, ZREVRANGE 0 39, ZREVRANK) | 1000000 | $R_ZADD | $R_ZADD50 | $R_ZADD99 | $R_TOP | $R_TOP50 | $R_TOP99 | $R_RANK | $R_RANK50 | $R_RANK99 | — |"
+for fsync in always everysec; do
+  echo "| Redis, appendfsync $fsync (ZADD, ZREVRANGE 0 39, ZREVRANK) | 1000000 | ${R[$fsync,zadd]} | ${R50[$fsync,zadd]} | ${R99[$fsync,zadd]} | — | ${R[$fsync,top]} | ${R50[$fsync,top]} | ${R99[$fsync,top]} | ${R[$fsync,rank]} | ${R50[$fsync,rank]} | ${R99[$fsync,rank]} | — | — | — |"
+done
 echo
 big=$(echo "$SIZES" | awk '{ print $NF }')
 small=$(echo "$SIZES" | awk '{ print $1 }')
 for engine in $ENGINES; do
-  echo "$engine at $big users ÷ Redis: submissions $(ratio "${RPS[$engine,$big,submit]}" "$R_ZADD")," \
+  echo "$engine at $big users ÷ Redis (everysec): submissions $(ratio "${RPS[$engine,$big,submit]}" "${R[everysec,zadd]}")," \
+    "top-40 reads $(ratio "${RPS[$engine,$big,top]}" "${R[everysec,top]}"), rank reads $(ratio "${RPS[$engine,$big,rank]}" "${R[everysec,rank]}")"
+  echo "$engine at $big users ÷ Redis (always): submissions $(ratio "${RPS[$engine,$big,submit]}" "$R_ZADD")," \
     "top-40 reads $(ratio "${RPS[$engine,$big,top]}" "$R_TOP"), top-40 p99 $(ratio "${P99[$engine,$big,top]}" "$R_TOP99")×," \
     "rank reads $(ratio "${RPS[$engine,$big,rank]}" "$R_RANK"), rank p99 ${P99[$engine,$big,rank]} ms"
   echo "$engine at $big users ÷ $small users: submissions/s $(ratio "${RPS[$engine,$big,submit]}" "${RPS[$engine,$small,submit]}")," \

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -145,6 +146,16 @@ int run(const std::vector<std::string>& a) {
   const std::string tag = std::to_string(now_ms());
   std::vector<std::vector<double>> latencies(clients);
   std::vector<std::atomic<int>> raised(static_cast<std::size_t>(users));
+  // How far each player's best was raised by earlier runs on the same board, so that every
+  // submission of this one raises it again (one that does not is cheaper, and flatters).
+  const std::string state = arg(a, "--state", "");
+  if (!state.empty()) {
+    std::ifstream in(state, std::ios::binary);
+    int v = 0;
+    for (std::size_t u = 0; u < raised.size() && in.read(reinterpret_cast<char*>(&v), sizeof v);
+         ++u)
+      raised[u] = v;
+  }
   std::atomic<long long> failures{0};
   const auto until = clock_type::now() + std::chrono::duration<double>(seconds);
 
@@ -160,16 +171,21 @@ int run(const std::vector<std::string>& a) {
         static_cast<long long>(c.rng % static_cast<std::uint64_t>(slots)) * clients + c.index);
     std::string path;
     nlohmann::json body;
-    if (what == "submit") {
+    // The mixed load: nine submissions in ten, the rest top lists and ranks half and half.
+    const auto pick = what != "mixed"            ? what
+                      : c.rng % 100 < 90         ? std::string("submit")
+                      : (c.rng >> 8) % 2 == 0    ? std::string("top")
+                                                 : std::string("rank");
+    if (pick == "submit") {
       path = "/scores";
       body = {{"game", "bench"},
               {"user", player(u)},
               {"score", preloaded_score(u) + ++raised[static_cast<std::size_t>(u)]},
               {"token", "token-" + std::to_string(u)}};
-    } else if (what == "top") {
+    } else if (pick == "top") {
       path = "/top";
       body = {{"game", "bench"}, {"max", 40}};
-    } else if (what == "rank") {
+    } else if (pick == "rank") {
       path = "/rank";
       body = {{"game", "bench"}, {"user", player(u)}};
     } else {
@@ -281,8 +297,15 @@ int run(const std::vector<std::string>& a) {
     return all.empty() ? 0.0
                        : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))];
   };
-  std::printf("%s %.0f %.2f %.2f %lld\n", what.c_str(), all.size() / seconds, pct(0.50), pct(0.99),
-              failures.load());
+  std::printf("%s %.0f %.2f %.2f %lld %.2f\n", what.c_str(), all.size() / seconds, pct(0.50),
+              pct(0.99), failures.load(), pct(0.999));
+  if (!state.empty()) {
+    std::ofstream out(state, std::ios::binary | std::ios::trunc);
+    for (auto& r : raised) {
+      const int v = r.load();
+      out.write(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+  }
   return 0;
 }
 
@@ -309,8 +332,8 @@ int main(int argc, char** argv) {
   if (!a.empty() && a[0] == "run") return run(a);
   if (!a.empty() && a[0] == "hash-ms") return hash_ms();
   std::cerr << "usage: server_load preload --db URL --users N\n"
-               "       server_load run --port P --users N --what submit|top|rank|register "
-               "[--seconds S] [--clients C] [--threads T]\n"
+               "       server_load run --port P --users N --what submit|top|rank|register|mixed "
+               "[--seconds S] [--clients C] [--threads T] [--state FILE]\n"
                "       server_load hash-ms\n";
   return 2;
 }
