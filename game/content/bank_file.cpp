@@ -11,6 +11,10 @@ std::optional<std::string> bank_file::code_of(int language_index) {
   return codes[language_index];
 }
 
+std::string bank_file::code_played(int language_index) {
+  return code_of(language_index).value_or("en");
+}
+
 namespace {
 
 // One entry as the tree holds it, or the reason it is left out.

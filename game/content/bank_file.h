@@ -23,6 +23,8 @@ class bank_file {
  public:
   // The file code of a language index: en, es, de, fr, pt; nullopt for a language without a bank.
   static std::optional<std::string> code_of(int language_index);
+  // The file code of the bank a language plays: its own, or English for one without a bank.
+  static std::string code_played(int language_index);
   static std::vector<bank_entry> parse(const std::string& text, const std::string& where,
                                        std::vector<std::string>& problems);
   static std::vector<bank_entry> read(const std::filesystem::path& file,

@@ -12,6 +12,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
 #include "game/ads/admob_ads_manager.h"
+#include "game/content/bank_file.h"
 #include "game/language/localization_script.h"
 #include "game/language/ui_language.h"
 #include "game/language/ui_words.h"
@@ -22,6 +23,11 @@
 #include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/text_size.h"
+
+namespace {
+// A sentence to read stays longer than the usual short notice.
+constexpr double questions_notice_seconds = 4;
+}  // namespace
 
 void home_script::describe(engine::field_list& f) {
   f.add("level_btn", level_btn);
@@ -216,8 +222,15 @@ void home_script::share_game() {
 }
 
 void home_script::change_language() {
-  engine::prefs().set_int(pref_keys::language_index, dropdown->value());
+  auto& prefs = engine::prefs();
+  const int before = prefs.get_int(pref_keys::language_index, 0);
+  const int now = dropdown->value();
+  prefs.set_int(pref_keys::language_index, now);
   for (auto* l : app().world().find_components<localization_script>()) l->translate();
+  // A language without questions of its own plays the English ones: said once, on choosing it.
+  if (now != before && !bank_file::code_of(now))
+    notice_toast::show_in(app().world(), ui_words::in_language("questions_in_english"),
+                          questions_notice_seconds);
 }
 
 void home_script::large_text_event() {

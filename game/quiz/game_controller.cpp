@@ -17,7 +17,6 @@
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/content/bank_file.h"
-#include "game/language/ui_language.h"
 #include "game/language/ui_words.h"
 #include "game/online/leaderboard_class.h"
 #include "game/online/question_report.h"
@@ -32,7 +31,7 @@
 
 namespace {
 
-// The level notice by language; languages without their own notice get the Portuguese one.
+// The level notice by stored language index; a number that is no language gets the Portuguese one.
 const char* level_notice(int language) {
   switch (language) {
     case 0:
@@ -43,6 +42,8 @@ const char* level_notice(int language) {
       return "Sie benötigen 8 richtige Antworten, um zum nächsten Level zu gelangen";
     case 3:
       return "Vous avez besoin de 8 bonnes réponses pour passer au niveau suivant";
+    case 5:
+      return "Bir sonraki seviyeye geçmek için 8 doğru cevaba ihtiyacın var";
     default:
       return "Você precisa de 8 respostas corretas para ir para o próximo nível";
   }
@@ -146,8 +147,9 @@ void game_controller::start() {
     const int unlocked = prefs.get_int(pref_keys::unlocked_level, 1);
     log.info("  NPPP  " + std::to_string(level_index) + "  --  " + std::to_string(unlocked));
     if (level_index == unlocked)
-      sound_manager::Instance->show_warning("Level " + std::to_string(level_index),
-                                            level_notice(ui_language::stored()));
+      sound_manager::Instance->show_warning(
+          "Level " + std::to_string(level_index),
+          level_notice(prefs.get_int(pref_keys::language_index, 0)));
   }
   start_routine(countdown());
   if (auto* img = image_of(opt_btn[0])) default_color = img->color;
@@ -180,8 +182,8 @@ void game_controller::setup() {
   } else {
     questions = db->get_random_questions();
   }
-  // A bank shorter than the play (or none at all, for a language without questions) makes a
-  // shorter play rather than one that reads past its questions.
+  // A bank shorter than the play (or none at all, when its file is damaged) makes a shorter play
+  // rather than one that reads past its questions.
   if (static_cast<int>(questions.size()) < total_questions) {
     app().log().error("only " + std::to_string(questions.size()) + " questions for a play of " +
                       std::to_string(total_questions));
@@ -190,16 +192,9 @@ void game_controller::setup() {
   if (total_questions == 0) {
     stop_all_routines();
     lock_btn = true;
-    const bool turkish = engine::prefs().get_int(pref_keys::language_index, 0) == 5;
-    if (db->bank_unreadable())  // the language has questions; the log says where they broke
-      sound_manager::Instance->show_warning(ui_words::in_language("bank_damaged_heading"),
-                                            ui_words::in_language("bank_damaged"));
-    else
-      sound_manager::Instance->show_warning(
-          turkish ? "Soru yok" : "No questions",
-          turkish ? "Bu dilde henüz soru yok. Lütfen ana menüden başka bir dil seçin."
-                  : "There are no questions in this language yet. Please pick another language "
-                    "on the home menu.");
+    // Every language plays a bank, so none left means its file broke; the log says where.
+    sound_manager::Instance->show_warning(ui_words::in_language("bank_damaged_heading"),
+                                          ui_words::in_language("bank_damaged"));
     start_routine(home_after_message());
     return;
   }
@@ -424,8 +419,7 @@ void game_controller::show_credits() {
   // The report button beside the credit names this question in its bank.
   if (auto* report = question_report::of_shell())
     report->set_question(
-        bank_file::code_of(engine::prefs().get_int(pref_keys::language_index, 0)).value_or(""),
-        q->img_name);
+        bank_file::code_played(engine::prefs().get_int(pref_keys::language_index, 0)), q->img_name);
   sound_manager::Instance->show_credit_panel(q->content_type, q->link);
 }
 

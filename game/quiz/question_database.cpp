@@ -24,29 +24,25 @@ void question_database::register_class(engine::app& a) {
 void question_database::build_bank() {
   all_questions.clear();
   const int language = engine::prefs().get_int(pref_keys::language_index, 0);
-  if (auto code = bank_file::code_of(language)) {
-    auto& a = app();
-    auto file = a.resources().find_file("questions/" + *code + ".json");
-    std::vector<std::string> problems;
-    if (file.empty()) {
-      a.log().error("the question bank questions/" + *code + ".json is missing from the assets");
-    } else {
-      auto entries = bank_file::read(file, problems);
-      // Positions are what the stored draw order refers to: keep them in picture-number order.
-      std::stable_sort(
-          entries.begin(), entries.end(), [](const bank_entry& x, const bank_entry& y) {
-            return x.img.size() != y.img.size() ? x.img.size() < y.img.size() : x.img < y.img;
-          });
-      for (auto& e : entries)
-        all_questions.push_back(std::make_shared<Question>(e.question, e.opt[0], e.opt[1], e.opt[2],
-                                                           e.opt[3], e.right, e.link, e.img,
-                                                           "Public Domain"));
-    }
-    for (auto& p : problems) a.log().error(p);
-    bank_unreadable_ = all_questions.empty();
+  // A language without questions of its own plays the English ones rather than none.
+  const std::string code = bank_file::code_played(language);
+  auto& a = app();
+  auto file = a.resources().find_file("questions/" + code + ".json");
+  std::vector<std::string> problems;
+  if (file.empty()) {
+    a.log().error("the question bank questions/" + code + ".json is missing from the assets");
   } else {
-    bank_unreadable_ = false;
+    auto entries = bank_file::read(file, problems);
+    // Positions are what the stored draw order refers to: keep them in picture-number order.
+    std::stable_sort(entries.begin(), entries.end(), [](const bank_entry& x, const bank_entry& y) {
+      return x.img.size() != y.img.size() ? x.img.size() < y.img.size() : x.img < y.img;
+    });
+    for (auto& e : entries)
+      all_questions.push_back(std::make_shared<Question>(e.question, e.opt[0], e.opt[1], e.opt[2],
+                                                         e.opt[3], e.right, e.link, e.img,
+                                                         "Public Domain"));
   }
+  for (auto& p : problems) a.log().error(p);
   for (auto& q : all_questions) q->content_type = licence_pass::public_domain;
   for (auto [img, type] : licence_pass::fixups()) replace_attribute(img, type);
 }

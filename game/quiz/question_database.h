@@ -10,8 +10,9 @@
 
 #include "engine/fwd.h"
 
-// The question bank of the current language, built when the game scene starts, and the draws of
-// a play's questions from it. It sits on the game scene's controller object.
+// The question bank of the current language (English for a language without one), built when the
+// game scene starts, and the draws of a play's questions from it. It sits on the game scene's
+// controller object.
 class question_database : public engine::component {
  public:
   SC_COMPONENT(question_database)
@@ -23,8 +24,6 @@ class question_database : public engine::component {
 
   // Builds the bank of the stored language with its licence texts.
   void build_bank();
-  // The stored language has a bank, but its file gave no question (missing or damaged).
-  bool bank_unreadable() const { return bank_unreadable_; }
   // Gives the first entry with picture number `img` the licence `type`, with a log line.
   void replace_attribute(const std::string& img, const std::string& type);
 
@@ -41,5 +40,4 @@ class question_database : public engine::component {
   // Loads the stored permutation, or makes and stores one from the bank as it is now.
   void load_or_make_permutation();
   RandomArrayIndexClass randomarrayindexclass;
-  bool bank_unreadable_ = false;
 };
