@@ -335,8 +335,10 @@ postgres_store::connection::~connection() {
   if (pg) PQfinish(pg);
 }
 
-std::unique_ptr<postgres_store::connection> postgres_store::connect(std::string* error) {
+std::unique_ptr<postgres_store::connection> postgres_store::connect(
+    std::string* error, std::vector<const char*> on_open) {
   auto c = std::make_unique<connection>();
+  c->on_open = std::move(on_open);
   // Opening a session is bounded too: a server that takes the connection and says nothing does
   // not hold the caller for ever.
   const auto seconds = std::max<long long>(
@@ -377,13 +379,8 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
   s->options_ = options;
   postgres_store* self = s.get();
   s->readers_ = std::make_unique<reader_pool<connection>>(max_readers, [self] {
-    auto c = self->connect(nullptr);
     // A reader writes only reads' nonces, which need not wait for the disk.
-    if (c) {
-      c->on_open.push_back("SET synchronous_commit TO off");
-      exec(*c, "SET synchronous_commit TO off");
-    }
-    return c;
+    return self->connect(nullptr, {"SET synchronous_commit TO off"});
   });
   if (!s->open_writers(options, error)) return nullptr;
   if (!exec(*s->writers_[0], schema) || !s->fill_name_keys(*s->writers_[0])) {

@@ -84,7 +84,8 @@ class postgres_store : public score_store {
 
  private:
   postgres_store() = default;
-  std::unique_ptr<connection> connect(std::string* error);
+  // A session with its deadline, which runs `on_open` first, now and each time it is opened again.
+  std::unique_ptr<connection> connect(std::string* error, std::vector<const char*> on_open = {});
   // The writers' sessions, waiting for the database server when told to.
   bool open_writers(const open_options& options, std::string* error);
   void write(std::optional<nonce> n, std::function<outcome(connection&)> body, done_fn done);

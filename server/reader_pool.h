@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // The connections an engine reads on, opened as they are first needed, up to a bound, and lent
@@ -16,47 +17,12 @@ class reader_pool {
   using opener = std::function<std::unique_ptr<Connection>()>;
   reader_pool(int max, opener open) : max_(max), open_(std::move(open)) {}
 
-  std::unique_ptr<Connection> borrow() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      if (!idle_.empty()) {
-        auto c = std::move(idle_.back());
-        idle_.pop_back();
-        return c;
-      }
-      if (open_count_ < max_) {
-        ++open_count_;
-        lock.unlock();
-        auto c = open_();  // outside the lock: opening may take a round trip
-        lock.lock();
-        if (!c) --open_count_;
-        return c;
-      }
-      free_.wait(lock);
-    }
-  }
+  std::unique_ptr<Connection> borrow() { return borrow_until(std::nullopt); }
 
   // The same, waiting at most `wait` for one to come back; null past it.
   template <typename Duration>
   std::unique_ptr<Connection> borrow_within(Duration wait) {
-    std::unique_lock lock(mutex_);
-    const auto until = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-      if (!idle_.empty()) {
-        auto c = std::move(idle_.back());
-        idle_.pop_back();
-        return c;
-      }
-      if (open_count_ < max_) {
-        ++open_count_;
-        lock.unlock();
-        auto c = open_();
-        lock.lock();
-        if (!c) --open_count_;
-        return c;
-      }
-      if (free_.wait_until(lock, until) == std::cv_status::timeout) return nullptr;
-    }
+    return borrow_until(std::chrono::steady_clock::now() + wait);
   }
 
   void give_back(std::unique_ptr<Connection> c) {
@@ -84,6 +50,32 @@ class reader_pool {
   }
 
  private:
+  // A connection, idle or newly opened, waiting for one to come back until `until` (for ever
+  // when none is given).
+  std::unique_ptr<Connection> borrow_until(
+      std::optional<std::chrono::steady_clock::time_point> until) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (!idle_.empty()) {
+        auto c = std::move(idle_.back());
+        idle_.pop_back();
+        return c;
+      }
+      if (open_count_ < max_) {
+        ++open_count_;
+        lock.unlock();
+        auto c = open_();  // outside the lock: opening may take a round trip
+        lock.lock();
+        if (!c) --open_count_;
+        return c;
+      }
+      if (!until)
+        free_.wait(lock);
+      else if (free_.wait_until(lock, *until) == std::cv_status::timeout)
+        return nullptr;
+    }
+  }
+
   const int max_;
   opener open_;
   std::mutex mutex_;

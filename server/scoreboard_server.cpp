@@ -389,7 +389,7 @@ void scoreboard_server::handle_async(const http_request& request, std::function<
       services::request_signature::sign(secret.value_or(""), "POST", path, timestamp, nonce, body),
       request.header("x-signature"));
   if (!secret || !signed_right || !nonce_looks_right(nonce)) return done(refused());
-  const long long now = clock_ ? clock_() : now_ms();
+  const long long now = clock_();
   long long when = 0;
   auto [end, ec] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), when);
   if (ec != std::errc() || end != timestamp.data() + timestamp.size() ||

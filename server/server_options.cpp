@@ -18,13 +18,20 @@ bool holds_password(const std::string& url) {
                                         url.find("&password=", query) != std::string::npos);
 }
 
-// A port from 0 to 65535, the whole text.
-bool read_port(const std::string& text, int& port) {
-  int n = -1;
+// A whole number from `low` to `high`, the whole text, into `out`; false (and `out` as it was)
+// for anything else.
+template <typename T>
+bool read_number(const std::string& text, long long low, long long high, T& out) {
+  long long n = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > 65535) return false;
-  port = n;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < low || n > high)
+    return false;
+  out = static_cast<T>(n);
   return true;
+}
+
+bool read_port(const std::string& text, int& port) {
+  return read_number(text, 0, 65535, port);
 }
 
 }  // namespace
@@ -92,46 +99,23 @@ server_options server_options::parse(const std::vector<std::string>& args) {
       else
         o.apps_file = value;
     } else if (a == "--threads") {
-      int n = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 1 || n > 256)
+      if (!has_value || !read_number(value, 1, 256, o.threads))
         o.error = "--threads needs a number from 1 to 256";
-      else
-        o.threads = n;
     } else if (a == "--max-connections" || a == "--max-per-address") {
-      int n = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 1 ||
-          n > 1000000)
+      auto& out = a == "--max-connections" ? o.max_connections : o.max_per_address;
+      if (!has_value || !read_number(value, 1, 1000000, out))
         o.error = a + " needs a number from 1 to 1000000";
-      else
-        (a == "--max-connections" ? o.max_connections : o.max_per_address) =
-            static_cast<std::size_t>(n);
     } else if (a == "--registrations-per-address" || a == "--registrations-per-app") {
-      int n = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 1 ||
-          n > 1000000)
+      auto& out = a == "--registrations-per-address" ? o.registrations_per_address
+                                                     : o.registrations_per_app;
+      if (!has_value || !read_number(value, 1, 1000000, out))
         o.error = a + " needs a number from 1 to 1000000";
-      else
-        (a == "--registrations-per-address" ? o.registrations_per_address
-                                            : o.registrations_per_app) = n;
     } else if (a == "--top-cache-ms") {
-      int n = -1;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 0 ||
-          n > 60000)
+      if (!has_value || !read_number(value, 0, 60000, o.top_cache_ms))
         o.error = "--top-cache-ms needs a number of milliseconds from 0 to 60000";
-      else
-        o.top_cache_ms = n;
     } else if (a == "--db-deadline-ms") {
-      int n = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (!has_value || ec != std::errc() || end != value.data() + value.size() || n < 100 ||
-          n > 600000)
+      if (!has_value || !read_number(value, 100, 600000, o.db_deadline_ms))
         o.error = "--db-deadline-ms needs a number of milliseconds from 100 to 600000";
-      else
-        o.db_deadline_ms = n;
     } else if (a == "--trusted-proxy") {
       if (!has_value) {
         o.error = "--trusted-proxy needs the ADDRESS of a proxy in front of the server";

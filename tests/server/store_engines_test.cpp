@@ -49,6 +49,20 @@ class store_engines_test : public ::testing::TestWithParam<std::string> {
       out += r.user + "=" + std::to_string(static_cast<int>(r.value)) + " ";
     return out;
   }
+  // Runs `sql` on the database behind the store's back, as an older version of the server would
+  // have left it (the store closed first).
+  void as_an_older_version_left_it(const char* sql) {
+    if (GetParam() == "postgresql") {
+      PGconn* c = PQconnectdb(url.c_str());
+      PQclear(PQexec(c, sql));
+      PQfinish(c);
+    } else {
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
+  }
   std::unique_ptr<engine_database> database;
   std::filesystem::path file;
   std::string url;
@@ -231,16 +245,7 @@ TEST_P(store_engines_test, names_kept_before_keys_get_them_when_opened) {
   const char* older =
       "UPDATE users SET name_key = NULL; INSERT INTO users (name, password, email, token_hash, "
       "registered_ms) VALUES ('ann', 'h', 'b@b.org', 'second', 20)";
-  if (GetParam() == "postgresql") {
-    PGconn* c = PQconnectdb(url.c_str());
-    PQclear(PQexec(c, older));
-    PQfinish(c);
-  } else {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, older, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  }
+  as_an_older_version_left_it(older);
   std::string error;
   store = score_store::open(url, &error);
   ASSERT_TRUE(store) << error;
@@ -304,16 +309,7 @@ TEST_P(store_engines_test, a_database_without_counts_gets_them_when_opened) {
     ASSERT_EQ(submit(who, value), score_store::outcome::done);
   store.reset();
   const char* forget = "DELETE FROM score_counts";
-  if (GetParam() == "postgresql") {
-    PGconn* c = PQconnectdb(url.c_str());
-    PQclear(PQexec(c, forget));
-    PQfinish(c);
-  } else {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, forget, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  }
+  as_an_older_version_left_it(forget);
   std::string error;
   store = score_store::open(url, &error);
   ASSERT_TRUE(store) << error;
