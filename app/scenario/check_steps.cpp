@@ -307,12 +307,15 @@ void add_log_checks(step_table& table, step_kit& kit) {
     auto n = w.size() == 4 ? int_of(w[3]) : std::nullopt;
     if (!n) return step_result::fail(std::string("expected: expect ") + w[1].text + " \"TEXT\" N");
     int count = 0;
-    for (auto& l : kit.app().log().lines())
-      count += whole ? l.text == w[2].text : l.text.find(w[2].text) != std::string::npos;
+    std::string found;  // the matching lines, so a wrong count shows which line is extra
+    for (auto& l : kit.app().log().lines()) {
+      if (whole ? l.text != w[2].text : l.text.find(w[2].text) == std::string::npos) continue;
+      if (++count <= 5) found += "\n    " + l.text;
+    }
     if (count != *n)
       return step_result::fail("expected " + std::to_string(*n) + " lines " +
                                (whole ? "equal to " : "containing ") + in_quotes(w[2].text) +
-                               ", found " + std::to_string(count));
+                               ", found " + std::to_string(count) + found);
     return step_result::pass();
   };
   table.add_check("log-count", [=](words w) { return count_check(w, true); });
