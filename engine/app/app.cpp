@@ -22,14 +22,24 @@ app::app(app_paths paths, engine::settings settings, std::unique_ptr<platform_se
   SC_FATAL_IF(g_current, "only one app runs at a time");
   SC_FATAL_IF(!platform_, "an app needs a platform back-end");
   g_current = this;
+  set_check_log(&log_);
+  classes_.set_log(&log_);
   settings_.report_to(log_);  // what was wrong with the settings file, now that there is a log
   prefs_ = std::make_unique<preference_store>(
       paths_.data_dir.empty() ? std::filesystem::path() : paths_.data_dir / "prefs.db", log_);
-  web_ = std::make_unique<web_client>(log_);
+  web_ = make_web_client(log_);
   web_->set_limits(web_limits::from(settings_, log_));
   resources_ = std::make_unique<engine::resources>(paths_.asset_dirs, log_);
   input_ = std::make_unique<input_state>();
-  world_ = std::make_unique<engine::world>(*this);
+  world_ =
+      std::make_unique<engine::world>(*this, world_services{log_, clock_, routines_, classes_});
+  // What components below the app reach by type.
+  auto& offered = world_->services();
+  offered.set(*platform_);
+  offered.set(*web_);
+  offered.set(*prefs_);
+  offered.set(*resources_);
+  offered.set(*input_);
   fader_ = std::make_unique<fade_loader>(*world_);
 }
 
@@ -37,6 +47,8 @@ app::~app() {
   // Components go first: their on_destroy may still reach the services.
   world_.reset();
   routines_.stop_all();
+  classes_.set_log(nullptr);
+  set_check_log(nullptr);
   g_current = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
-#include "engine/app/app.h"
+#include "engine/core/logger.h"
+#include "engine/core/world.h"
 #include "engine/platform/platform_services.h"
 
 namespace engine {
@@ -16,13 +17,20 @@ void audio_source::play() {
   // A source whose object is on its way out makes no sound: nothing would stop it (a copy of a
   // kept object goes before its sources wake, so they never hear on_destroy).
   if (!clip || object().pending_destroy()) return;
+  auto* platform = service<platform_services>();
+  if (!platform) {
+    object().world().log().error_once("audio_source.platform",
+                                      "sounds are silent: the app offers no platform to play them");
+    return;
+  }
   playing_ = true;
   ++starts_[clip.get()];
-  app().platform().audio_start(id(), *clip, loop, volume);
+  platform->audio_start(id(), *clip, loop, volume);
 }
 
 void audio_source::stop() {
-  if (playing_) app().platform().audio_stop(id());
+  if (auto* platform = service<platform_services>(); playing_ && platform)
+    platform->audio_stop(id());
   playing_ = false;
 }
 

@@ -3,7 +3,17 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/app/app.h"
+#include "engine/core/logger.h"
+
+namespace engine {
+namespace {
+logger* g_check_log = nullptr;
+}  // namespace
+
+void set_check_log(logger* log) {
+  g_check_log = log;
+}
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -18,8 +28,8 @@ void report_check_failure(const char* file, int line, const char* condition,
   if (cut != std::string_view::npos) where.remove_prefix(cut + 1);
   std::string text = std::string(where) + ":" + std::to_string(line) + ": check `" + condition +
                      "` failed: " + message;
-  if (app::exists())
-    app::current().log().error(text);
+  if (g_check_log)
+    g_check_log->error(text);
   else
     std::fprintf(stderr, "%s\n", text.c_str());
 }

@@ -18,6 +18,13 @@ void report_check_failure(const char* file, int line, const char* condition,
                           const std::string& message);
 }  // namespace engine::detail
 
+namespace engine {
+class logger;
+// Where failed checks are logged: the running app's log, set while the app lives; null (the
+// default) writes them on standard error.
+void set_check_log(logger* log);
+}  // namespace engine
+
 #define SC_FAIL_IF(cond, message)                                                   \
   do {                                                                              \
     if (cond) {                                                                     \

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/app/app.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/logger.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ class_info& class_registry::claim(const std::string& name) {
 }
 
 void class_registry::report(std::string problem) {
-  if (app::exists()) app::current().log().error(problem);
+  if (log_) log_->error(problem);
   problems_.push_back(std::move(problem));
 }
 

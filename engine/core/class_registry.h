@@ -25,6 +25,7 @@
 namespace engine {
 
 class component;
+class logger;
 
 // Raised when a handler is called by name with arguments that do not fit it.
 class invoke_error : public std::runtime_error {
@@ -216,6 +217,8 @@ class class_registry {
   // twice, a control bound to a handler that its class does not have. Each is logged when found;
   // the install test expects none.
   void report(std::string problem);
+  // The log problems are also written to (the app's); none keeps them in problems() only.
+  void set_log(logger* log) { log_ = log; }
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
@@ -226,6 +229,7 @@ class class_registry {
   std::map<std::string, class_info, std::less<>> classes_;
   class_info refused_;
   std::vector<std::string> problems_;
+  logger* log_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/core/component.h"
 
-#include "engine/app/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -24,11 +24,11 @@ bool component::is_active_and_enabled() const {
 
 void component::start_routine(routine r) {
   if (destroyed_ || object_->pending_destroy()) return;
-  app().routines().start(id_, class_name(), std::move(r));
+  object_->world().routines().start(id_, class_name(), std::move(r));
 }
 
 void component::stop_all_routines() {
-  app().routines().stop_owner(id_);
+  object_->world().routines().stop_owner(id_);
 }
 
 void component::invoke(const std::string& method, double seconds) {

@@ -41,6 +41,10 @@ class component {
   game_object& object() const { return *object_; }
   std::uint64_t id() const { return id_; }
   engine::app& app() const;
+  // A service the app offers by type (engine/core/service_context.h); null when it offers none.
+  // Defined in world.h.
+  template <class T>
+  T* service() const;
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);

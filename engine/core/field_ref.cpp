@@ -1,9 +1,7 @@
 #include "engine/core/field_ref.h"
 
-#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/gfx/sprite.h"
 
 namespace engine {
 
@@ -28,13 +26,6 @@ component* find_component_matching(game_object* o, bool (*is_wanted)(component*)
   for (auto& c : o->components())
     if (is_wanted(c.get())) return c.get();
   return nullptr;
-}
-
-std::string asset_name(const sprite* s) {
-  return s ? s->name() : std::string();
-}
-std::string asset_name(const audio_clip* s) {
-  return s ? s->name() : std::string();
 }
 
 }  // namespace engine

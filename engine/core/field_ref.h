@@ -18,8 +18,6 @@ namespace engine {
 class component;
 class game_object;
 class field_list;
-class sprite;
-class audio_clip;
 
 enum class field_kind { scalar, object, list, record, asset };
 
@@ -80,8 +78,12 @@ struct is_shared_ptr<std::shared_ptr<T>> : std::true_type {};
 game_object* owner_of(component* c);
 // The first component of the object for which `is_wanted` holds.
 component* find_component_matching(game_object* o, bool (*is_wanted)(component*));
-std::string asset_name(const sprite* s);
-std::string asset_name(const audio_clip* s);
+// The name an asset field shows: every asset class has name(); the field's owner, which includes
+// the asset's header, instantiates this, so core names no asset class.
+template <class A>
+std::string asset_name(const A* a) {
+  return a ? a->name() : std::string();
+}
 
 template <class T>
 std::unique_ptr<field_ref> make_field_ref(T& ref);

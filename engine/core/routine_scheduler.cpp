@@ -1,6 +1,5 @@
 #include "engine/core/routine_scheduler.h"
 
-#include "engine/app/app.h"
 #include "engine/core/check.h"
 #include "engine/core/game_clock.h"
 #include "engine/core/logger.h"

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/app/app.h"
 #include "engine/core/check.h"
+#include "engine/core/class_registry.h"
+#include "engine/core/game_clock.h"
+#include "engine/core/logger.h"
+#include "engine/core/routine_scheduler.h"
 
 namespace engine {
 
@@ -12,8 +15,10 @@ const std::string kNoScene;
 constexpr double kInvokeSlack = 1e-6;
 }  // namespace
 
-world::world(engine::app& a)
-    : app_(a), persistent_(std::make_unique<scene>(*this, "DontDestroyOnLoad")) {}
+world::world(engine::app& owner, world_services services)
+    : app_(owner),
+      services_(services),
+      persistent_(std::make_unique<scene>(*this, "DontDestroyOnLoad")) {}
 
 world::~world() {
   if (active_) teardown(*active_);
@@ -36,8 +41,8 @@ const std::string& world::active_scene_name() const {
 
 bool world::load_scene(const std::string& name) {
   if (!has_scene(name)) {
-    app_.log().error("scene " + name + " does not exist; staying in " +
-                     (active_ ? active_->name() : std::string("no scene")));
+    log().error("scene " + name + " does not exist; staying in " +
+                (active_ ? active_->name() : std::string("no scene")));
     return false;
   }
   if (in_frame_) {
@@ -64,7 +69,7 @@ void world::teardown(scene& s) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
       if (c->awoken_) c->on_destroy();
-      app_.routines().stop_owner(c->id_);
+      routines().stop_owner(c->id_);
       live_.erase(c->id_);
     }
   }
@@ -198,7 +203,7 @@ void world::destroy(game_object& obj) {
     for (auto* c : o->children_) stack.push_back(c);
   }
   pending_destroy_.push_back(&obj);
-  for (auto& c : obj.components_) app_.routines().stop_owner(c->id_);
+  for (auto& c : obj.components_) routines().stop_owner(c->id_);
 }
 
 void world::destroy_now(game_object& o) {
@@ -211,7 +216,7 @@ void world::destroy_now(game_object& o) {
     }
     c->destroyed_ = true;
     if (c->awoken_) c->on_destroy();
-    app_.routines().stop_owner(c->id_);
+    routines().stop_owner(c->id_);
     live_.erase(c->id_);
   }
   std::erase_if(invokes_, [&](const invoke_entry& e) { return !live_.count(e.component); });
@@ -268,7 +273,7 @@ component* world::find_live(std::uint64_t id) const {
 }
 
 void world::schedule_invoke(component& c, const std::string& method, double seconds) {
-  invokes_.push_back({c.id_, method, app_.clock().game_time() + seconds, next_invoke_seq_++});
+  invokes_.push_back({c.id_, method, clock().game_time() + seconds, next_invoke_seq_++});
 }
 
 void world::cancel_invoke(component& c, const std::string& method) {
@@ -277,7 +282,7 @@ void world::cancel_invoke(component& c, const std::string& method) {
 }
 
 void world::run_invokes() {
-  const double now = app_.clock().game_time();
+  const double now = clock().game_time();
   std::vector<invoke_entry> due;
   for (auto& e : invokes_)
     if (e.due - kInvokeSlack <= now) due.push_back(e);
@@ -288,19 +293,19 @@ void world::run_invokes() {
   for (auto& e : due) {
     auto* c = find_live(e.component);
     if (!c || c->object().pending_destroy()) continue;
-    const auto* info = app_.classes().find(c->class_name());
+    const auto* info = classes().find(c->class_name());
     const method_info* m = nullptr;
     if (info)
       if (auto it = info->methods.find(e.method); it != info->methods.end()) m = &it->second;
     if (!m || m->arity != 0) {
-      app_.log().error(std::string("scheduled call ") + c->class_name() + "." + e.method +
-                       " names no registered handler without arguments; nothing happens");
+      log().error(std::string("scheduled call ") + c->class_name() + "." + e.method +
+                  " names no registered handler without arguments; nothing happens");
       continue;
     }
     try {
       m->call(info->cast(c), {});
     } catch (const invoke_error& ex) {
-      app_.log().error(std::string(c->class_name()) + "." + e.method + ": " + ex.what());
+      log().error(std::string(c->class_name()) + "." + e.method + ": " + ex.what());
     }
   }
 }

@@ -11,10 +11,24 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/service_context.h"
 
 namespace engine {
 
 class app;
+class logger;
+class game_clock;
+class routine_scheduler;
+class class_registry;
+
+// What the world itself works with: its owner hands them over, so the world needs nothing above
+// the core.
+struct world_services {
+  logger& log;
+  game_clock& clock;
+  routine_scheduler& routines;
+  class_registry& classes;
+};
 
 // Code that builds one scene's objects, fields and bindings.
 using scene_builder = std::function<void(scene&)>;
@@ -28,6 +42,8 @@ class handle {
   T* get() const;
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const { return get(); }
+  // The world the target lived in, also once it has gone (null for an empty handle).
+  world* owner_world() const { return world_; }
 
  private:
   world* world_ = nullptr;
@@ -38,10 +54,18 @@ class handle {
 // builders; lifecycle dispatch; deferred destruction; and the frame's fixed order of work.
 class world {
  public:
-  explicit world(engine::app& a);
+  // `owner` is only handed on to components (component::app()); the world itself uses `services`.
+  world(engine::app& owner, world_services services);
   ~world();
 
   engine::app& app() const { return app_; }
+  logger& log() const { return services_.log; }
+  game_clock& clock() const { return services_.clock; }
+  routine_scheduler& routines() const { return services_.routines; }
+  class_registry& classes() const { return services_.classes; }
+  // Everything else the owner offers components, found by type.
+  service_context& services() { return context_; }
+  const service_context& services() const { return context_; }
 
   void register_scene(const std::string& name, scene_builder builder);
   bool has_scene(const std::string& name) const { return builders_.count(name) > 0; }
@@ -138,6 +162,8 @@ class world {
   }
 
   engine::app& app_;
+  world_services services_;
+  service_context context_;
   std::unique_ptr<scene> active_;
   std::unique_ptr<scene> persistent_;
   std::map<std::string, scene_builder> builders_;
@@ -157,6 +183,11 @@ class world {
   std::uint64_t next_object_id_ = 1, next_component_id_ = 1, next_invoke_seq_ = 1;
   bool in_frame_ = false;
 };
+
+template <class T>
+T* component::service() const {
+  return object().world().services().find<T>();
+}
 
 template <class T>
 handle<T>::handle(T* c) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "engine/app/app.h"
 #include "engine/core/logger.h"
 #include "engine/core/settings.h"
 #include "engine/net/web_client.h"
@@ -49,8 +48,8 @@ bool is_http_address(const std::string& url) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
-wait_until web_request::send() {
-  app::current().web().start(shared_from_this());
+wait_until web_request::send(web_client& client) {
+  client.start(shared_from_this());
   auto self = shared_from_this();
   return wait_until{[self] { return self->is_done(); }};
 }

@@ -12,6 +12,7 @@ namespace engine {
 
 class settings;
 class logger;
+class web_client;
 
 // What any web request may take: its whole answer within `deadline`, and at most `max_body`
 // bytes of it once decompressed (so a small compressed body cannot inflate past it either). Past
@@ -43,7 +44,7 @@ bool is_http_address(const std::string& url);
 
 // One non-blocking GET. A routine sends it and waits:
 //   auto req = engine::web_request::get(url);
-//   co_await req->send();
+//   co_await req->send(app().web());
 //   if (req->result() == engine::web_result::success) use(req->text());
 class web_request : public std::enable_shared_from_this<web_request> {
  public:
@@ -53,8 +54,8 @@ class web_request : public std::enable_shared_from_this<web_request> {
                                            std::string content_type,
                                            std::vector<std::string> headers = {});
 
-  // Starts the request on the app's web client; the awaitable resumes once it has completed.
-  wait_until send();
+  // Starts the request on `client` (the app's); the awaitable resumes once it has completed.
+  wait_until send(web_client& client);
   // A bound of this request's own on its answer, below the client's (0: the client's).
   web_request& limit_body(std::size_t bytes) {
     max_body_ = bytes;

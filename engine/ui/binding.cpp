@@ -1,6 +1,8 @@
 #include "engine/ui/binding.h"
 
-#include "engine/app/app.h"
+#include "engine/core/class_registry.h"
+#include "engine/core/logger.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -20,7 +22,7 @@ binding::binding(component& target, std::string handler, value argument)
 void binding::check() const {
   auto* t = target_.get();
   if (!t || handler_.empty()) return;
-  auto& classes = app::current().classes();
+  auto& classes = t->object().world().classes();
   const std::string cls = t->class_name();
   const auto* info = classes.find(cls);
   if (!info) {
@@ -45,24 +47,26 @@ void binding::check() const {
 bool binding::resolves() const {
   auto* t = target_.get();
   if (!t) return false;
-  const auto* info = app::current().classes().find(t->class_name());
+  const auto* info = t->object().world().classes().find(t->class_name());
   return info && info->methods.count(handler_) > 0;
 }
 
 void binding::invoke() const {
   if (handler_.empty()) return;
   auto* t = target_.get();
-  auto& a = app::current();
   if (!t) {
-    a.log().error("a control's handler " + handler_ + " has no live target");
+    // The target's world still knows where to say so, though the target has gone.
+    if (auto* w = target_.owner_world())
+      w->log().error("a control's handler " + handler_ + " has no live target");
     return;
   }
-  const auto* info = a.classes().find(t->class_name());
+  auto& w = t->object().world();
+  const auto* info = w.classes().find(t->class_name());
   const method_info* m = nullptr;
   if (info)
     if (auto it = info->methods.find(handler_); it != info->methods.end()) m = &it->second;
   if (!m) {
-    a.log().error(std::string("a control calls ") + t->class_name() + "." + handler_ +
+    w.log().error(std::string("a control calls ") + t->class_name() + "." + handler_ +
                   ", which is not registered; nothing happens");
     return;
   }
@@ -74,7 +78,7 @@ void binding::invoke() const {
       m->call(info->cast(t), {});
     }
   } catch (const invoke_error& e) {
-    a.log().error(std::string(t->class_name()) + "." + handler_ + ": " + e.what());
+    w.log().error(std::string(t->class_name()) + "." + handler_ + ": " + e.what());
   }
 }
 

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/app/app.h"
+#include "engine/core/game_clock.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ void pulse_animation::describe(field_list& f) {
 
 void pulse_animation::update() {
   if (!enabled()) return;
-  phase_ += app().clock().real_delta() / period;
+  phase_ += object().world().clock().real_delta() / period;
   const float s = 1.0f + amplitude * static_cast<float>(std::sin(phase_ * 2 * std::numbers::pi));
   object().scale() = {s, s, 1};
 }

@@ -78,7 +78,7 @@ engine::routine GoogleTranslate::TranslateRoutine(std::string text, std::string 
   log.info("Translation function is called.");
   auto request = engine::web_request::get(request_address(text, from, to));
   request->limit_body(body_bound());
-  co_await request->send();
+  co_await request->send(engine::app::current().web());
   if (request->result() != engine::web_result::success) {
     log.error(std::string("translation of \"") + text + "\" failed: " + request->error());
     co_return;
@@ -101,7 +101,7 @@ engine::routine GoogleTranslate::GetRoutine(std::string uri,
                                             std::function<void(const std::string&)> done) {
   auto request = engine::web_request::get(uri);
   request->limit_body(body_bound());
-  co_await request->send();
+  co_await request->send(engine::app::current().web());
   auto& log = engine::app::current().log();
   if (request->result() != engine::web_result::success) {
     log.error("GET " + uri + " failed: " + request->error());
@@ -121,7 +121,10 @@ std::string GoogleTranslate::answered_body(const std::string& uri) {
   auto& a = engine::app::current();
   auto limits = a.web().limits();
   limits.max_body = std::min(limits.max_body, body_bound());
-  auto answer = engine::web_client::get_blocking(uri, limits);
+  // A page cannot wait for an answer: there the operation fails to its caller without sending.
+  if (!a.web().can_block())
+    throw engine::web_error("GET " + uri + " cannot wait for its answer here; use GetRoutine");
+  auto answer = a.web().get_blocking(uri, limits);
   // An error status is a failed request, however readable the server's page about it.
   if (answer.status >= 400)
     throw engine::web_error("GET " + uri + " failed with HTTP status " +

@@ -105,7 +105,7 @@ void leaderboard_class::start() {
 
 engine::routine leaderboard_class::GetRequest(std::string uri) {
   auto request = engine::web_request::get(uri);
-  co_await request->send();
+  co_await request->send(app().web());
   if (request->result() == engine::web_result::success) apply_remote_config(request->text());
   config_settled_ = true;
 }

@@ -86,11 +86,11 @@ TEST_F(web_client_test, a_body_that_cannot_be_decoded_is_a_data_processing_error
 }
 
 TEST_F(web_client_test, blocking_get_decompresses_and_fails_loudly) {
-  auto r = engine::web_client::get_blocking(server.base_url() + "/packed");
+  auto r = t.app().web().get_blocking(server.base_url() + "/packed");
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, std::string(2000, 'z') + "end");
-  EXPECT_THROW(engine::web_client::get_blocking("file:///etc/passwd"), engine::web_error);
-  EXPECT_THROW(engine::web_client::get_blocking(closed.base_url() + "/x"), engine::web_error);
+  EXPECT_THROW(t.app().web().get_blocking("file:///etc/passwd"), engine::web_error);
+  EXPECT_THROW(t.app().web().get_blocking(closed.base_url() + "/x"), engine::web_error);
 }
 
 // Past its deadline or its bound on the body, a request fails as one without an answer does,
@@ -134,13 +134,12 @@ TEST_F(web_client_test, a_request_past_its_limits_fails_as_no_answer) {
   }
   // The waiting GET keeps to the same limits and says why it failed.
   try {
-    engine::web_client::get_blocking(silent.base_url() + "/x", limits);
+    t.app().web().get_blocking(silent.base_url() + "/x", limits);
     ADD_FAILURE() << "a silent server answered";
   } catch (const engine::web_error& e) {
     EXPECT_NE(std::string(e.what()).find("no whole answer within"), std::string::npos) << e.what();
   }
-  EXPECT_THROW(engine::web_client::get_blocking(server.base_url() + "/bomb", limits),
-               engine::web_error);
+  EXPECT_THROW(t.app().web().get_blocking(server.base_url() + "/bomb", limits), engine::web_error);
 }
 
 // The limits come from the settings; a bad value keeps the default and says so.

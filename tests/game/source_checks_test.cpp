@@ -29,8 +29,9 @@ outcome check(const std::string& test, const std::map<std::string, std::string>&
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
-  const std::string cmd = "cmake -DGAME_DIR='" + (root / "game").string() + "' " + extra + " -P '" +
-                          SC_SOURCE_DIR "/game/" + script + "' 2>&1";
+  const std::string cmd = "cmake -DGAME_DIR='" + (root / "game").string() + "' -DDIR='" +
+                          (root / "game").string() + "' " + extra + " -P '" + SC_SOURCE_DIR "/" +
+                          script + "' 2>&1";
   outcome o;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return o;
@@ -84,10 +85,30 @@ TEST(source_checks, the_layering_names_each_include_against_the_rows_and_each_cy
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto o = check(c.name, c.files, "check_layers.cmake", rows);
+    const auto o = check(c.name, c.files, "cmake/check_layers.cmake", rows);
     EXPECT_EQ(o.passed, c.reported.empty()) << o.output;
     for (auto& text : c.reported) EXPECT_NE(o.output.find(text), std::string::npos) << o.output;
   }
+}
+
+// A tree whose classes know each other by design (the engine's core) is checked for its rows only.
+TEST(source_checks, without_the_cycle_check_only_the_rows_count) {
+  const std::string rows = "\"-DLAYERS=top|base\" -DCYCLES=OFF";
+  const std::string base = "#pragma once\n";
+  const auto loop = check("cycles_off_loop",
+                          {{"base/b.cpp", "#include \"game/base/e.h\"\n"},
+                           {"base/b.h", base},
+                           {"base/e.cpp", "#include \"game/base/b.h\"\n"},
+                           {"base/e.h", base}},
+                          "cmake/check_layers.cmake", rows);
+  EXPECT_TRUE(loop.passed) << loop.output;
+  const auto up =
+      check("cycles_off_up", {{"base/b.cpp", "#include \"game/top/a.h\"\n"}, {"top/a.h", base}},
+            "cmake/check_layers.cmake", rows);
+  EXPECT_FALSE(up.passed) << up.output;
+  EXPECT_NE(up.output.find("game/base/b.cpp:1: #include \"game/top/a.h\": top is above base"),
+            std::string::npos)
+      << up.output;
 }
 
 TEST(source_checks, shared_names_are_reported_where_they_are_written_out) {
@@ -111,7 +132,7 @@ TEST(source_checks, shared_names_are_reported_where_they_are_written_out) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto o = check(std::string("names_") + c.name, c.files, "check_shared_names.cmake");
+    const auto o = check(std::string("names_") + c.name, c.files, "game/check_shared_names.cmake");
     EXPECT_EQ(o.passed, c.reported.empty()) << o.output;
     for (auto& text : c.reported) EXPECT_NE(o.output.find(text), std::string::npos) << o.output;
   }

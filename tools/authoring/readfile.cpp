@@ -95,7 +95,7 @@ void readfile::run() {
 engine::routine readfile::GetRequest(std::string uri, int index) {
   ++pending_;
   auto request = engine::web_request::get(uri);
-  co_await request->send();
+  co_await request->send(app().web());
   --pending_;
   if (request->result() != engine::web_result::success) co_return;
   append("page.txt", "");

@@ -14,7 +14,7 @@ void temp_test::start() {
 
 engine::routine temp_test::GetRequest(std::string uri) {
   auto request = engine::web_request::get(uri);
-  co_await request->send();
+  co_await request->send(app().web());
   const auto slash = uri.rfind('/');
   const std::string last = slash == std::string::npos ? uri : uri.substr(slash + 1);
   switch (request->result()) {

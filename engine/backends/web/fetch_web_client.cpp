@@ -1,6 +1,7 @@
-// The browser's web client: the same web_client and web_request as on the desktop, carried by the
-// page's fetch. Same-origin requests need no CORS preflight; the browser decompresses gzip and
-// deflate bodies itself.
+// The page's fetch as the web client's transport. Same-origin requests need no CORS preflight; the
+// browser decompresses gzip and deflate bodies itself.
+#include "engine/backends/web/fetch_web_client.h"
+
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <map>
 
 #include "engine/core/logger.h"
-#include "engine/net/web_client.h"
 #include "engine/net/web_request.h"
 
 namespace {
@@ -89,17 +89,14 @@ EM_JS(void, sc_fetch_start, (double id, const char* method, const char* url, con
 
 std::uint64_t g_next_id = 1;
 
-// The answer of one fetch, kept until the frame's turn for web replies.
+// The answer of one fetch, kept until the frame's turn for web replies. The page calls back into a
+// plain function, so the answers wait here for whichever client is running.
 struct answer {
   int kind = 0;  // as sc_fetch_start says
   long status = 0;
   std::string body, status_line, error;
 };
 std::map<std::uint64_t, answer> g_answers;
-
-void* key_of(std::uint64_t id) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-}
 
 // A relative address ("/config.json") is the page's own; fetch takes it as it is.
 bool fetchable(const std::string& url) {
@@ -109,10 +106,6 @@ bool fetchable(const std::string& url) {
 }  // namespace
 
 namespace engine {
-
-struct web_client::transfer {
-  std::shared_ptr<web_request> request;
-};
 
 extern "C" EMSCRIPTEN_KEEPALIVE void sc_web_fetch_done(double id, int kind, int status,
                                                        const char* data, int length,
@@ -126,60 +119,56 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sc_web_fetch_done(double id, int kind, int 
   g_answers[static_cast<std::uint64_t>(id)] = std::move(a);
 }
 
-// The client's transport is the page's queue of answers.
-web_client::web_client(logger& log) : log_(log), multi_(&g_answers) {}
-
-// Fetches still under way answer into nothing: their ids are no longer known.
-web_client::~web_client() {
-  static_cast<std::map<std::uint64_t, answer>*>(multi_)->clear();
+std::unique_ptr<web_client> make_web_client(logger& log) {
+  return std::make_unique<fetch_web_client>(log);
 }
 
-void web_client::start(std::shared_ptr<web_request> r) {
-  if (!fetchable(r->url_)) {
-    r->failed(web_result::connection_error, "Cannot resolve destination host");
+fetch_web_client::fetch_web_client(logger& log) : log_(log) {}
+
+fetch_web_client::~fetch_web_client() {
+  g_answers.clear();
+}
+
+void fetch_web_client::start(std::shared_ptr<web_request> r) {
+  if (!fetchable(url_of(*r))) {
+    failed(*r, web_result::connection_error, "Cannot resolve destination host");
     return;
   }
   const std::uint64_t id = g_next_id++;
-  auto t = std::make_unique<transfer>();
-  t->request = std::move(r);
   std::string headers;
-  for (const auto& h : t->request->headers_) headers += h + "\n";
-  const auto& req = *t->request;
-  const std::size_t max_body =
-      req.max_body_ ? std::min(req.max_body_, limits_.max_body) : limits_.max_body;
-  sc_fetch_start(static_cast<double>(id), req.post_ ? "POST" : "GET", req.url_.c_str(),
-                 headers.c_str(), req.request_body_.data(),
-                 static_cast<int>(req.request_body_.size()),
-                 static_cast<double>(limits_.deadline.count()), static_cast<double>(max_body));
-  transfers_[key_of(id)] = std::move(t);
+  for (const auto& h : header_lines(*r)) headers += h + "\n";
+  const auto& body = body_to_send(*r);
+  sc_fetch_start(static_cast<double>(id), is_post(*r) ? "POST" : "GET", url_of(*r).c_str(),
+                 headers.c_str(), body.data(), static_cast<int>(body.size()),
+                 static_cast<double>(limits().deadline.count()),
+                 static_cast<double>(body_bound(*r)));
+  transfers_[id] = std::move(r);
 }
 
-void web_client::poll() {
-  auto& answers = *static_cast<std::map<std::uint64_t, answer>*>(multi_);
-  while (!answers.empty()) {
-    auto node = answers.extract(answers.begin());
+void fetch_web_client::poll() {
+  while (!g_answers.empty()) {
+    auto node = g_answers.extract(g_answers.begin());
     auto& t = node.mapped();
-    auto it = transfers_.find(key_of(node.key()));
+    auto it = transfers_.find(node.key());
     if (it == transfers_.end()) continue;  // an earlier app's request
-    auto& r = *it->second->request;
-    r.status_ = t.status;
-    r.status_line_ = t.status_line;
-    if (t.kind == 1) {
-      r.failed(web_result::connection_error, t.error.empty() ? "no answer" : t.error);
-      log_.info("no answer from " + r.url_ + ": " + r.error_);
-    } else if (t.kind == 2) {
-      r.failed(web_result::data_processing_error, t.error);
-    } else {
-      r.body_ = std::move(t.body);
-      r.answered(t.status, std::move(t.status_line));
-    }
+    auto request = std::move(it->second);
     transfers_.erase(it);
+    auto& r = *request;
+    status(r) = t.status;
+    status_line(r) = t.status_line;
+    if (t.kind == 1) {
+      failed(r, web_result::connection_error, t.error.empty() ? "no answer" : t.error);
+      log_.info("no answer from " + url_of(r) + ": " + r.error());
+    } else if (t.kind == 2) {
+      failed(r, web_result::data_processing_error, t.error);
+    } else {
+      answer_body(r) = std::move(t.body);
+      answered(r, t.status, std::move(t.status_line));
+    }
   }
 }
 
-web_client::response web_client::get_blocking(const std::string& url, const web_limits&) {
-  // A page cannot wait for the network without giving up its thread; code that needs an answer
-  // sends a web_request from a routine and awaits it.
+web_client::response fetch_web_client::get_blocking(const std::string& url, const web_limits&) {
   throw web_error("GET " + url +
                   " cannot wait for its answer in the browser; send it from a routine");
 }

@@ -1,4 +1,4 @@
-#include "engine/net/web_client.h"
+#include "engine/net/curl_web_client.h"
 
 #include <curl/curl.h>
 
@@ -75,7 +75,7 @@ void common_options(CURL* e, const std::string& url, const web_limits& limits, b
 }
 }  // namespace
 
-struct web_client::transfer {
+struct curl_web_client::transfer {
   std::shared_ptr<web_request> request;
   body_sink sink;
   CURL* easy = nullptr;
@@ -83,12 +83,16 @@ struct web_client::transfer {
   char error[CURL_ERROR_SIZE] = {};
 };
 
-web_client::web_client(logger& log) : log_(log) {
+std::unique_ptr<web_client> make_web_client(logger& log) {
+  return std::make_unique<curl_web_client>(log);
+}
+
+curl_web_client::curl_web_client(logger&) {
   std::call_once(curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
 }
 
-web_client::~web_client() {
+curl_web_client::~curl_web_client() {
   for (auto& [easy, t] : transfers_) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
     curl_easy_cleanup(t->easy);
@@ -97,34 +101,34 @@ web_client::~web_client() {
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-void web_client::start(std::shared_ptr<web_request> r) {
-  if (!is_http_address(r->url_)) {
-    r->failed(web_result::connection_error, "Cannot resolve destination host");
+void curl_web_client::start(std::shared_ptr<web_request> r) {
+  if (!is_http_address(url_of(*r))) {
+    failed(*r, web_result::connection_error, "Cannot resolve destination host");
     return;
   }
   auto t = std::make_unique<transfer>();
   t->request = std::move(r);
   t->easy = curl_easy_init();
-  t->sink.body = &t->request->body_;
-  t->sink.max =
-      t->request->max_body_ ? std::min(t->request->max_body_, limits_.max_body) : limits_.max_body;
-  common_options(t->easy, t->request->url_, limits_, t->sink);
+  auto& req = *t->request;
+  t->sink.body = &answer_body(req);
+  t->sink.max = body_bound(req);
+  common_options(t->easy, url_of(req), limits(), t->sink);
   curl_easy_setopt(t->easy, CURLOPT_HEADERFUNCTION, keep_status_line);
-  curl_easy_setopt(t->easy, CURLOPT_HEADERDATA, &t->request->status_line_);
+  curl_easy_setopt(t->easy, CURLOPT_HEADERDATA, &status_line(req));
   curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, t->error);
-  if (t->request->post_) {
+  if (is_post(req)) {
     curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, t->request->request_body_.c_str());
+    curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, body_to_send(req).c_str());
     curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE,
-                     static_cast<long>(t->request->request_body_.size()));
+                     static_cast<long>(body_to_send(req).size()));
   }
-  for (auto& h : t->request->headers_) t->headers = curl_slist_append(t->headers, h.c_str());
+  for (auto& h : header_lines(req)) t->headers = curl_slist_append(t->headers, h.c_str());
   if (t->headers) curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
   curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy);
   transfers_[t->easy] = std::move(t);
 }
 
-void web_client::poll() {
+void curl_web_client::poll() {
   if (transfers_.empty()) return;
   auto* m = static_cast<CURLM*>(multi_);
   int running = 0;
@@ -138,22 +142,22 @@ void web_client::poll() {
     transfers_.erase(it);
     auto& r = *t->request;
     const CURLcode code = msg->data.result;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status_);
-    const std::string why = why_failed(code, t->error, t->sink, limits_);
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status(r));
+    const std::string why = why_failed(code, t->error, t->sink, limits());
     if (code == CURLE_OK) {
-      r.answered(r.status_, r.status_line_);
+      answered(r, status(r), status_line(r));
     } else if (t->sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
       // Past the bound, a request fails as one without an answer: nothing of it is kept.
-      r.body_.clear();
-      r.body_.shrink_to_fit();
-      r.failed(web_result::connection_error, why);
+      answer_body(r).clear();
+      answer_body(r).shrink_to_fit();
+      failed(r, web_result::connection_error, why);
     } else if (code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_WRITE_ERROR ||
                code == CURLE_RECV_ERROR || code == CURLE_PARTIAL_FILE) {
       // An answer began but could not be read; without a status there was no answer at all.
-      r.failed(r.status_ > 0 ? web_result::data_processing_error : web_result::connection_error,
-               why);
+      failed(r, status(r) > 0 ? web_result::data_processing_error : web_result::connection_error,
+             why);
     } else {
-      r.failed(web_result::connection_error, why);
+      failed(r, web_result::connection_error, why);
     }
     curl_multi_remove_handle(m, t->easy);
     curl_easy_cleanup(t->easy);
@@ -161,7 +165,7 @@ void web_client::poll() {
   }
 }
 
-web_client::response web_client::get_blocking(const std::string& url, const web_limits& limits) {
+web_client::response curl_web_client::get_blocking(const std::string& url, const web_limits& limits) {
   std::call_once(curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (!is_http_address(url)) throw web_error("not an HTTP address: " + url);
   CURL* e = curl_easy_init();

@@ -1,18 +1,21 @@
-# Checks the includes of game/ against its rows of folders (see game/CMakeLists.txt):
+# Checks the includes of a source tree (game/ or engine/) against its rows of folders (see the
+# tree's CMakeLists.txt):
 #
-#   cmake -DGAME_DIR=path/to/game "-DLAYERS=scenes|home quiz|..." -P check_layers.cmake
+#   cmake -DDIR=path/to/game "-DLAYERS=scenes|home quiz|..." -P check_layers.cmake
 #
-# LAYERS lists the rows from the top, separated by "|", with the folders of a row separated by
-# spaces. A file may include its own folder and the folders on lower rows; the files at the top of
-# game/ may include any folder. A class is its header and its source together, and no class may
+# The tree's folder name is also how its includes start ("game/quiz/x.h"). LAYERS lists the rows
+# from the top, separated by "|", with the folders of a row separated by spaces. A file may include
+# its own folder and the folders on lower rows; the files at the top of the tree may include any
+# folder. CYCLES=OFF leaves out the check for include cycles between classes. HINT, if given, is added to each message about an include that goes up. A class is its header and its source together, and no class may
 # come back to itself through the headers its files include. Each offence is printed with its file
 # and line, and any offence makes the script fail.
 
-if(NOT IS_DIRECTORY "${GAME_DIR}" OR "${LAYERS}" STREQUAL "")
-  message(FATAL_ERROR "usage: cmake -DGAME_DIR=<game folder> -DLAYERS=<rows> -P check_layers.cmake")
+if(NOT IS_DIRECTORY "${DIR}" OR "${LAYERS}" STREQUAL "")
+  message(FATAL_ERROR "usage: cmake -DDIR=<source tree> -DLAYERS=<rows> -P check_layers.cmake")
 endif()
 
-get_filename_component(GAME_DIR "${GAME_DIR}" ABSOLUTE)
+get_filename_component(DIR "${DIR}" ABSOLUTE)
+get_filename_component(tree "${DIR}" NAME)
 set(problems "")
 
 string(REPLACE "|" ";" rows "${LAYERS}")
@@ -40,10 +43,10 @@ function(allowed_for folder out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE sources RELATIVE "${GAME_DIR}" "${GAME_DIR}/*.h" "${GAME_DIR}/*.cpp")
+file(GLOB_RECURSE sources RELATIVE "${DIR}" "${DIR}/*.h" "${DIR}/*.cpp")
 list(SORT sources)
 if(NOT sources)
-  message(FATAL_ERROR "no sources under ${GAME_DIR}")
+  message(FATAL_ERROR "no sources under ${DIR}")
 endif()
 
 set(units "")
@@ -52,7 +55,7 @@ foreach(src IN LISTS sources)
   if(src MATCHES "^([^/]+)/")
     set(folder "${CMAKE_MATCH_1}")
     if(NOT DEFINED row_of_${folder})
-      list(APPEND problems "game/${src}: the folder ${folder} has no row in the layering of game/CMakeLists.txt")
+      list(APPEND problems "${tree}/${src}: the folder ${folder} has no row in the layering of ${tree}/CMakeLists.txt")
       continue()
     endif()
   else()
@@ -62,7 +65,7 @@ foreach(src IN LISTS sources)
   list(APPEND units "${unit}")
 
   # Line by line, with the characters that CMake lists treat specially set aside.
-  file(READ "${GAME_DIR}/${src}" text)
+  file(READ "${DIR}/${src}" text)
   string(REPLACE ";" "," text "${text}")
   string(REPLACE "[" "(" text "${text}")
   string(REPLACE "]" ")" text "${text}")
@@ -71,11 +74,11 @@ foreach(src IN LISTS sources)
   set(line_no 0)
   foreach(line IN LISTS lines)
     math(EXPR line_no "${line_no} + 1")
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"game/([^\"]+)\"")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"${tree}/([^\"]+)\"")
       continue()
     endif()
     set(target "${CMAKE_MATCH_1}")
-    set(where "game/${src}:${line_no}: #include \"game/${target}\"")
+    set(where "${tree}/${src}:${line_no}: #include \"${tree}/${target}\"")
     string(REGEX REPLACE "\\.h$" "" target_unit "${target}")
     if(NOT target_unit STREQUAL unit)
       list(APPEND edges_${unit} "${target_unit}")
@@ -99,7 +102,7 @@ foreach(src IN LISTS sources)
       else()
         set(why "${target_folder} is above ${folder}")
       endif()
-      list(APPEND problems "${where}: ${why}, and files in ${folder}/ may include only ${allowed} (reach a higher class by calling its handler by name)")
+      list(APPEND problems "${where}: ${why}, and files in ${folder}/ may include only ${allowed}${HINT}")
     endif()
   endforeach()
 endforeach()
@@ -138,12 +141,14 @@ function(visit unit)
   set_property(GLOBAL PROPERTY walk_stack "${stack}")
   set_property(GLOBAL PROPERTY mark_${unit} done)
 endfunction()
-foreach(unit IN LISTS units)
-  get_property(mark GLOBAL PROPERTY mark_${unit})
-  if(NOT mark)
-    visit("${unit}")
-  endif()
-endforeach()
+if(NOT CYCLES STREQUAL "OFF")
+  foreach(unit IN LISTS units)
+    get_property(mark GLOBAL PROPERTY mark_${unit})
+    if(NOT mark)
+      visit("${unit}")
+    endif()
+  endforeach()
+endif()
 get_property(cycles GLOBAL PROPERTY cycle_problems)
 list(APPEND problems ${cycles})
 
@@ -152,7 +157,11 @@ if(count GREATER 0)
   foreach(p IN LISTS problems)
     message("${p}")
   endforeach()
-  message(FATAL_ERROR "${count} layering problem(s) in game/")
+  message(FATAL_ERROR "${count} layering problem(s) in ${tree}/")
 endif()
 list(LENGTH sources files)
-message(STATUS "game/: ${files} files keep to the layering, with no include cycle")
+if(CYCLES STREQUAL "OFF")
+  message(STATUS "${tree}/: ${files} files keep to the layering")
+else()
+  message(STATUS "${tree}/: ${files} files keep to the layering, with no include cycle")
+endif()
