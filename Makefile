@@ -41,7 +41,7 @@ deps:
 	$(call install_missing,$(PACKAGES))
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSC_WERROR=$(WERROR)
+	cmake --preset default -B $(BUILD) -DSC_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -53,7 +53,7 @@ test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSC_SANITIZE=ON -DSC_WERROR=$(WERROR)
+	cmake --preset asan -B $(ASAN_BUILD) -DSC_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
@@ -62,8 +62,7 @@ test-sanitize: deps
 # The plain build's tests again, compiled with clang (CI runs it after `make test`).
 test-clang: deps
 	@command -v clang++ >/dev/null || { echo "clang++ is missing: apt-get install -y clang"; exit 1; }
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DSC_WERROR=$(WERROR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --preset clang -B $(CLANG_BUILD) -DSC_WERROR=$(WERROR)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -153,17 +152,12 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 FUZZ_TARGETS := scenario_parser question_list remote_config json_records bank_loader
 FUZZ_PACKAGES := clang libclang-rt-14-dev
-# Coverage for the fuzzer everywhere, ASan and UBSan; clang 14 cannot build a coroutine with both
-# the coverage and UBSan's function check, so that one check stays off.
-FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function \
-  -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# The fuzz preset (CMakePresets.json) builds with coverage for the fuzzer everywhere, ASan and
+# UBSan; clang 14 cannot build a coroutine with both the coverage and UBSan's function check, so
+# that one check stays off there.
 fuzz: deps
 	$(call install_missing,$(FUZZ_PACKAGES))
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DSC_FUZZ=ON -DSC_SANITIZE=OFF -DSC_BUILD_BENCH=OFF -DSC_WERROR=$(WERROR) \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+	cmake --preset fuzz -B $(FUZZ_BUILD) -DSC_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@mkdir -p $(FUZZ_BUILD)/findings
 	@for t in $(FUZZ_TARGETS); do \
