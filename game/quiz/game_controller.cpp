@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/app/app.h"
+#include "engine/core/check.h"
 #include "engine/core/text_util.h"
 #include "engine/gfx/resources.h"
 #include "engine/platform/platform_services.h"
@@ -420,7 +421,11 @@ void game_controller::show_credits() {
   if (auto* report = question_report::of_shell())
     report->set_question(
         bank_file::code_played(engine::prefs().get_int(pref_keys::language_index, 0)), q->img_name);
-  sound_manager::Instance->show_credit_panel(q->content_type, q->link);
+  // The picture's own credit tells the player who drew it and under which licence; the bank's
+  // licence text stays with the entry.
+  auto* db = object().get_component<question_database>();
+  SC_FAIL_IF(db == nullptr, "the game controller's object needs its question_database");
+  sound_manager::Instance->show_credit_panel(db->picture_credit(q->img_name), q->link);
 }
 
 std::string game_controller::clock_text(int s) {

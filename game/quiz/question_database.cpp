@@ -17,8 +17,10 @@ void question_database::describe(engine::field_list& f) {
 }
 
 void question_database::register_class(engine::app& a) {
-  a.classes().add_component<question_database>().method("replace_attribute",
-                                                        &question_database::replace_attribute);
+  a.classes()
+      .add_component<question_database>()
+      .method("replace_attribute", &question_database::replace_attribute)
+      .method("picture_credit", &question_database::picture_credit);
 }
 
 void question_database::build_bank() {
@@ -45,6 +47,25 @@ void question_database::build_bank() {
   for (auto& p : problems) a.log().error(p);
   for (auto& q : all_questions) q->content_type = licence_pass::public_domain;
   for (auto [img, type] : licence_pass::fixups()) replace_attribute(img, type);
+
+  credits = {};
+  credits_reported.clear();
+  auto pictures = a.resources().find_file(picture_credits::asset);
+  std::vector<std::string> picture_problems;
+  if (pictures.empty())
+    a.log().error(std::string("the pictures' credits ") + picture_credits::asset +
+                  " are missing from the assets; every picture shows the general credit");
+  else
+    credits = picture_credits::read(pictures, picture_problems);
+  for (auto& p : picture_problems) a.log().error(p);
+}
+
+std::string question_database::picture_credit(const std::string& img) {
+  std::string why;
+  if (auto own = credits.credit_of(img, why)) return *own;
+  if (credits_reported.insert(img).second)
+    app().log().error(why + "; the credit panel shows the pictures' general credit");
+  return app().settings().get("picture_credit_fallback");
 }
 
 void question_database::replace_attribute(const std::string& img, const std::string& type) {

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/content/picture_credits.h"
 #include "game/quiz/question.h"
 #include "game/quiz/random_array_index_class.h"
 
 #include "engine/fwd.h"
 
 // The question bank of the current language (English for a language without one), built when the
-// game scene starts, and the draws of a play's questions from it. It sits on the game scene's
-// controller object.
+// game scene starts with the pictures' own credits, and the draws of a play's questions from it.
+// It sits on the game scene's controller object.
 class question_database : public engine::component {
  public:
   SC_COMPONENT(question_database)
@@ -22,8 +24,13 @@ class question_database : public engine::component {
   // The bank in its current order; the draws hand out these same records.
   std::vector<std::shared_ptr<Question>> all_questions;
 
-  // Builds the bank of the stored language with its licence texts.
+  // Builds the bank of the stored language with its licence texts, and reads the pictures'
+  // credits.
   void build_bank();
+  // What the credit panel says of picture `img`: its own credit line from the pictures file, or,
+  // for a picture that has none, the pictures' general credit (the setting
+  // picture_credit_fallback), with one log line for that picture saying why.
+  std::string picture_credit(const std::string& img);
   // Gives the first entry with picture number `img` the licence `type`, with a log line.
   void replace_attribute(const std::string& img, const std::string& type);
 
@@ -40,4 +47,7 @@ class question_database : public engine::component {
   // Loads the stored permutation, or makes and stores one from the bank as it is now.
   void load_or_make_permutation();
   RandomArrayIndexClass randomarrayindexclass;
+  picture_credits credits;
+  // The pictures whose missing credit the log has heard of in this scene.
+  std::set<std::string> credits_reported;
 };

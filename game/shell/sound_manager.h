@@ -33,12 +33,14 @@ class sound_manager : public engine::component {
   std::vector<std::string> game_name_translations;
   std::string GameNAME;
   engine::game_object* hint_panel = nullptr;
-  // The music credit line: names the background track and says it is free to use.
+  // The music credit line: names the background track and says it is free to share and adapt
+  // under its licence.
   std::string music_credit;
   // The same line in each UI language, by language index; a missing one falls back to the above.
   std::vector<std::string> music_credit_translations;
-  // The pictures' credit: ours, drawn partly from the emoji font's artwork under its licence, and
-  // what a question's credit link opens. Per language as the music credit.
+  // The pictures' credit: our own drawings and their licence, the emoji font whose glyphs some
+  // show and its licence, and what a question's credit link opens. Per language as the music
+  // credit.
   std::string picture_credit;
   std::vector<std::string> picture_credit_translations;
   // The message card's height for an ordinary message and for the credits, which run longer; the

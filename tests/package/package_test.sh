@@ -39,6 +39,7 @@ root=$tmp/root
 dpkg -x "$game_deb" "$root"
 dpkg -x "$server_deb" "$root"
 for f in usr/games/southern-cross usr/bin/scoreboard-server usr/share/southern-cross/settings.ini \
+  usr/share/southern-cross/pictures/pictures.json \
   usr/share/southern-cross/fonts/DejaVuSans.ttf usr/share/southern-cross/fonts/DejaVuSans-Bold.ttf \
   usr/share/southern-cross/fonts/DejaVuSansMono.ttf \
   usr/share/icons/hicolor/512x512/apps/southern-cross.png usr/share/man/man6/southern-cross.6.gz \

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
@@ -133,6 +136,178 @@ TEST(bank_validator, a_right_answer_given_away_by_its_question_or_its_length_is_
   EXPECT_TRUE(mentions(
       v.check(),
       "en.json:7: image 5: the right answer \"Emu\" stands word for word in the question"));
+}
+
+// A picture gives its question away when one of the things it shows names the right option and
+// no wrong one. Each case is one English entry (the first option is right) and a picture's list.
+TEST(bank_validator, a_picture_that_shows_the_right_answer_gives_it_away) {
+  struct cse {
+    std::vector<std::string> opt;
+    std::vector<std::string> shows;
+    const char* gives_away;  // the name that does, or nullptr
+  } cases[] = {
+      {{"Emu", "Ostrich", "Cassowary", "Brolga"}, {"red plains", "emu"}, "emu"},
+      // Plurals, accents, case, an article, a hyphen or an apostrophe change nothing.
+      {{"Quokka", "Squirrel", "Opossum", "Rabbit"}, {"beach", "quokkas"}, "quokkas"},
+      {{"Ferry", "Tram", "Monorail", "Bus"}, {"ferries"}, "ferries"},
+      {{"Bus", "Tram", "Ferry", "Train"}, {"buses"}, "buses"},
+      {{"M\u0101ori", "Samoans", "Tongans", "Fijians"}, {"maori"}, "maori"},
+      {{"The Senate", "The Legislative Council", "The House of Assembly",
+        "The Legislative Assembly"},
+       {"senate chamber"},
+       "senate chamber"},
+      {{"Flip-flop sandals", "Sunglasses", "Swimming costumes", "Sausages"},
+       {"flip-flops"},
+       "flip-flops"},
+      {{"K\u2019gari", "Rottnest Island", "Kangaroo Island", "Magnetic Island"},
+       {"k'gari"},
+       "k'gari"},
+      {{"6", "5", "7", "8"}, {"6 stars"}, "6 stars"},
+      // A name inside the right option, or the option inside a name.
+      {{"Sydney Harbour Bridge", "Story Bridge", "Tasman Bridge", "West Gate Bridge"},
+       {"water", "harbour bridge"},
+       "harbour bridge"},
+      {{"Emu", "Ostrich", "Cassowary", "Brolga"}, {"emu chick"}, "emu chick"},
+      {{"Western Australia", "Queensland", "South Australia", "Northern Territory"},
+       {"western australia", "ruler"},
+       "western australia"},
+      // What every option shares, or a wrong option too, singles out none.
+      {{"Sydney Harbour Bridge", "Story Bridge", "Tasman Bridge", "West Gate Bridge"},
+       {"bridge", "water"},
+       nullptr},
+      {{"Murray River", "Darling River", "Murrumbidgee River", "Lachlan River"},
+       {"river", "canoe"},
+       nullptr},
+      {{"Western Australia", "Queensland", "South Australia", "Northern Territory"},
+       {"australia", "map of australia"},
+       nullptr},
+      // Part of a word, a longer word or words out of their order are another thing.
+      {{"Emu", "Ostrich", "Cassowary", "Brolga"}, {"emulsion", "emus egg"}, "emus egg"},
+      {{"Cat", "Dog", "Horse", "Goat"}, {"cattle", "catamaran"}, nullptr},
+      {{"Harbour Bridge", "Story Bridge", "Tasman Bridge", "Gate Bridge"},
+       {"bridge harbour"},
+       nullptr},
+      {{"Me", "Us", "Them", "You"}, {"mes"}, nullptr},
+      {{"Queensland", "New South Wales", "Victoria", "South Australia"},
+       {"maroon jersey"},
+       nullptr},
+  };
+  for (auto& c : cases) {
+    const bank_entry e{"17", "Which one?", c.opt, c.opt[0], "https://en.wikipedia.org/wiki/Emu",
+                       18};
+    EXPECT_EQ(bank_validator::giveaway(e, c.shows), c.gives_away ? c.gives_away : "")
+        << c.opt[0] << " / " << c.shows[0];
+  }
+  // The check names the English entry, its picture's name and the answer; a translation of the
+  // entry is judged by the English one.
+  bank_validator v;
+  v.add_bank(0,
+             {{"17",
+               "Which bird?",
+               {"Emu", "Ostrich", "Cassowary", "Brolga"},
+               "Emu",
+               "https://en.wikipedia.org/wiki/Emu",
+               18}},
+             "en.json");
+  v.add_bank(2,
+             {{"17",
+               "Welcher Vogel?",
+               {"Großer Emu", "Strauß", "Kasuar", "Brolga"},
+               "Großer Emu",
+               "https://en.wikipedia.org/wiki/Emu",
+               18}},
+             "de.json");
+  v.set_picture_shows("17", {"emu", "red plains"});
+  const auto problems = v.check();
+  EXPECT_TRUE(mentions(problems,
+                       "en.json:18: image 17: its picture shows \"emu\", which gives away the "
+                       "right answer \"Emu\""));
+  EXPECT_FALSE(mentions(problems, "de.json:18: image 17: its picture"));
+}
+
+// French sets ? ! : ; and the insides of « » off with a narrow no-break space, and with nothing
+// else, so that no line starts with a lone mark.
+TEST(bank_validator, french_punctuation_takes_a_narrow_no_break_space) {
+  const char* before_q = "\"?\" needs a narrow no-break space (U+202F) before it";
+  struct cse {
+    const char* text;
+    const char* refused;  // what the rule says, or nullptr when the text passes
+  } cases[] = {
+      {"Quel est le plus long cours d\u2019eau d\u2019Australie\u202F?", nullptr},
+      {"Que d\u00E9signe le mot \u00AB\u202Fthongs\u202F\u00BB\u202F?", nullptr},
+      {"Licence\u202F: CC BY 4.0\u202F; libre\u202F!", nullptr},
+      {"Il part \u00E0 10:30, vraiment\u202F?!", nullptr},
+      {"Sans ponctuation", nullptr},
+      {"Quel est le plus long cours d\u2019eau ?", before_q},
+      {"Quel est le plus long cours d\u2019eau?", before_q},
+      {"Quel est le plus long cours d\u2019eau\u00A0?", before_q},
+      {"Licence : CC BY 4.0", "\":\" needs a narrow no-break space (U+202F) before it"},
+      {"Libre\u202F; vraiment ;", "\";\" needs a narrow no-break space (U+202F) before it"},
+      {"C\u2019est parti !", "\"!\" needs a narrow no-break space (U+202F) before it"},
+      {"Le mot \u00AB thongs\u202F\u00BB",
+       "\"\u00AB\" needs a narrow no-break space (U+202F) after it"},
+      {"Le mot \u00AB\u202Fthongs \u00BB",
+       "\"\u00BB\" needs a narrow no-break space (U+202F) before it"},
+      {"Quel cours d\u2019eau \u202F?",
+       "another space stands beside a narrow no-break space; it alone must be there"},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(bank_validator::french_spacing(c.text), c.refused ? c.refused : "") << c.text;
+  // Only the French bank follows the rule; the refusal names the file, the line, the entry and
+  // which of its texts.
+  bank_validator v;
+  const bank_entry fr{"5",
+                      "Quelle ville ?",
+                      {"Brisbane", "Perth\u202F!", "Hobart !", "Darwin"},
+                      "Brisbane",
+                      "https://en.wikipedia.org/wiki/Brisbane",
+                      7};
+  v.add_bank(3, {fr}, "fr.json");
+  v.add_bank(1, {{"5", "Quelle ville ?", fr.opt, "Brisbane", fr.link, 7}}, "es.json");
+  const auto problems = v.check();
+  EXPECT_TRUE(mentions(problems, std::string("fr.json:7: image 5: the question: ") + before_q));
+  EXPECT_TRUE(mentions(problems, "fr.json:7: image 5: option \"Hobart !\": \"!\" needs"));
+  EXPECT_FALSE(mentions(problems, "Perth"));
+  EXPECT_FALSE(mentions(problems, "es.json:7: image 5: the question"));
+}
+
+// What pictures.json says of each picture is read with it: its `shows` for the check above, and
+// its `credit`, which must be one of the two lines and name the emoji font where glyphs are drawn.
+TEST(bank_validator, the_pictures_files_shows_and_credits_are_read_and_checked) {
+  fixtures::scratch_dir dir;
+  std::filesystem::create_directories(dir / "pictures");
+  std::filesystem::create_directories(dir / "questions");
+  std::ofstream(dir / "pictures" / "pictures.json") << R"([
+{"img": "1", "emoji": ["🏛️"], "credit": "Drawing: Southern Cross, CC BY 4.0; emoji: Noto Color Emoji, SIL OFL 1.1", "shows": ["map of australia"]},
+{"img": "2", "credit": "Drawing: Southern Cross, CC BY 4.0", "shows": ["abacus", "6 states"]},
+{"img": "3", "emoji": ["📏"], "credit": "Drawing: Southern Cross, CC BY 4.0"},
+{"img": "4", "credit": "Photo: someone, CC BY-SA 2.0", "shows": "harbour"},
+{"img": "5", "shows": ["Story Bridge"]},
+{"img": "6"}
+]
+)";
+  std::ofstream(dir / "questions" / "en.json")
+      << "[\n"
+      << R"({"img": "2", "question": "How many states does Australia have?", "opt": ["5", "6", "7", "8"], "right": "6", "link": "https://en.wikipedia.org/wiki/States_and_territories_of_Australia"})"
+      << "\n]\n";
+  std::vector<std::string> problems;
+  auto v = bank_validator::from_assets(dir.path(), problems);
+  const auto file = (dir / "pictures" / "pictures.json").string();
+  EXPECT_EQ(
+      problems,
+      (std::vector<std::string>{
+          file + ":4: image 3: it shows emoji glyphs, so its credit must be \"Drawing: "
+                 "Southern Cross, CC BY 4.0; emoji: Noto Color Emoji, SIL OFL 1.1\"",
+          file + ":5: image 4: shows must be a list of short lowercase names (1 to 40 "
+                 "characters)",
+          file + ":5: image 4: the credit must be \"Drawing: Southern Cross, CC BY 4.0\" or "
+                 "\"Drawing: Southern Cross, CC BY 4.0; emoji: Noto Color Emoji, SIL OFL 1.1\"",
+          file + ":6: image 5: shows must be a list of short lowercase names (1 to 40 "
+                 "characters)",
+      }));
+  EXPECT_TRUE(mentions(v.check(),
+                       ":2: image 2: its picture shows \"6 states\", which gives away "
+                       "the right answer \"6\""));
 }
 
 TEST(bank_validator, a_picture_is_needed_for_every_number) {

@@ -115,6 +115,81 @@ bool stands_in(const std::u32string& text, const std::u32string& words) {
   return false;
 }
 
+// The code points of a UTF-8 text as it is written.
+std::u32string code_points(const std::string& s) {
+  std::u32string out;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
+  const auto n = static_cast<utf8proc_ssize_t>(s.size());
+  for (utf8proc_ssize_t at = 0; at < n;) {
+    utf8proc_int32_t c;
+    const auto len = utf8proc_iterate(bytes + at, n - at, &c);
+    if (len <= 0) break;
+    out.push_back(static_cast<char32_t>(c));
+    at += len;
+  }
+  return out;
+}
+
+// The words of a name, as they are compared with an option's: case-folded, without accents, and
+// without the articles that an option may carry ("The Senate") and a name may not ("senate").
+std::vector<std::u32string> name_words(const std::string& s) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const auto n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
+                   static_cast<utf8proc_ssize_t>(s.size()), &mapped,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE |
+                                                  UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK));
+  std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(mapped, &std::free);
+  std::vector<std::u32string> words(1);
+  for (utf8proc_ssize_t at = 0; at < n;) {
+    utf8proc_int32_t c;
+    const auto len = utf8proc_iterate(mapped + at, n - at, &c);
+    if (len <= 0) break;
+    at += len;
+    if (is_word(static_cast<char32_t>(c)))
+      words.back().push_back(static_cast<char32_t>(c));
+    else if (!words.back().empty())
+      words.emplace_back();
+  }
+  std::erase_if(words, [](const std::u32string& w) {
+    return w.empty() || w == U"the" || w == U"a" || w == U"an";
+  });
+  return words;
+}
+
+// One word, or its English plural: "quokka" and "quokkas", "bus" and "buses", "ferry" and
+// "ferries". A stem shorter than three letters only matches itself.
+bool same_word(const std::u32string& a, const std::u32string& b) {
+  if (a == b) return true;
+  const auto& shorter = a.size() < b.size() ? a : b;
+  const auto& longer = a.size() < b.size() ? b : a;
+  if (shorter.size() < 3) return false;
+  if (longer == shorter + U"s" || longer == shorter + U"es") return true;
+  return shorter.back() == U'y' && longer == shorter.substr(0, shorter.size() - 1) + U"ies";
+}
+
+// Whether all the words of `part` stand in a row in `whole`.
+bool in_a_row(const std::vector<std::u32string>& whole, const std::vector<std::u32string>& part) {
+  if (part.empty() || part.size() > whole.size()) return false;
+  for (std::size_t i = 0; i + part.size() <= whole.size(); ++i) {
+    bool all = true;
+    for (std::size_t k = 0; all && k < part.size(); ++k) all = same_word(whole[i + k], part[k]);
+    if (all) return true;
+  }
+  return false;
+}
+
+// A name of the picture names an option when either holds the other's words in a row: "harbour
+// bridge" names "Sydney Harbour Bridge", and "emu" names "Emu" as "emu chick" does.
+bool names(const std::vector<std::u32string>& name, const std::vector<std::u32string>& option) {
+  return in_a_row(option, name) || in_a_row(name, option);
+}
+
+// The two credits a picture may carry: ours alone, or ours with the emoji font's glyphs.
+constexpr const char* kOwnCredit = "Drawing: Southern Cross, CC BY 4.0";
+constexpr const char* kGlyphCredit =
+    "Drawing: Southern Cross, CC BY 4.0; emoji: Noto Color Emoji, SIL OFL 1.1";
+
 // A right answer far longer than all the others is picked for its length alone.
 bool stands_out_by_length(const bank_entry& e) {
   const auto right = engine::text_util::utf8_length(e.right);
@@ -128,6 +203,47 @@ bool stands_out_by_length(const bank_entry& e) {
 }
 
 }  // namespace
+
+std::string bank_validator::french_spacing(const std::string& text) {
+  constexpr char32_t narrow = U'\u202F';
+  const auto t = code_points(text);
+  auto space = [](char32_t c) { return c == U' ' || c == U'\u00A0' || c == U'\u202F'; };
+  auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char32_t c = t[i];
+    const char32_t before = i > 0 ? t[i - 1] : 0;
+    const char32_t after = i + 1 < t.size() ? t[i + 1] : 0;
+    if (c == narrow && (space(before) || space(after)))
+      return "another space stands beside a narrow no-break space; it alone must be there";
+    if (c == U'?' || c == U'!' || c == U':' || c == U';') {
+      if (c == U':' && digit(before) && digit(after)) continue;  // a time of day, 10:30
+      // "?!" takes its space before the first mark only.
+      if ((c == U'?' || c == U'!') && (before == U'?' || before == U'!')) continue;
+      if (before != narrow)
+        return std::string("\"") + static_cast<char>(c) +
+               "\" needs a narrow no-break space (U+202F) before it";
+    }
+    if (c == U'«' && after != narrow)
+      return "\"«\" needs a narrow no-break space (U+202F) after it";
+    if (c == U'»' && before != narrow)
+      return "\"»\" needs a narrow no-break space (U+202F) before it";
+  }
+  return "";
+}
+
+std::string bank_validator::giveaway(const bank_entry& e, const std::vector<std::string>& shown) {
+  const auto right = name_words(e.right);
+  for (const auto& name : shown) {
+    const auto words = name_words(name);
+    if (!names(words, right)) continue;
+    // A thing that every option names alike ("river" beside four rivers) singles none out.
+    const bool also_wrong = std::any_of(e.opt.begin(), e.opt.end(), [&](const std::string& o) {
+      return o != e.right && names(words, name_words(o));
+    });
+    if (!also_wrong) return name;
+  }
+  return "";
+}
 
 void bank_validator::add_bank(int language, std::vector<bank_entry> entries, std::string where) {
   banks_[language] = {std::move(entries), std::move(where)};
@@ -169,6 +285,14 @@ void bank_validator::check_bank(int language, std::vector<std::string>& out) con
       distinct.insert(o);
     }
     if (distinct.size() != 4) out.push_back(at(e) + "the four options must differ");
+    if (language == 3) {
+      // French sets ? ! : ; and the insides of « » off with a space that never breaks a line.
+      if (auto why = french_spacing(e.question); !why.empty())
+        out.push_back(at(e) + "the question: " + why);
+      for (auto& o : e.opt)
+        if (auto why = french_spacing(o); !why.empty())
+          out.push_back(at(e) + "option \"" + o + "\": " + why);
+    }
     if (right_position(e) < 0) {
       out.push_back(at(e) + "the right answer \"" + e.right + "\" is not an option");
     } else {
@@ -242,6 +366,16 @@ void bank_validator::check_across(std::vector<std::string>& out) const {
       q81 && engine::text_util::utf8_length(q81->question) != 43)
     out.push_back(en->second.where + ": image 81's question must have 43 characters");
 
+  // A picture must not show what its question asks for (the English names stand for all).
+  for (auto& e : english) {
+    auto it = shows_.find(e.img);
+    if (it == shows_.end() || right_position(e) < 0) continue;
+    if (auto name = giveaway(e, it->second); !name.empty())
+      out.push_back(en->second.where + ":" + std::to_string(e.line) + ": image " + e.img +
+                    ": its picture shows \"" + name + "\", which gives away the right answer \"" +
+                    e.right + "\"");
+  }
+
   std::set<std::string> described(described_.begin(), described_.end());
   std::set<std::string> needed;
   for (auto& [language, b] : banks_)
@@ -278,16 +412,49 @@ bank_validator bank_validator::from_assets(const std::filesystem::path& assets,
     if (std::filesystem::exists(file))
       v.add_bank(language, bank_file::read(file, problems), file.string());
   }
-  std::ifstream in(assets / "pictures" / "pictures.json");
+  const auto pictures = (assets / "pictures" / "pictures.json").string();
+  std::ifstream in(pictures);
   auto tree = nlohmann::json::parse(in, nullptr, false);
   if (tree.is_discarded() || !tree.is_array()) {
-    problems.push_back((assets / "pictures" / "pictures.json").string() + ": not a JSON array");
-  } else {
-    std::vector<std::string> images;
-    for (auto& e : tree)
-      if (e.is_object() && e.contains("img") && e["img"].is_string())
-        images.push_back(e["img"].get<std::string>());
-    v.set_picture_descriptions(std::move(images));
+    problems.push_back(pictures + ": not a JSON array");
+    return v;
   }
+  std::vector<std::string> images;
+  // One picture per line: picture i stands on line i + 2 (after the opening bracket).
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const auto& e = tree[i];
+    if (!e.is_object() || !e.contains("img") || !e["img"].is_string()) continue;
+    const auto img = e["img"].get<std::string>();
+    images.push_back(img);
+    const auto at = pictures + ":" + std::to_string(i + 2) + ": image " + img + ": ";
+    if (auto shows = e.find("shows"); shows != e.end()) {
+      std::vector<std::string> names;
+      bool ok = shows->is_array();
+      for (auto& name : ok ? *shows : nlohmann::json::array()) {
+        const auto text = name.is_string() ? name.get<std::string>() : "";
+        const auto length = engine::text_util::utf8_length(text);
+        ok = ok && length >= 1 && length <= 40 &&
+             std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        names.push_back(text);
+      }
+      if (ok)
+        v.set_picture_shows(img, std::move(names));
+      else
+        problems.push_back(at +
+                           "shows must be a list of short lowercase names (1 to 40 characters)");
+    }
+    if (auto credit = e.find("credit"); credit != e.end()) {
+      const auto text = credit->is_string() ? credit->get<std::string>() : "";
+      const auto emoji = e.find("emoji");
+      const bool glyphs = emoji != e.end() && emoji->is_array() && !emoji->empty();
+      if (text != kOwnCredit && text != kGlyphCredit)
+        problems.push_back(at + "the credit must be \"" + kOwnCredit + "\" or \"" + kGlyphCredit +
+                           "\"");
+      else if (glyphs && text != kGlyphCredit)
+        problems.push_back(at + "it shows emoji glyphs, so its credit must be \"" + kGlyphCredit +
+                           "\"");
+    }
+  }
+  v.set_picture_descriptions(std::move(images));
   return v;
 }
