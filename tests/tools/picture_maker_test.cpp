@@ -180,7 +180,8 @@ TEST(picture_maker, a_drawing_that_cannot_be_drawn_refuses_its_whole_entry_namin
   EXPECT_EQ(problems.size(), 1u);
 }
 
-TEST(picture_maker, reads_each_pictures_credit_and_what_it_shows_and_names_a_credit_that_misstates_it) {
+TEST(picture_maker,
+     reads_each_pictures_credit_and_what_it_shows_and_names_a_credit_that_misstates_it) {
   // The credit and the names do not change the drawing, so a fault in them costs no picture; a
   // credit must name the emoji font exactly when the picture draws emoji glyphs.
   std::vector<std::string> problems;

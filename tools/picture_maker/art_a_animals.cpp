@@ -106,14 +106,14 @@ void saltwater_crocodile(raster& c, const frame& f, dice& d) {
   // Lying on the bank: the long armoured body low to the ground, the rows of raised scutes down
   // the back and the tail, splayed legs, and the long snout with its ragged teeth.
   shadow(c, f, 0, 2.9f, 0.3f);
-  const rgb hide = hex(0x5E6440), belly = hex(0xB8B48A);
+  const rgb hide = hex(0x50563A), belly = hex(0xB0AC82);
   std::vector<point> top, under;
   // The outline as a height along its length, from the tail's tip to the snout.
   auto back = [](float u) {
-    if (u < -0.6f) return 0.1f + 0.62f * std::pow((u + 3.0f) / 2.4f, 1.4f);
-    if (u < 1.4f) return 0.72f + 0.06f * std::sin((u + 0.6f) / 2.0f * pi);
-    if (u < 1.9f) return 0.72f - 0.22f * (u - 1.4f) / 0.5f;
-    return 0.5f - 0.2f * (u - 1.9f) / 1.1f;
+    if (u < -0.6f) return 0.1f + 0.7f * std::pow((u + 3.0f) / 2.4f, 1.4f);
+    if (u < 1.4f) return 0.8f + 0.08f * std::sin((u + 0.6f) / 2.0f * pi);
+    if (u < 1.9f) return 0.8f - 0.22f * (u - 1.4f) / 0.5f;
+    return 0.58f - 0.26f * (u - 1.9f) / 1.1f;
   };
   auto low = [](float u) {
     if (u < -0.6f) return 0.06f + 0.08f * (u + 3.0f) / 2.4f;
@@ -177,12 +177,12 @@ void saltwater_crocodile(raster& c, const frame& f, dice& d) {
   for (float u = 2.0f; u < 2.9f; u += 0.09f)
     c.add_polygon(f.pts({{u, 0.225f}, {u + 0.035f, 0.225f}, {u + 0.018f, 0.17f}}));
   c.apply_colour(hex(0xF2EEDC));
-  f.ellipse(c, 1.82f, 0.63f, 0.07f, 0.05f);
+  f.ellipse(c, 1.84f, 0.71f, 0.08f, 0.055f);
   c.apply_colour(mix(hide, hex(0x8A8E5A), 0.3f));
-  f.ellipse(c, 1.84f, 0.63f, 0.035f, 0.022f);
+  f.ellipse(c, 1.86f, 0.71f, 0.04f, 0.025f);
   c.apply_colour(hex(0xC8A82E));
-  f.ellipse(c, 1.845f, 0.63f, 0.008f, 0.02f);
-  f.disc(c, 2.88f, 0.31f, 0.018f);
+  f.ellipse(c, 1.865f, 0.71f, 0.009f, 0.022f);
+  f.disc(c, 2.88f, 0.34f, 0.02f);
   c.apply_colour(hex(0x14140C));
 }
 
@@ -241,7 +241,8 @@ void sea_turtle(raster& c, const frame& f, dice& d) {
   c.add_polygon(f.pts({{0.2f, 0.62f}, {0.4f, 0.95f}, {0.55f, 1.0f}, {0.35f, 0.62f}}));
   c.add_polygon(f.pts({{0.2f, 0.4f}, {0.45f, 0.08f}, {0.58f, 0.02f}, {0.36f, 0.4f}}));
   f.ellipse(c, 0.56f, 0.52f, 0.14f, 0.1f);
-  c.apply_paint(vertical(f.sy(1), mix(skin, white, 0.15f), f.sy(0), mix(skin, hex(0x000000), 0.2f)));
+  c.apply_paint(
+      vertical(f.sy(1), mix(skin, white, 0.15f), f.sy(0), mix(skin, hex(0x000000), 0.2f)));
   for (int i = 0; i < 14; ++i)
     f.disc(c, d.roll(0.45f, 0.66f), d.roll(0.45f, 0.6f), d.roll(0.012f, 0.02f));
   c.apply_colour(hex(0xD8D2A8), 0.6f);
@@ -264,12 +265,17 @@ void cassowary(raster& c, const frame& f, dice& d) {
   // The great flightless bird of the northern rainforest: a mass of coarse black plumage, thick
   // grey legs, the bare blue neck with its red wattles, and the tall horny casque on its head.
   shadow(c, f, 0, 0.38f);
-  const rgb leg = hex(0x8A8A78);
-  f.stroke(c, {{-0.08f, 0.45f}, {-0.14f, 0.24f}, {-0.12f, 0.02f}}, 0.07f, 0.05f);
-  c.apply_colour(mix(leg, hex(0x2A2A22), 0.35f));
-  f.stroke(c, {{0.06f, 0.45f}, {0.1f, 0.24f}, {0.16f, 0.02f}}, 0.075f, 0.055f);
-  for (const float u : {-0.16f, -0.06f, 0.14f, 0.24f}) f.stroke(c, {{u - 0.04f, 0.01f}, {u + 0.04f, 0.0f}}, 0.022f);
-  c.apply_colour(leg);
+  // Thick scaly legs on three-toed feet, the far one in shade.
+  const rgb leg = hex(0x7A7A62);
+  for (const float side : {0.0f, 1.0f}) {
+    const float u = side > 0 ? 0.08f : -0.1f;
+    f.stroke(c, {{u, 0.46f}, {u - 0.05f + 0.09f * side, 0.24f}, {u - 0.02f + 0.12f * side, 0.03f}},
+             0.1f, 0.065f);
+    const float toe = u - 0.02f + 0.12f * side;
+    for (const float spread : {-0.07f, 0.0f, 0.08f})
+      f.stroke(c, {{toe, 0.03f}, {toe + spread + 0.04f, 0.0f}}, 0.026f, 0.014f);
+    c.apply_colour(side > 0 ? leg : mix(leg, hex(0x2A2A22), 0.35f));
+  }
   // The plumage hangs like coarse hair.
   f.ellipse(c, -0.06f, 0.6f, 0.32f, 0.22f, 0.2f);
   for (int i = 0; i < 40; ++i) {

@@ -41,8 +41,8 @@ void draw_nullarbor(raster& c, dice& d) {
   for (int i = 0; i < 4; ++i)
     scenery::cloud(c, d.roll(40, 600), d.roll(40, 150), d.roll(10, 18), 0.8f);
   c.add_rect(-2, hz, pic_w + 2, pic_h + 2);
-  c.apply_paint(vertical_ramp(
-      hz, pic_h, {{0, hex(0xC8B08E)}, {0.25f, hex(0xBE9A6E)}, {1, hex(0xA8784E)}}));
+  c.apply_paint(
+      vertical_ramp(hz, pic_h, {{0, hex(0xC8B08E)}, {0.25f, hex(0xBE9A6E)}, {1, hex(0xA8784E)}}));
   // Bare patches of red earth and pale limestone between the bushes.
   for (int i = 0; i < 40; ++i) {
     const float y = d.roll(hz + 4, pic_h);
@@ -95,18 +95,20 @@ void windblown_palm(raster& c, float x, float ground, float height, rgb trunk, r
   std::vector<point> stem;
   for (int i = 0; i <= 12; ++i) {
     const float t = static_cast<float>(i) / 12.0f;
-    stem.push_back({x + height * 0.45f * t * t, ground - height * t * (1 - 0.2f * t)});
+    stem.push_back({x + height * 0.3f * t * t, ground - height * t * (1 - 0.12f * t)});
   }
   c.add_stroke(stem, height * 0.07f, height * 0.04f);
   c.apply_colour(trunk);
   const point top = stem.back();
   for (int k = 0; k < 9; ++k) {
-    const float a = -0.55f + 0.16f * static_cast<float>(k) + 0.05f * std::sin(static_cast<float>(k) * 3);
+    const float a =
+        -0.55f + 0.16f * static_cast<float>(k) + 0.05f * std::sin(static_cast<float>(k) * 3);
     const float len = height * (0.45f + 0.1f * static_cast<float>(k % 3));
     std::vector<point> left, right;
     for (int i = 0; i <= 10; ++i) {
       const float t = static_cast<float>(i) / 10.0f;
-      const point p{top.x + std::cos(a) * len * t, top.y + std::sin(a) * len * t + 0.1f * len * t * t};
+      const point p{top.x + std::cos(a) * len * t,
+                    top.y + std::sin(a) * len * t + 0.1f * len * t * t};
       const float w = height * 0.05f * std::sin(pi * std::min(1.0f, t * 1.1f + 0.05f));
       left.push_back({p.x, p.y - w});
       right.push_back({p.x, p.y + w * 0.5f});
@@ -167,7 +169,8 @@ void draw_cyclone_coast(raster& c, dice& d) {
   windblown_palm(c, 30, 400, 150, hex(0x6E5A44), hex(0x3A5E3E));
   // Torn leaves in the wind and the rain driving across the picture.
   for (int i = 0; i < 14; ++i)
-    c.add_ellipse(d.roll(100, 640), d.roll(60, 300), d.roll(5, 9), d.roll(1.5f, 2.5f), d.roll(0, 1));
+    c.add_ellipse(d.roll(100, 640), d.roll(60, 300), d.roll(5, 9), d.roll(1.5f, 2.5f),
+                  d.roll(0, 1));
   c.apply_colour(hex(0x4A6A44), 0.85f);
   for (int i = 0; i < 420; ++i) {
     const float x = d.roll(-60, pic_w + 20), y = d.roll(-20, pic_h), len = d.roll(18, 40);
@@ -185,10 +188,12 @@ void draw_mangrove_estuary(raster& c, dice& d) {
   scenery::sun(c, 520, 64, 22, hex(0xFFFBEA), hex(0xFFF0C8));
   scenery::cloud(c, d.roll(80, 220), d.roll(50, 80), 18, 0.7f);
   // The far bank: the rounded line of the mangrove canopy over its dark roots.
-  for (float x = -20; x < pic_w + 20; x += 14) c.add_disc(x + d.roll(-5, 5), hz - 12 + d.roll(-6, 6), d.roll(12, 20));
+  for (float x = -20; x < pic_w + 20; x += 14)
+    c.add_disc(x + d.roll(-5, 5), hz - 12 + d.roll(-6, 6), d.roll(12, 20));
   c.add_rect(-2, hz - 12, pic_w + 2, hz + 4);
   c.apply_colour(hex(0x3E5E3C));
-  for (float x = -10; x < pic_w + 10; x += 9) c.add_disc(x + d.roll(-3, 3), hz - 20 + d.roll(-6, 4), d.roll(5, 9));
+  for (float x = -10; x < pic_w + 10; x += 9)
+    c.add_disc(x + d.roll(-3, 3), hz - 20 + d.roll(-6, 4), d.roll(5, 9));
   c.apply_colour(hex(0x5A7E4A), 0.8f);
   c.add_rect(-2, hz, pic_w + 2, shore + 6);
   c.apply_paint(vertical(hz, hex(0x8E8A6A), shore, hex(0x6E6E56)));
@@ -221,7 +226,8 @@ void draw_mangrove_estuary(raster& c, dice& d) {
       const float ground = 300 + 30 * static_cast<float>(tree % 2), h = d.roll(90, 130);
       for (int k = 0; k < 7; ++k) {
         const float spread = -36 + 12 * static_cast<float>(k);
-        c.add_stroke({{x, ground - 26}, {x + spread * 0.6f, ground - 20}, {x + spread, ground}}, 3, 2);
+        c.add_stroke({{x, ground - 26}, {x + spread * 0.6f, ground - 20}, {x + spread, ground}}, 3,
+                     2);
       }
       c.add_stroke({{x, ground - 22}, {x + 2, ground - h}}, 6, 4);
       c.apply_colour(hex(0x5A4A3A));

@@ -99,11 +99,8 @@ void ferry(raster& c, const frame& f, dice& d) {
   f.ellipse(c, 0, -0.03f, 1.95f, 0.06f);
   c.apply_colour(hex(0x0E2236), 0.3f);
   // The upper decks behind, then the hull in front of them.
-  c.add_polygon(f.pts({{-1.25f, 0.7f},
-                       {-1.25f, 0.86f},
-                       {0.5f, 0.86f},
-                       {0.72f, 0.8f},
-                       {0.84f, 0.7f}}));
+  c.add_polygon(
+      f.pts({{-1.25f, 0.7f}, {-1.25f, 0.86f}, {0.5f, 0.86f}, {0.72f, 0.8f}, {0.84f, 0.7f}}));
   c.add_polygon(f.pts({{-1.55f, 0.4f},
                        {-1.55f, 0.74f},
                        {0.92f, 0.74f},
@@ -134,8 +131,9 @@ void ferry(raster& c, const frame& f, dice& d) {
   c.add_polygon(f.map(hull));
   const float waterline = f.sy(0.17f);
   c.apply_paint([&](float, float y) {
-    return y > waterline ? hex(0x1C3558) : mix(hex(0xFBFBFA), hex(0xD8DCE0), (y - f.sy(0.49f)) /
-                                                                                std::max(1.0f, waterline - f.sy(0.49f)));
+    return y > waterline ? hex(0x1C3558)
+                         : mix(hex(0xFBFBFA), hex(0xD8DCE0),
+                               (y - f.sy(0.49f)) / std::max(1.0f, waterline - f.sy(0.49f)));
   });
   std::vector<point> stripe = bowed({-1.78f, 0.2f}, {1.72f, 0.25f}, 0.006f, 20);
   for (const point& p : bowed({1.69f, 0.21f}, {-1.76f, 0.16f}, -0.006f, 20)) stripe.push_back(p);
@@ -155,24 +153,26 @@ void canoe(raster& c, const frame& f, dice& d) {
   // dipped on the near side.
   f.ellipse(c, 0, -0.02f, 0.95f, 0.04f);
   c.apply_colour(hex(0x12283C), 0.25f);
-  // The paddle's far end rises behind the paddler; the blade is in the water in front.
-  f.stroke(c, {{0.5f, 0.78f}, {0.22f, 0.0f}}, 0.022f);
-  c.apply_colour(hex(0xB08A58));
+  // The paddler kneeling in a life jacket and cap, both hands on one straight paddle whose blade
+  // is in the water beside the hull.
   const rgb jacket = hex(0xF2A22E), skin = hex(0xB9805A);
-  f.stroke(c, {{0.02f, 0.16f}, {0.05f, 0.36f}, {0.08f, 0.52f}}, 0.2f, 0.16f);
+  f.stroke(c, {{0.02f, 0.16f}, {0.05f, 0.34f}, {0.09f, 0.5f}}, 0.19f, 0.15f);
   c.apply_colour(jacket);
-  f.stroke(c, {{0.08f, 0.5f}, {0.25f, 0.46f}, {0.36f, 0.45f}}, 0.05f, 0.04f);
-  f.stroke(c, {{0.07f, 0.45f}, {0.18f, 0.28f}, {0.27f, 0.2f}}, 0.05f, 0.04f);
-  f.disc(c, 0.1f, 0.61f, 0.065f);
+  f.disc(c, 0.11f, 0.6f, 0.06f);
   c.apply_colour(skin);
-  f.ellipse(c, 0.1f, 0.66f, 0.14f, 0.025f);
-  f.ellipse(c, 0.1f, 0.69f, 0.07f, 0.04f);
-  c.apply_colour(hex(0xE4D2A4));
-  // The near half of the shaft over the arms, and the blade.
-  f.stroke(c, {{0.4f, 0.6f}, {0.16f, -0.05f}}, 0.022f);
-  c.apply_colour(hex(0xC29A64));
-  f.ellipse(c, 0.2f, 0.02f, 0.035f, 0.09f, 0.35f);
+  f.ellipse(c, 0.1f, 0.645f, 0.065f, 0.035f);
+  f.ellipse(c, 0.165f, 0.632f, 0.05f, 0.013f);
+  c.apply_colour(hex(0x2E4A7A));
+  const point grip{0.4f, 0.7f}, throat{0.22f, 0.08f};
+  f.stroke(c, {grip, throat}, 0.02f);
+  c.apply_colour(hex(0xB08A58));
+  const point blade = f.at(0.205f, 0.02f);
+  const float slope = std::atan2(grip.y - throat.y, grip.x - throat.x);
+  c.add_ellipse(blade.x, blade.y, f.len(0.1f), f.len(0.035f), f.flip ? slope - pi : -slope);
   c.apply_colour(hex(0x9A7448));
+  f.stroke(c, {{0.1f, 0.48f}, {0.25f, 0.6f}, {0.38f, 0.68f}}, 0.045f, 0.035f);
+  f.stroke(c, {{0.08f, 0.44f}, {0.2f, 0.37f}, {0.3f, 0.36f}}, 0.045f, 0.035f);
+  c.apply_colour(skin);
   // The hull: a long shallow curve, its ends rising.
   std::vector<point> hull;
   for (int i = 0; i <= 24; ++i) {
@@ -220,8 +220,8 @@ void outrigger_canoe(raster& c, const frame& f, dice& d) {
   // The sail between two spars, a little wider at the top, its mat plaited in bands.
   const std::vector<point> sail = {{0.02f, 0.2f}, {0.3f, 0.22f}, {0.42f, 0.98f}, {-0.05f, 0.94f}};
   c.add_polygon(f.map(sail));
-  c.apply_paint(across(f, -0.05f, 0.42f, {{0, hex(0xE2C88E)}, {0.6f, hex(0xD4B274)},
-                                          {1, hex(0xB8965A)}}));
+  c.apply_paint(
+      across(f, -0.05f, 0.42f, {{0, hex(0xE2C88E)}, {0.6f, hex(0xD4B274)}, {1, hex(0xB8965A)}}));
   for (int k = 1; k < 9; ++k) {
     const float t = static_cast<float>(k) / 9.0f;
     f.stroke(c, {{0.02f - 0.07f * t, 0.2f + 0.74f * t}, {0.3f + 0.12f * t, 0.22f + 0.76f * t}},
@@ -293,8 +293,9 @@ void paddle_steamer(raster& c, const frame& f, dice& d) {
   c.apply_paint(vertical(f.sy(0.44f), hex(0xFAF6EE), f.sy(0.14f), hex(0xD8D0C0)));
   for (int k = 1; k < 8; ++k) {
     const float a = pi * static_cast<float>(k) / 8.0f;
-    f.stroke(c, {{hub.x + 0.08f * std::cos(a), hub.y + 0.08f * std::sin(a)},
-                 {hub.x + 0.27f * std::cos(a), hub.y + 0.27f * std::sin(a)}},
+    f.stroke(c,
+             {{hub.x + 0.08f * std::cos(a), hub.y + 0.08f * std::sin(a)},
+              {hub.x + 0.27f * std::cos(a), hub.y + 0.27f * std::sin(a)}},
              0.014f);
   }
   c.apply_colour(trim);
@@ -325,12 +326,8 @@ void train(raster& c, const frame& f, dice&) {
     c.apply_colour(hex(0xB8302A));
   }
   // The locomotive: a long hood and the cab at the front with its nose.
-  c.add_polygon(f.pts({{1.3f, 0.14f},
-                       {1.3f, 0.9f},
-                       {2.25f, 0.9f},
-                       {2.42f, 0.82f},
-                       {2.5f, 0.55f},
-                       {2.55f, 0.14f}}));
+  c.add_polygon(f.pts(
+      {{1.3f, 0.14f}, {1.3f, 0.9f}, {2.25f, 0.9f}, {2.42f, 0.82f}, {2.5f, 0.55f}, {2.55f, 0.14f}}));
   c.apply_paint(vertical(f.sy(0.9f), hex(0xD8502E), f.sy(0.14f), hex(0x8E2E1C)));
   c.add_polygon(f.pts({{2.28f, 0.8f}, {2.38f, 0.78f}, {2.44f, 0.58f}, {2.28f, 0.58f}}));
   f.rect(c, 2.05f, 0.6f, 2.22f, 0.78f);

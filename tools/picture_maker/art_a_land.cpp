@@ -86,8 +86,14 @@ void termite_mound(raster& c, const frame& f, dice& d) {
 void wombat_burrow(raster& c, const frame& f, dice& d) {
   // A bank of earth under grass with a burrow dug wide and low into it, a fan of spoil in front,
   // and on a flat rock by the entrance a few cube-shaped droppings.
-  c.add_polygon(f.pts({{-1.2f, 0}, {-1.1f, 0.55f}, {-0.7f, 0.85f}, {-0.1f, 1.0f}, {0.5f, 0.92f},
-                       {0.95f, 0.7f}, {1.15f, 0.3f}, {1.2f, 0}}));
+  c.add_polygon(f.pts({{-1.2f, 0},
+                       {-1.1f, 0.55f},
+                       {-0.7f, 0.85f},
+                       {-0.1f, 1.0f},
+                       {0.5f, 0.92f},
+                       {0.95f, 0.7f},
+                       {1.15f, 0.3f},
+                       {1.2f, 0}}));
   c.apply_paint(vertical(f.sy(1), hex(0x8E7A52), f.sy(0), hex(0x6A5238)));
   for (int i = 0; i < 80; ++i) {
     const float u = d.roll(-1.0f, 1.0f);
@@ -113,15 +119,14 @@ void wombat_burrow(raster& c, const frame& f, dice& d) {
   for (int i = 0; i < 30; ++i) f.disc(c, d.roll(-0.65f, 0.55f), d.roll(0.01f, 0.1f), 0.012f);
   c.apply_colour(hex(0x6A5236), 0.6f);
   // The rock and the cubes on it, each with its lit top and shaded side.
-  c.add_polygon(f.pts({{0.5f, 0}, {0.52f, 0.1f}, {0.62f, 0.15f}, {0.95f, 0.15f}, {1.05f, 0.08f},
-                       {1.06f, 0}}));
+  c.add_polygon(f.pts(
+      {{0.5f, 0}, {0.52f, 0.1f}, {0.62f, 0.15f}, {0.95f, 0.15f}, {1.05f, 0.08f}, {1.06f, 0}}));
   c.apply_paint(vertical(f.sy(0.15f), hex(0xA8A29A), f.sy(0), hex(0x6E6A64)));
-  for (const auto& [u, v, s] :
-       std::array<std::array<float, 3>, 5>{{{0.62f, 0.15f, 0.07f},
-                                            {0.72f, 0.15f, 0.065f},
-                                            {0.83f, 0.15f, 0.07f},
-                                            {0.68f, 0.22f, 0.06f},
-                                            {0.79f, 0.215f, 0.062f}}}) {
+  for (const auto& [u, v, s] : std::array<std::array<float, 3>, 5>{{{0.62f, 0.15f, 0.07f},
+                                                                    {0.72f, 0.15f, 0.065f},
+                                                                    {0.83f, 0.15f, 0.07f},
+                                                                    {0.68f, 0.22f, 0.06f},
+                                                                    {0.79f, 0.215f, 0.062f}}}) {
     f.rect(c, u, v, u + s, v + s * 0.85f);
     c.apply_colour(hex(0x5A4028));
     c.add_polygon(f.pts({{u, v + s * 0.85f},
@@ -129,8 +134,10 @@ void wombat_burrow(raster& c, const frame& f, dice& d) {
                          {u + s * 1.25f, v + s * 1.1f},
                          {u + s * 0.25f, v + s * 1.1f}}));
     c.apply_colour(hex(0x7A5A3A));
-    c.add_polygon(f.pts(
-        {{u + s, v}, {u + s * 1.25f, v + s * 0.25f}, {u + s * 1.25f, v + s * 1.1f}, {u + s, v + s * 0.85f}}));
+    c.add_polygon(f.pts({{u + s, v},
+                         {u + s * 1.25f, v + s * 0.25f},
+                         {u + s * 1.25f, v + s * 1.1f},
+                         {u + s, v + s * 0.85f}}));
     c.apply_colour(hex(0x3E2C1C));
   }
 }
@@ -155,7 +162,8 @@ void ant_nest(raster& c, const frame& f, dice& d) {
   for (const float phase : {0.0f, 2.0f}) {
     for (int i = 0; i < 30; ++i) {
       const float t = static_cast<float>(i) / 29.0f;
-      const float u = 0.35f + (phase > 0 ? -1.0f : 1.0f) * 1.0f * t + 0.05f * std::sin(t * 9 + phase);
+      const float u =
+          0.35f + (phase > 0 ? -1.0f : 1.0f) * 1.0f * t + 0.05f * std::sin(t * 9 + phase);
       const float v = 0.42f * (1 - t) * (1 - t) + 0.01f;
       f.ellipse(c, u, v + 0.014f, 0.016f, 0.008f, 0.2f);
       f.ellipse(c, u + 0.022f, v + 0.016f, 0.009f, 0.007f);
@@ -164,9 +172,9 @@ void ant_nest(raster& c, const frame& f, dice& d) {
   c.apply_colour(hex(0x3A1410));
   // The diggings: small funnels with their fresh spoil.
   for (const auto& [u, v, s] : std::array<std::array<float, 3>, 4>{{{-0.35f, -0.02f, 0.12f},
-                                                                     {1.15f, 0.04f, 0.1f},
-                                                                     {0.75f, -0.03f, 0.14f},
-                                                                     {1.45f, 0.08f, 0.08f}}}) {
+                                                                    {1.15f, 0.04f, 0.1f},
+                                                                    {0.75f, -0.03f, 0.14f},
+                                                                    {1.45f, 0.08f, 0.08f}}}) {
     f.ellipse(c, u, v + s * 0.15f, s * 1.3f, s * 0.4f);
     c.apply_colour(hex(0xB89266));
     f.ellipse(c, u, v + s * 0.12f, s * 0.8f, s * 0.24f);
@@ -198,7 +206,8 @@ void creek_burrow(raster& c, const frame& f, dice& d) {
   for (int i = 0; i < 7; ++i) {
     const float v = 0.1f + 0.1f * static_cast<float>(i);
     const float edge = -0.35f + 0.45f * std::pow(std::max(0.0f, 1 - v / 0.76f), 1 / 1.6f);
-    f.stroke(c, {{-1.35f, v}, {-0.7f, v + d.roll(-0.02f, 0.02f)}, {edge, v - 0.01f}}, 0.01f, 0.006f);
+    f.stroke(c, {{-1.35f, v}, {-0.7f, v + d.roll(-0.02f, 0.02f)}, {edge, v - 0.01f}}, 0.01f,
+             0.006f);
   }
   c.apply_colour(hex(0x4A3624), 0.35f);
   // The burrow, its dark mouth under an overhanging lip.
@@ -208,9 +217,10 @@ void creek_burrow(raster& c, const frame& f, dice& d) {
   c.apply_colour(hex(0x100A06));
   // Roots hanging down the face and grass on the lip.
   for (int i = 0; i < 8; ++i) {
-    const float u = -0.75f + 0.09f * static_cast<float>(i), top = 0.8f - 0.05f * static_cast<float>(i);
-    f.stroke(c, {{u, top}, {u + 0.05f, top - 0.15f}, {u + d.roll(-0.02f, 0.06f), top - 0.3f}}, 0.014f,
-             0.004f);
+    const float u = -0.75f + 0.09f * static_cast<float>(i),
+                top = 0.8f - 0.05f * static_cast<float>(i);
+    f.stroke(c, {{u, top}, {u + 0.05f, top - 0.15f}, {u + d.roll(-0.02f, 0.06f), top - 0.3f}},
+             0.014f, 0.004f);
   }
   c.apply_colour(hex(0x3A2A1A), 0.8f);
   for (int i = 0; i < 40; ++i) {
@@ -268,8 +278,8 @@ void bird_tracks(raster& c, const frame& f, dice& d) {
     std::vector<point> vane;
     for (int i = 0; i <= 12; ++i) {
       const float t = static_cast<float>(i) / 12.0f;
-      vane.push_back({quill.x + 0.32f * t + lean * t,
-                      quill.y + 0.08f * std::sin(t * pi) + lean * t * 0.3f});
+      vane.push_back(
+          {quill.x + 0.32f * t + lean * t, quill.y + 0.08f * std::sin(t * pi) + lean * t * 0.3f});
     }
     c.add_stroke(f.map(vane), f.len(0.05f), f.len(0.012f));
     c.apply_colour(hex(0x5A4A3A));
@@ -323,8 +333,9 @@ void breaking_wave(raster& c, const frame& f, dice& d) {
   std::vector<point> lip;
   for (int i = 0; i <= 14; ++i) {
     const float t = static_cast<float>(i) / 14.0f;
-    lip.push_back({-0.15f + 0.15f * t + 0.32f * (1 - std::cos(pi * 0.5f * t)) + 0.12f * std::sin(pi * t),
-                   0.88f + 0.02f * std::sin(pi * t) - 0.3f * t * t});
+    lip.push_back(
+        {-0.15f + 0.15f * t + 0.32f * (1 - std::cos(pi * 0.5f * t)) + 0.12f * std::sin(pi * t),
+         0.88f + 0.02f * std::sin(pi * t) - 0.3f * t * t});
   }
   c.add_stroke(f.map(lip), f.len(0.05f), f.len(0.1f));
   c.apply_colour(white, 0.95f);
@@ -333,7 +344,8 @@ void breaking_wave(raster& c, const frame& f, dice& d) {
     f.disc(c, u, d.roll(0.0f, 0.28f) * (1.2f - std::abs(u - 0.7f)), d.roll(0.05f, 0.12f));
   }
   c.apply_colour(hex(0xF4FAFA), 0.95f);
-  for (int i = 0; i < 30; ++i) f.disc(c, d.roll(-0.4f, 0.3f), d.roll(0.88f, 1.05f), d.roll(0.008f, 0.025f));
+  for (int i = 0; i < 30; ++i)
+    f.disc(c, d.roll(-0.4f, 0.3f), d.roll(0.88f, 1.05f), d.roll(0.008f, 0.025f));
   c.apply_colour(white, 0.7f);
 }
 
@@ -357,8 +369,8 @@ void snow_gum(raster& c, const frame& f, dice& d) {
   const float top = f.sy(0.8f), bottom = f.sy(0);
   c.apply_paint([=](float x, float y) {
     const float band = dice::noise(x / 3.5f, y / 40, 11);
-    const rgb streak = band < 0.4f   ? hex(0xEDE6D4)
-                       : band < 0.6f ? hex(0xB4B07A)
+    const rgb streak = band < 0.4f    ? hex(0xEDE6D4)
+                       : band < 0.6f  ? hex(0xB4B07A)
                        : band < 0.78f ? hex(0xD08A5A)
                                       : hex(0xC4C0B4);
     return mix(streak, hex(0x7A7262), clamp01((y - top) / std::max(1.0f, bottom - top)) * 0.3f);
@@ -396,7 +408,8 @@ void fan_palms(raster& c, const frame& f, dice& d) {
     c.apply_paint(vertical(f.sy(h + r * 0.6f), hex(0x6AAE5A), f.sy(h - r * 0.6f), hex(0x2E6A36)));
     for (int i = 0; i < pleats; i += 2) {
       const float a = 2 * pi * static_cast<float>(i) / static_cast<float>(pleats);
-      f.stroke(c, {centre, {centre.x + std::cos(a) * r * 0.95f, centre.y + std::sin(a) * r * 0.59f}},
+      f.stroke(c,
+               {centre, {centre.x + std::cos(a) * r * 0.95f, centre.y + std::sin(a) * r * 0.59f}},
                0.006f, 0.003f);
     }
     c.apply_colour(hex(0x1E4A26), 0.5f);

@@ -74,10 +74,8 @@ void dividers(raster& c, const frame& f, dice&) {
                          {side * 0.05f - 0.02f * side, 0.88f},
                          {side * 0.3f, 0.02f}}));
     c.apply_paint(vertical(f.sy(0.9f), hex(0xE0E4E8), f.sy(0), hex(0x7A828A)));
-    c.add_polygon(f.pts({{side * 0.3f, 0.04f},
-                         {side * 0.25f, 0.2f},
-                         {side * 0.29f, 0.2f},
-                         {side * 0.32f, 0}}));
+    c.add_polygon(f.pts(
+        {{side * 0.3f, 0.04f}, {side * 0.25f, 0.2f}, {side * 0.29f, 0.2f}, {side * 0.32f, 0}}));
     c.apply_colour(hex(0x4A5058));
   }
   f.disc(c, 0, 0.88f, 0.1f);
@@ -136,7 +134,8 @@ void city_plan(raster& c, const frame& f, dice& d) {
   std::vector<point> river;
   for (int i = 0; i <= 40; ++i) {
     const float t = static_cast<float>(i) / 40.0f;
-    river.push_back({-1.4f + 2.8f * t, 0.66f + 0.025f * std::sin(t * 14) + 0.01f * std::sin(t * 31)});
+    river.push_back(
+        {-1.4f + 2.8f * t, 0.66f + 0.025f * std::sin(t * 14) + 0.01f * std::sin(t * 31)});
   }
   c.add_stroke(f.map(river), f.len(0.045f));
   c.apply_colour(hex(0x6AA0C0));
@@ -176,7 +175,8 @@ void opening_ribbon(raster& c, const frame& f, dice& d) {
   // The roadway and the posts.
   f.rect(c, -2.0f, 0.0f, 2.0f, 0.2f);
   c.apply_paint(vertical(f.sy(0.2f), hex(0x8A8A8A), f.sy(0), hex(0x5A5A5C)));
-  for (const float u : {-1.5f, -0.9f, -0.3f, 0.3f, 0.9f, 1.5f}) f.rect(c, u - 0.1f, 0.09f, u + 0.1f, 0.11f);
+  for (const float u : {-1.5f, -0.9f, -0.3f, 0.3f, 0.9f, 1.5f})
+    f.rect(c, u - 0.1f, 0.09f, u + 0.1f, 0.11f);
   c.apply_colour(hex(0xF2F0E8), 0.8f);
   for (const float side : {-1.0f, 1.0f}) {
     f.rect(c, side * 1.35f - 0.04f, 0.0f, side * 1.35f + 0.04f, 0.52f);
@@ -192,8 +192,8 @@ void opening_ribbon(raster& c, const frame& f, dice& d) {
     }
     for (int i = 14; i >= 0; --i) {
       const float t = static_cast<float>(i) / 14.0f;
-      half.push_back(
-          {side * (1.33f - 1.2f * t) - side * 0.03f * t, 0.38f - 0.16f * t * t - 0.04f * std::sin(t * pi)});
+      half.push_back({side * (1.33f - 1.2f * t) - side * 0.03f * t,
+                      0.38f - 0.16f * t * t - 0.04f * std::sin(t * pi)});
     }
     c.add_polygon(f.map(half));
   }
@@ -219,7 +219,8 @@ void opening_ribbon(raster& c, const frame& f, dice& d) {
     const float a = pi / 2 + side * 0.35f + d.roll(-0.01f, 0.01f);
     const point tip{pivot.x - std::cos(a) * 0.3f, pivot.y - std::sin(a) * 0.3f};
     const point grip{pivot.x + std::cos(a) * 0.18f, pivot.y + std::sin(a) * 0.18f};
-    c.add_polygon(f.pts({{pivot.x - side * 0.025f, pivot.y}, {tip.x, tip.y},
+    c.add_polygon(f.pts({{pivot.x - side * 0.025f, pivot.y},
+                         {tip.x, tip.y},
                          {pivot.x + side * 0.025f, pivot.y + 0.02f}}));
     c.apply_paint(vertical(f.sy(0.6f), hex(0xE8ECEE), f.sy(0.28f), hex(0x9098A0)));
     f.stroke(c, {pivot, grip}, 0.03f);
@@ -251,8 +252,8 @@ void easter_eggs(raster& c, const frame& f, dice& d) {
     // The crinkles of the foil catch the light.
     for (int k = 0; k < 10; ++k) {
       const float a = d.roll(0, 2 * pi), r = d.roll(0.2f, 0.85f);
-      f.ellipse(c, e.u + std::cos(a) * rx * r, e.v + ry + std::sin(a) * ry * r * 0.9f,
-                rx * 0.12f, ry * 0.05f, d.roll(-1, 1));
+      f.ellipse(c, e.u + std::cos(a) * rx * r, e.v + ry + std::sin(a) * ry * r * 0.9f, rx * 0.12f,
+                ry * 0.05f, d.roll(-1, 1));
     }
     c.apply_colour(white, 0.45f);
     f.ellipse(c, e.u - rx * 0.35f, e.v + ry * 1.35f, rx * 0.2f, ry * 0.3f, e.tilt + 0.3f);
@@ -321,7 +322,8 @@ void flower_press(raster& c, const frame& f, dice& d) {
   slab(h1, 0.06f, hex(0xD8AC72), hex(0x9A7040));
   for (int k = 0; k < 8; ++k) {
     const float v = h1 + 0.1f + 0.065f * static_cast<float>(k);
-    f.stroke(c, {{-0.8f + (v - h1) * 0.32f, v}, {0.6f + (v - h1) * 0.32f, v + d.roll(-0.01f, 0.01f)}},
+    f.stroke(c,
+             {{-0.8f + (v - h1) * 0.32f, v}, {0.6f + (v - h1) * 0.32f, v + d.roll(-0.01f, 0.01f)}},
              0.006f);
   }
   c.apply_colour(hex(0xA87A48), 0.35f);
@@ -398,12 +400,16 @@ void tape_measure(raster& c, const frame& f, dice&) {
 }  // namespace
 
 const std::vector<named_drawing>& art_a_objects::pieces() {
-  static const std::vector<named_drawing> all = {
-      {"capital_star", capital_star}, {"city_plan", city_plan},
-      {"dividers", dividers},         {"easter_eggs", easter_eggs},
-      {"flower_press", flower_press}, {"map_pin", map_pin},
-      {"opening_ribbon", opening_ribbon}, {"scale_bar", scale_bar},
-      {"surf_flags", surf_flags}, {"tape_measure", tape_measure}};
+  static const std::vector<named_drawing> all = {{"capital_star", capital_star},
+                                                 {"city_plan", city_plan},
+                                                 {"dividers", dividers},
+                                                 {"easter_eggs", easter_eggs},
+                                                 {"flower_press", flower_press},
+                                                 {"map_pin", map_pin},
+                                                 {"opening_ribbon", opening_ribbon},
+                                                 {"scale_bar", scale_bar},
+                                                 {"surf_flags", surf_flags},
+                                                 {"tape_measure", tape_measure}};
   return all;
 }
 

@@ -86,11 +86,11 @@ void draw_desert(raster& c, dice& d) {
     c.apply_paint(vertical(l.base - l.amp, l.top, l.base + 70, l.bottom));
     // Spinifex and a few small trees along this ridge, in the nearer layers bigger.
     const float scale = 0.35f + 0.45f * static_cast<float>(n);
-    if (n > 0) {
-      for (int i = 0; i < 2; ++i) {
+    if (n == 1 || n == 2) {
+      for (int i = 0; i < 3 - static_cast<int>(n); ++i) {
         const float x = d.roll(0, pic_w);
-        scenery::gum_tree(c, d, x, crest(x) + 30 * scale, 70 * scale, hex(0xE8DED0),
-                          hex(0x6E8450), hex(0x92A66A));
+        scenery::gum_tree(c, d, x, crest(x) + 30 * scale, 70 * scale, hex(0xE8DED0), hex(0x6E8450),
+                          hex(0x92A66A));
       }
     }
     std::vector<point> hummocks;
@@ -1036,11 +1036,20 @@ void map_scene(raster& c, dice& d, map_marks marks) {
   if (marks == map_marks::ranges) {
     // The highlands a little inland of the coast from Cape York to Victoria, then west into the
     // Grampians: a band of relief colour with the map's little ridge marks along it.
-    const auto spine = project({{143.0f, -13.0f}, {144.6f, -16.0f}, {145.4f, -18.4f},
-                                {146.8f, -20.8f}, {148.3f, -23.3f}, {150.0f, -25.8f},
-                                {151.3f, -28.4f}, {151.6f, -30.6f}, {150.4f, -32.6f},
-                                {149.6f, -34.6f}, {148.7f, -36.2f}, {147.0f, -36.9f},
-                                {145.2f, -37.3f}, {143.0f, -37.2f}},
+    const auto spine = project({{143.0f, -13.0f},
+                                {144.6f, -16.0f},
+                                {145.4f, -18.4f},
+                                {146.8f, -20.8f},
+                                {148.3f, -23.3f},
+                                {150.0f, -25.8f},
+                                {151.3f, -28.4f},
+                                {151.6f, -30.6f},
+                                {150.4f, -32.6f},
+                                {149.6f, -34.6f},
+                                {148.7f, -36.2f},
+                                {147.0f, -36.9f},
+                                {145.2f, -37.3f},
+                                {143.0f, -37.2f}},
                                -3, -3);
     c.add_stroke(spine, 22);
     c.apply_colour(hex(0xC8A870), 0.55f);

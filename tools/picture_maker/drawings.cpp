@@ -826,7 +826,8 @@ void coat_of_arms(raster& c, const frame& f, dice& d) {
   c.add_polygon(f.pts({{-0.15f, 0.44f}, {-0.1f, 0.5f}, {-0.12f, 0.44f}}));
   c.add_polygon(f.pts({{-0.14f, 0.43f}, {-0.1f, 0.39f}, {-0.11f, 0.43f}}));
   f.ellipse(c, 0.0f, 0.41f, 0.045f, 0.022f);
-  f.stroke(c, {{-0.03f, 0.42f}, {-0.045f, 0.47f}, {-0.03f, 0.5f}, {-0.045f, 0.51f}}, 0.011f, 0.008f);
+  f.stroke(c, {{-0.03f, 0.42f}, {-0.045f, 0.47f}, {-0.03f, 0.5f}, {-0.045f, 0.51f}}, 0.011f,
+           0.008f);
   c.add_polygon(f.pts({{0.03f, 0.42f}, {0.06f, 0.45f}, {0.045f, 0.41f}}));
   c.apply_colour(hex(0x1A1A1A));
   f.ellipse(c, -0.175f, 0.44f, 0.016f, 0.008f, 0.3f);
@@ -842,8 +843,11 @@ void coat_of_arms(raster& c, const frame& f, dice& d) {
     f.stroke(c, {{u, lv + 0.04f}, {u, lv + 0.004f}}, 0.01f, 0.008f);
   f.stroke(c, {{lu - 0.045f, lv + 0.045f}, {lu - 0.065f, lv + 0.035f}, {lu - 0.07f, lv + 0.05f}},
            0.009f, 0.007f);
-  f.stroke(c, {{lu + 0.042f, lv + 0.05f}, {lu + 0.066f, lv + 0.075f}, {lu + 0.05f, lv + 0.1f},
-               {lu + 0.035f, lv + 0.09f}},
+  f.stroke(c,
+           {{lu + 0.042f, lv + 0.05f},
+            {lu + 0.066f, lv + 0.075f},
+            {lu + 0.05f, lv + 0.1f},
+            {lu + 0.035f, lv + 0.09f}},
            0.006f, 0.005f);
   f.disc(c, lu + 0.035f, lv + 0.09f, 0.009f);
   c.apply_colour(hex(0xC8202E));

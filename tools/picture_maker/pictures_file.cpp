@@ -186,8 +186,8 @@ void read_credit(const nlohmann::json& e, description& d, std::vector<std::strin
   for (const auto& name : e["shows"]) {
     const bool text = name.is_string() && !name.get<std::string>().empty();
     const std::string value = text ? name.get<std::string>() : std::string();
-    const bool lower = std::none_of(value.begin(), value.end(),
-                                    [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+    const bool lower =
+        std::none_of(value.begin(), value.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
     if (!text || !lower || value.front() == ' ' || value.back() == ' ') {
       problems.push_back(where + "\"shows\" holds " + name.dump() +
                          ", not a lowercase name; left out");
