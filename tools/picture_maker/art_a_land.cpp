@@ -122,11 +122,11 @@ void wombat_burrow(raster& c, const frame& f, dice& d) {
   c.add_polygon(f.pts(
       {{0.5f, 0}, {0.52f, 0.1f}, {0.62f, 0.15f}, {0.95f, 0.15f}, {1.05f, 0.08f}, {1.06f, 0}}));
   c.apply_paint(vertical(f.sy(0.15f), hex(0xA8A29A), f.sy(0), hex(0x6E6A64)));
-  for (const auto& [u, v, s] : std::array<std::array<float, 3>, 5>{{{0.62f, 0.15f, 0.07f},
-                                                                    {0.72f, 0.15f, 0.065f},
-                                                                    {0.83f, 0.15f, 0.07f},
-                                                                    {0.68f, 0.22f, 0.06f},
-                                                                    {0.79f, 0.215f, 0.062f}}}) {
+  for (const auto& [u, v, s] : std::array<std::array<float, 3>, 5>{{{0.6f, 0.15f, 0.085f},
+                                                                    {0.72f, 0.15f, 0.08f},
+                                                                    {0.84f, 0.15f, 0.085f},
+                                                                    {0.67f, 0.235f, 0.075f},
+                                                                    {0.79f, 0.23f, 0.078f}}}) {
     f.rect(c, u, v, u + s, v + s * 0.85f);
     c.apply_colour(hex(0x5A4028));
     c.add_polygon(f.pts({{u, v + s * 0.85f},

@@ -249,15 +249,15 @@ void easter_eggs(raster& c, const frame& f, dice& d) {
     f.ellipse(c, e.u, e.v + ry * 0.96f, rx, ry, e.tilt);
     c.apply_paint(vertical(f.sy(e.v + e.h), mix(e.foil, white, 0.35f), f.sy(e.v),
                            mix(e.foil, hex(0x000000), 0.35f)));
-    // The crinkles of the foil catch the light.
-    for (int k = 0; k < 10; ++k) {
-      const float a = d.roll(0, 2 * pi), r = d.roll(0.2f, 0.85f);
-      f.ellipse(c, e.u + std::cos(a) * rx * r, e.v + ry + std::sin(a) * ry * r * 0.9f, rx * 0.12f,
-                ry * 0.05f, d.roll(-1, 1));
+    // The foil's sheen: a bright streak down the lit side and fine crimped lines round the egg.
+    f.ellipse(c, e.u - rx * 0.38f, e.v + ry * 1.2f, rx * 0.16f, ry * 0.42f, e.tilt + 0.25f);
+    c.apply_colour(white, 0.5f);
+    for (int k = 0; k < 4; ++k) {
+      const float v = e.v + ry * (0.45f + 0.3f * static_cast<float>(k)) + d.roll(-0.01f, 0.01f);
+      const float half = rx * std::sqrt(std::max(0.0f, 1 - std::pow((v - e.v - ry) / ry, 2.0f)));
+      f.stroke(c, {{e.u - half * 0.9f, v}, {e.u, v - 0.02f}, {e.u + half * 0.9f, v}}, 0.006f);
     }
-    c.apply_colour(white, 0.45f);
-    f.ellipse(c, e.u - rx * 0.35f, e.v + ry * 1.35f, rx * 0.2f, ry * 0.3f, e.tilt + 0.3f);
-    c.apply_colour(white, 0.35f);
+    c.apply_colour(mix(e.foil, hex(0x000000), 0.3f), 0.35f);
   }
   // The gold egg has its top unwrapped to the chocolate.
   const egg& g = eggs[2];
