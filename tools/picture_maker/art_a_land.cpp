@@ -253,12 +253,12 @@ void bird_tracks(raster& c, const frame& f, dice& d) {
   // Big three-toed prints striding away across the ground toward the horizon, pressed into the
   // ground the picture already has, and a loose shaggy feather dropped beside them.
   const rgb ground = beneath(c, f, 0, 0.02f);
-  const rgb dent = mix(ground, hex(0x3A1808), 0.45f), rim = mix(ground, white, 0.3f);
+  const rgb dent = mix(ground, hex(0x2A1006), 0.6f), rim = mix(ground, white, 0.35f);
   for (int k = 0; k < 10; ++k) {
     const float t = static_cast<float>(k) / 9.0f;
     const float v = 1.0f - std::pow(1 - t, 1.7f);
     const float near = std::pow(1 - t, 1.4f);
-    const float s = 0.05f + 0.22f * near;
+    const float s = 0.06f + 0.26f * near;
     const float u = (k % 2 == 0 ? -0.14f : 0.14f) * (0.2f + 0.8f * near) + 0.25f * (1 - near);
     for (int pass = 0; pass < 2; ++pass) {
       for (int toe = -1; toe <= 1; ++toe) {
