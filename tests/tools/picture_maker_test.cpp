@@ -99,7 +99,7 @@ TEST(picture_maker, every_background_paints_a_full_picture_with_its_emoji) {
   if (!fonts_installed()) GTEST_SKIP() << "the emoji and label fonts are not installed";
   picture_painter painter;
   ASSERT_EQ(painter.open_error(), "");
-  ASSERT_EQ(pictures::backgrounds::names().size(), 32u);
+  ASSERT_EQ(pictures::backgrounds::names().size(), 36u);
   for (const std::string& background : pictures::backgrounds::names()) {
     std::vector<std::string> problems;
     const auto with_emoji = painter.paint(koala(background), problems);
@@ -178,6 +178,45 @@ TEST(picture_maker, a_drawing_that_cannot_be_drawn_refuses_its_whole_entry_namin
   EXPECT_TRUE(
       has_line(problems, "pictures.json:5: img 77: ", "\"emoji_at\" has scale outside (0..2]"));
   EXPECT_EQ(problems.size(), 1u);
+}
+
+TEST(picture_maker,
+     reads_each_pictures_credit_and_what_it_shows_and_names_a_credit_that_misstates_it) {
+  // The credit and the names do not change the drawing, so a fault in them costs no picture; a
+  // credit must name the emoji font exactly when the picture draws emoji glyphs.
+  std::vector<std::string> problems;
+  const auto file = pictures::pictures_file::parse(
+      R"([
+{"img": "1", "background": "map", "drawings": [], "credit": "Drawing: ours, CC BY 4.0",
+ "shows": ["map of australia", "compass rose"]},
+{"img": "2", "background": "bush", "emoji": ["🐨"], "credit": "Drawing: ours; emoji: Noto Color Emoji"},
+{"img": "3", "background": "bush", "emoji": ["🐨"], "credit": "Drawing: ours, CC BY 4.0"},
+{"img": "4", "background": "outback", "drawings": [{"kind": "uluru"}],
+ "credit": "Drawing: ours; emoji: Noto Color Emoji", "shows": ["Uluru", "spinifex", ""]},
+{"img": "5", "background": "bush", "emoji": ["🐨"], "credit": 7, "shows": "koala"},
+{"img": "6", "background": "map", "drawings": [], "emoji": []}
+])",
+      "pictures.json", problems);
+  ASSERT_TRUE(file.has_value());
+  ASSERT_EQ(file->pictures.size(), 5u);
+  EXPECT_EQ(file->skipped, 1);
+  // An empty list of drawings says the background alone is the picture.
+  const auto& map = file->pictures[0];
+  EXPECT_TRUE(map.drawings.empty() && map.emoji.empty());
+  EXPECT_EQ(map.credit, "Drawing: ours, CC BY 4.0");
+  EXPECT_EQ(map.shows, (std::vector<std::string>{"map of australia", "compass rose"}));
+  EXPECT_EQ(file->pictures[3].shows, std::vector<std::string>{"spinifex"});
+
+  const std::vector<std::string> expected = {
+      "pictures.json:5: img 3: the picture draws emoji but its credit does not name Noto Color "
+      "Emoji",
+      "pictures.json:6: img 4: the credit names Noto Color Emoji but the picture draws no emoji",
+      "pictures.json:6: img 4: \"shows\" holds \"Uluru\", not a lowercase name; left out",
+      "pictures.json:6: img 4: \"shows\" holds \"\", not a lowercase name; left out",
+      "pictures.json:8: img 5: \"credit\" should be a non-empty text; ignored",
+      "pictures.json:8: img 5: \"shows\" should be a list of names; ignored",
+      "pictures.json:9: img 6: nothing to draw (no emoji, no shapes, no drawings); entry skipped"};
+  EXPECT_EQ(problems, expected);
 }
 
 // Where a drawing put paint on a flat grey picture: the box of pixels it changed.

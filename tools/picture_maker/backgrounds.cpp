@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <map>
 
+#include "tools/picture_maker/art_a_backgrounds.h"
 #include "tools/picture_maker/picture_description.h"
 #include "tools/picture_maker/scenery.h"
 
@@ -58,46 +60,57 @@ void draw_outback(raster& c, dice& d) {
   scenery::gum_tree(c, d, 34, hz + 45, 160, hex(0xEFE6D8), hex(0x6F8A4E), hex(0x93AA67));
 }
 
+// A desert of the interior: long parallel ridges of red sand one behind another to the horizon,
+// spinifex hummocks on their flanks and a few mallee and desert oaks in the swales between.
 void draw_desert(raster& c, dice& d) {
   constexpr float hz = 215;
-  c.fill(vertical_ramp(0, hz, {{0, hex(0x8DC2E6)}, {0.7f, hex(0xE8E6D4)}, {1, hex(0xF8E2BA)}}));
-  scenery::sun(c, 110, 75, 30, hex(0xFFFBEA), hex(0xFFF0C2));
+  c.fill(vertical_ramp(0, hz, {{0, hex(0x78B2E0)}, {0.75f, hex(0xD4E6EE)}, {1, hex(0xF4E2C4)}}));
+  scenery::sun(c, 110, 75, 26, hex(0xFFFBEA), hex(0xFFF0C2));
   struct layer {
     float base, amp, freq, phase;
     rgb top, bottom;
   };
   const std::array<layer, 4> layers = {
-      {{hz, 14, 0.011f, 1.0f, hex(0xEDC596), hex(0xE6B47F)},
-       {hz + 40, 22, 0.009f, 2.5f, hex(0xE9AE6F), hex(0xDF9A5A)},
-       {hz + 95, 30, 0.007f, 0.4f, hex(0xE39B58), hex(0xD5823F)},
-       {hz + 160, 26, 0.006f, 4.0f, hex(0xDA8A45), hex(0xC56F33)}}};
-  for (const layer& l : layers) {
+      {{hz, 10, 0.012f, 1.0f, hex(0xD89470), hex(0xCC8660)},
+       {hz + 40, 18, 0.009f, 2.5f, hex(0xD8794A), hex(0xC4663C)},
+       {hz + 95, 26, 0.007f, 0.4f, hex(0xD06A3A), hex(0xB45630)},
+       {hz + 160, 24, 0.006f, 4.0f, hex(0xC85E32), hex(0xA44A28)}}};
+  for (std::size_t n = 0; n < layers.size(); ++n) {
+    const layer& l = layers[n];
+    // A rounded crest, not the knife edge of a wind-driven dune.
     auto crest = [&](float x) {
       const float u = std::sin(x * l.freq + l.phase);
-      return l.base - l.amp * (0.5f + 0.5f * u * std::abs(u)) - 4 * std::sin(x * l.freq * 3.1f);
+      return l.base - l.amp * (0.6f + 0.4f * u) - 3 * std::sin(x * l.freq * 3.1f);
     };
     c.add_polygon(scenery::ridge(static_cast<float>(pic_h) + 2, crest, 4));
     c.apply_paint(vertical(l.base - l.amp, l.top, l.base + 70, l.bottom));
-    // The shadowed lee side of each crest.
-    std::vector<point> shade;
-    for (float x = -2; x <= pic_w + 6; x += 4) shade.push_back({x, crest(x)});
-    for (float x = pic_w + 6; x >= -2; x -= 4) {
-      const float slope = crest(x + 2) - crest(x - 2);
-      shade.push_back({x, crest(x) + std::max(0.0f, slope) * 9 + 1});
-    }
-    c.add_polygon(shade);
-    c.apply_colour(mix(l.bottom, hex(0x8A4A3A), 0.35f), 0.35f);
-    for (int i = 0; i < 7; ++i) {
-      const float x = d.roll(0, pic_w), len = d.roll(30, 90);
-      std::vector<point> ripple;
-      for (int k = 0; k <= 6; ++k) {
-        const float px = x + len * static_cast<float>(k) / 6.0f;
-        ripple.push_back({px, crest(px) + 14 + std::sin(static_cast<float>(k)) * 2 +
-                                  static_cast<float>(i % 3) * 9});
+    // Spinifex and a few small trees along this ridge, in the nearer layers bigger.
+    const float scale = 0.35f + 0.45f * static_cast<float>(n);
+    if (n == 1 || n == 2) {
+      for (int i = 0; i < 3 - static_cast<int>(n); ++i) {
+        const float x = d.roll(0, pic_w);
+        scenery::gum_tree(c, d, x, crest(x) + 30 * scale, 70 * scale, hex(0xE8DED0), hex(0x6E8450),
+                          hex(0x92A66A));
       }
-      c.add_stroke(ripple, 1.2f);
     }
-    c.apply_colour(mix(l.top, white, 0.3f), 0.3f);
+    std::vector<point> hummocks;
+    for (int i = 0; i < 10 + 4 * static_cast<int>(n); ++i) {
+      const float x = d.roll(-10, pic_w + 10);
+      hummocks.push_back({x, crest(x) + d.roll(8, 60) * scale});
+    }
+    std::sort(hummocks.begin(), hummocks.end(), [](point a, point b) { return a.y < b.y; });
+    for (const point& h : hummocks) {
+      const float size = (4 + 6 * d.roll()) * scale;
+      c.add_ellipse(h.x, h.y, size * 1.6f, size * 0.55f);
+      c.apply_colour(hex(0x8E8A48));
+      for (int k = -4; k <= 4; ++k) {
+        const float kk = static_cast<float>(k);
+        c.add_stroke({{h.x + kk * size * 0.3f, h.y},
+                      {h.x + kk * size * 0.55f, h.y - size * (1.3f - 0.08f * std::abs(kk))}},
+                     std::max(1.0f, size * 0.13f), 0.5f);
+      }
+      c.apply_colour(hex(0xB8AF62));
+    }
   }
 }
 
@@ -966,8 +979,11 @@ const std::vector<point>& tasmania_outline() {
   return outline;
 }
 
-// The map; with `states`, the borders of the states and territories drawn on it.
-void map_scene(raster& c, dice& d, bool states) {
+// What the map shows beside its coasts: nothing more, the borders of the states and territories,
+// or the mountain ranges of the east.
+enum class map_marks { coast, states, ranges };
+
+void map_scene(raster& c, dice& d, map_marks marks) {
   const std::uint32_t seed = static_cast<std::uint32_t>(d.state());
   c.fill([&](float x, float y) {
     const float n = dice::noise(x / 50, y / 50, seed);
@@ -1005,7 +1021,7 @@ void map_scene(raster& c, dice& d, bool states) {
   ring.push_back(tas.front());
   c.add_stroke(ring, 1.6f);
   c.apply_colour(hex(0x9B7A4A), 0.8f);
-  if (states) {
+  if (marks == map_marks::states) {
     // The straight borders of the surveys and the Murray between New South Wales and Victoria.
     const std::vector<std::vector<point>> borders = {
         {{129.0f, -14.9f}, {129.0f, -31.7f}},
@@ -1016,6 +1032,58 @@ void map_scene(raster& c, dice& d, bool states) {
         {{141.0f, -34.0f}, {143.5f, -35.3f}, {146.0f, -36.0f}, {148.2f, -36.8f}, {149.9f, -37.5f}}};
     for (const auto& line : borders) c.add_stroke(project(line, -3, -3), 1.4f);
     c.apply_colour(hex(0x9B7A4A), 0.75f);
+  }
+  if (marks == map_marks::ranges) {
+    // The highlands a little inland of the coast from Cape York to Victoria, then west into the
+    // Grampians: a band of relief colour with the map's little ridge marks along it.
+    const auto spine = project({{143.0f, -13.0f},
+                                {144.6f, -16.0f},
+                                {145.4f, -18.4f},
+                                {146.8f, -20.8f},
+                                {148.3f, -23.3f},
+                                {150.0f, -25.8f},
+                                {151.3f, -28.4f},
+                                {151.6f, -30.6f},
+                                {150.4f, -32.6f},
+                                {149.6f, -34.6f},
+                                {148.7f, -36.2f},
+                                {147.0f, -36.9f},
+                                {145.2f, -37.3f},
+                                {143.0f, -37.2f}},
+                               -3, -3);
+    c.add_stroke(spine, 22);
+    c.apply_colour(hex(0xC8A870), 0.55f);
+    // A mark every 11 pixels along the spine, each a ridge with its lit western face.
+    struct mark {
+      point at;
+      float height;
+    };
+    std::vector<mark> marks_along;
+    float walked = 0, next = 0;
+    for (std::size_t i = 0; i + 1 < spine.size(); ++i) {
+      const point a = spine[i], b = spine[i + 1];
+      const float length = std::hypot(b.x - a.x, b.y - a.y);
+      for (; next < walked + length; next += 11) {
+        const float t = (next - walked) / length;
+        marks_along.push_back(
+            {{a.x + (b.x - a.x) * t + d.roll(-3, 3), a.y + (b.y - a.y) * t}, d.roll(7, 11)});
+      }
+      walked += length;
+    }
+    for (const mark& m : marks_along) {
+      const float h = m.height, w = h * 0.8f;
+      c.add_polygon({{m.at.x - w, m.at.y + h * 0.45f},
+                     {m.at.x, m.at.y - h * 0.55f},
+                     {m.at.x + w, m.at.y + h * 0.45f}});
+    }
+    c.apply_colour(hex(0x8E6A3E));
+    for (const mark& m : marks_along) {
+      const float h = m.height;
+      c.add_polygon({{m.at.x - h * 0.7f, m.at.y + h * 0.42f},
+                     {m.at.x, m.at.y - h * 0.5f},
+                     {m.at.x, m.at.y + h * 0.42f}});
+    }
+    c.apply_colour(hex(0xE0C48A), 0.6f);
   }
   // Compass rose.
   const point rose{585, 340};
@@ -1028,11 +1096,15 @@ void map_scene(raster& c, dice& d, bool states) {
 }
 
 void draw_map(raster& c, dice& d) {
-  map_scene(c, d, false);
+  map_scene(c, d, map_marks::coast);
 }
 
 void draw_states_map(raster& c, dice& d) {
-  map_scene(c, d, true);
+  map_scene(c, d, map_marks::states);
+}
+
+void draw_ranges_map(raster& c, dice& d) {
+  map_scene(c, d, map_marks::ranges);
 }
 
 // A river winding to the front through grassland; with `escarpment`, the long sandstone wall of
@@ -1127,11 +1199,14 @@ void draw_mountain(raster& c, dice& d) {
     // Mist lying in each valley sets the ranges apart.
     if (layer < 3) c.glow(320, base + 25, 520, 40, hex(0xF4EEF0), 0.35f);
   }
-  for (int i = 0; i < 70; ++i) {
-    const float x = d.roll(0, pic_w), y = d.roll(350, pic_h + 10), s = d.roll(8, 16);
-    c.add_polygon({{x, y - s * 2.2f}, {x + s * 0.7f, y}, {x - s * 0.7f, y}});
+  // The valley floor is eucalypt forest: rounded crowns, blue-green in the haze.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 90; ++i) {
+      const float x = d.roll(-10, pic_w + 10), y = d.roll(352, pic_h + 12);
+      c.add_disc(x, y, d.roll(9, 16) - 3.0f * static_cast<float>(pass));
+    }
+    c.apply_colour(pass == 0 ? hex(0x2E4A4C) : hex(0x46685E));
   }
-  c.apply_colour(hex(0x2C4A52));
 }
 
 void draw_island(raster& c, dice& d) {
@@ -1187,6 +1262,7 @@ const std::map<std::string, scene_painter, std::less<>>& scenes() {
       {"parliament", draw_parliament},
       {"map", draw_map},
       {"states_map", draw_states_map},
+      {"ranges_map", draw_ranges_map},
       {"high_country", draw_high_country},
       {"river", draw_river},
       {"escarpment_river", draw_escarpment_river},
@@ -1195,24 +1271,39 @@ const std::map<std::string, scene_painter, std::less<>>& scenes() {
   return table;
 }
 
+// The scenes above and those the other background files keep, in one table. A name given twice
+// is a slip in the code: it is said at once, and the first one kept.
+const std::map<std::string, scene_painter, std::less<>>& all_scenes() {
+  static const std::map<std::string, scene_painter, std::less<>> all = [] {
+    auto table = scenes();
+    for (const auto& scene : art_a_backgrounds::scenes()) {
+      if (!table.emplace(scene.name, scene.paint).second)
+        std::cerr << "picture_maker: background \"" << scene.name
+                  << "\" is defined twice; the second is ignored\n";
+    }
+    return table;
+  }();
+  return all;
+}
+
 }  // namespace
 
 const std::vector<std::string>& backgrounds::names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
-    for (const auto& [name, paint] : scenes()) out.push_back(name);
+    for (const auto& [name, paint] : all_scenes()) out.push_back(name);
     return out;
   }();
   return names;
 }
 
 bool backgrounds::contains(std::string_view name) {
-  return scenes().contains(name);
+  return all_scenes().contains(name);
 }
 
 bool backgrounds::paint(std::string_view name, raster& c, dice& d) {
-  const auto found = scenes().find(name);
-  if (found == scenes().end()) return false;
+  const auto found = all_scenes().find(name);
+  if (found == all_scenes().end()) return false;
   found->second(c, d);
   return true;
 }

@@ -9,14 +9,16 @@
 
 namespace pictures {
 
-// The thirty-two themed backgrounds a picture can stand on, each painted in code by name: the
-// outback, desert, ocean, reef, beach, city, sky, night, rainforest, bush, snow, parchment,
-// stadium, kitchen, parliament, map (also with the states' borders), river, mountain and island;
-// and the places a question asks about by name: the snowy high country, any harbour town, Sydney's
-// harbour with its bridge and sail roofs, a resort city's towers behind its surf beach, a southern
-// beach under coastal heath, Hobart under its mountain, a river below the Top End's escarpment, the
-// tropical coast, a wide bay, a cove still in the bush, a city across a river, and the low sun on
-// the sea. They fill the whole picture and leave its middle calm enough for the emoji laid over it.
+// The themed backgrounds a picture can stand on, each painted in code by name: the outback, the
+// red dunes of the desert, ocean, reef, beach, city, sky, night, rainforest, bush, snow,
+// parchment, stadium, kitchen, parliament, map (also with the states' borders or the eastern
+// ranges), river, mountains over a eucalypt valley and island; the places a question asks about
+// by name: the snowy high country, any harbour town, Sydney's harbour with its bridge and sail
+// roofs, a resort city's towers behind its surf beach, a southern beach under coastal heath,
+// Hobart under its mountain, a river below the Top End's escarpment, the tropical coast, a wide
+// bay, a cove still in the bush, a city across a river, and the low sun on the sea; and those the
+// other background files add. They fill the whole picture and leave its middle calm enough for
+// what stands on it.
 class backgrounds {
  public:
   // The names, in alphabetical order.

@@ -5,51 +5,18 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <iostream>
 #include <map>
 
+#include "tools/picture_maker/art_a_animals.h"
+#include "tools/picture_maker/art_a_craft.h"
+#include "tools/picture_maker/art_a_land.h"
+#include "tools/picture_maker/art_a_objects.h"
+#include "tools/picture_maker/drawing_frame.h"
 #include "tools/picture_maker/scenery.h"
 
 namespace pictures {
 namespace {
-
-// A drawing's own coordinates: u runs right from the middle of its foot and v up from it, both
-// in units of its height, so every piece is written once at height 1 and placed anywhere.
-struct frame {
-  float x = 0, y = 0, s = 1;
-  bool flip = false;
-
-  point at(float u, float v) const { return {x + (flip ? -u : u) * s, y - v * s}; }
-  std::vector<point> map(const std::vector<point>& uv) const {
-    std::vector<point> out;
-    out.reserve(uv.size());
-    for (const point& p : uv) out.push_back(at(p.x, p.y));
-    return out;
-  }
-  std::vector<point> pts(std::initializer_list<point> uv) const {
-    return map(std::vector<point>(uv));
-  }
-  float len(float l) const { return l * s; }
-  // The same frame lifted by `v`, for a piece that stands on something of its own (a plate).
-  frame raised(float v) const { return {x, y - v * s, s, flip}; }
-  // Back from the picture to the drawing's own coordinates.
-  point uv(point p) const { return {(p.x - x) / s * (flip ? -1.0f : 1.0f), (y - p.y) / s}; }
-  // The screen's y of a height, for gradients.
-  float sy(float v) const { return y - v * s; }
-  void ellipse(raster& c, float u, float v, float ru, float rv, float angle = 0) const {
-    const point p = at(u, v);
-    c.add_ellipse(p.x, p.y, ru * s, rv * s, flip ? angle : -angle);
-  }
-  void disc(raster& c, float u, float v, float r) const {
-    const point p = at(u, v);
-    c.add_disc(p.x, p.y, r * s);
-  }
-  void stroke(raster& c, std::initializer_list<point> uv, float w0, float w1 = -1) const {
-    c.add_stroke(pts(uv), w0 * s, w1 < 0 ? -1 : w1 * s);
-  }
-  void rect(raster& c, float u0, float v0, float u1, float v1) const {
-    c.add_polygon(pts({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}));
-  }
-};
 
 // A dome's outline from u0 to u1, `height` tall; a larger `squareness` gives steeper sides.
 std::vector<point> dome(float u0, float u1, float height, float squareness, float base = 0,
@@ -850,11 +817,39 @@ void coat_of_arms(raster& c, const frame& f, dice& d) {
   f.rect(c, 0.15f, 0.7f, 0.21f, 0.73f);
   f.rect(c, 0.165f, 0.64f, 0.195f, 0.79f);
   c.apply_colour(hex(0x1F3F8A));
-  f.ellipse(c, -0.18f, 0.44f, 0.05f, 0.035f);
-  f.ellipse(c, 0.0f, 0.44f, 0.05f, 0.03f);
-  f.stroke(c, {{0.03f, 0.45f}, {0.04f, 0.52f}, {0.06f, 0.53f}}, 0.015f);
+  // The shrike perched on its twig with wings spread, the swan afloat, each facing left.
+  f.stroke(c, {{-0.25f, 0.38f}, {-0.11f, 0.4f}}, 0.008f);
+  c.apply_colour(hex(0x6A4A2A));
+  f.ellipse(c, -0.17f, 0.44f, 0.035f, 0.022f, 0.3f);
+  f.disc(c, -0.205f, 0.47f, 0.014f);
+  c.add_polygon(f.pts({{-0.16f, 0.45f}, {-0.21f, 0.53f}, {-0.13f, 0.47f}}));
+  c.add_polygon(f.pts({{-0.15f, 0.44f}, {-0.1f, 0.5f}, {-0.12f, 0.44f}}));
+  c.add_polygon(f.pts({{-0.14f, 0.43f}, {-0.1f, 0.39f}, {-0.11f, 0.43f}}));
+  f.ellipse(c, 0.0f, 0.41f, 0.045f, 0.022f);
+  f.stroke(c, {{-0.03f, 0.42f}, {-0.045f, 0.47f}, {-0.03f, 0.5f}, {-0.045f, 0.51f}}, 0.011f,
+           0.008f);
+  c.add_polygon(f.pts({{0.03f, 0.42f}, {0.06f, 0.45f}, {0.045f, 0.41f}}));
   c.apply_colour(hex(0x1A1A1A));
-  f.ellipse(c, 0.18f, 0.44f, 0.05f, 0.05f);
+  f.ellipse(c, -0.175f, 0.44f, 0.016f, 0.008f, 0.3f);
+  c.apply_colour(white);
+  f.stroke(c, {{-0.05f, 0.51f}, {-0.065f, 0.505f}}, 0.006f);
+  c.apply_colour(hex(0xC8202E));
+  // The lion passant, facing left: walking, one forepaw raised, its tail curled over its back.
+  const float lu = 0.18f, lv = 0.4f;
+  f.ellipse(c, lu, lv + 0.045f, 0.045f, 0.02f);
+  f.disc(c, lu - 0.045f, lv + 0.07f, 0.021f);
+  f.ellipse(c, lu - 0.068f, lv + 0.066f, 0.012f, 0.009f);
+  for (const float u : {lu + 0.035f, lu + 0.02f, lu - 0.03f})
+    f.stroke(c, {{u, lv + 0.04f}, {u, lv + 0.004f}}, 0.01f, 0.008f);
+  f.stroke(c, {{lu - 0.045f, lv + 0.045f}, {lu - 0.065f, lv + 0.035f}, {lu - 0.07f, lv + 0.05f}},
+           0.009f, 0.007f);
+  f.stroke(c,
+           {{lu + 0.042f, lv + 0.05f},
+            {lu + 0.066f, lv + 0.075f},
+            {lu + 0.05f, lv + 0.1f},
+            {lu + 0.035f, lv + 0.09f}},
+           0.006f, 0.005f);
+  f.disc(c, lu + 0.035f, lv + 0.09f, 0.009f);
   c.apply_colour(hex(0xC8202E));
   // Wreath and star.
   f.rect(c, -0.16f, 0.88f, 0.16f, 0.92f);
@@ -1310,24 +1305,42 @@ const std::map<std::string, painter, std::less<>>& pieces() {
   return all;
 }
 
+// The pieces above and those the other drawing files keep, in one table. A name given twice is a
+// slip in the code: it is said at once, and the first one kept.
+const std::map<std::string, painter, std::less<>>& all_pieces() {
+  static const std::map<std::string, painter, std::less<>> all = [] {
+    auto table = pieces();
+    for (const auto* more : {&art_a_animals::pieces(), &art_a_craft::pieces(),
+                             &art_a_land::pieces(), &art_a_objects::pieces()}) {
+      for (const named_drawing& piece : *more) {
+        if (!table.emplace(piece.name, piece.paint).second)
+          std::cerr << "picture_maker: drawing \"" << piece.name
+                    << "\" is defined twice; the second is ignored\n";
+      }
+    }
+    return table;
+  }();
+  return all;
+}
+
 }  // namespace
 
 const std::vector<std::string>& drawings::names() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> out;
-    for (const auto& [name, paint] : pieces()) out.push_back(name);
+    for (const auto& [name, paint] : all_pieces()) out.push_back(name);
     return out;
   }();
   return list;
 }
 
 bool drawings::contains(std::string_view kind) {
-  return pieces().find(kind) != pieces().end();
+  return all_pieces().find(kind) != all_pieces().end();
 }
 
 bool drawings::draw(const drawing& what, raster& c, dice& d) {
-  const auto it = pieces().find(what.kind);
-  if (it == pieces().end()) return false;
+  const auto it = all_pieces().find(what.kind);
+  if (it == all_pieces().end()) return false;
   const frame f{what.x * static_cast<float>(c.width()), what.y * static_cast<float>(c.height()),
                 what.size * static_cast<float>(c.height()), what.flip};
   it->second(c, f, d);

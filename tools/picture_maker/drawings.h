@@ -16,8 +16,9 @@ namespace pictures {
 // cantilever bridge, the Opera House sails, the emu, the koala, the Tasmanian devil,
 // the quokka, the black swan, golden wattle, the waratah, the boab, the coat of arms, polymer
 // notes, lamingtons, a pavlova, Anzac biscuits, a tall ship, the Ashes urn, a bushranger's helmet,
-// fireworks, a lake's water jet, a salt lake, surfboards and a flag against the low sun. Each
-// stands on the point its placement gives, as tall as its size.
+// fireworks, a lake's water jet, a salt lake, surfboards and a flag against the low sun; and
+// beside them the animals, boats and trains, marks on the land and made things that the other
+// drawing files keep. Each stands on the point its placement gives, as tall as its size.
 class drawings {
  public:
   // The names, in alphabetical order.

@@ -44,7 +44,9 @@ struct description {
   std::vector<shape> shapes;
   std::vector<drawing> drawings;
   std::optional<emoji_spot> emoji_at;
-  std::string origin;  // where the entry came from ("pictures.json:12"), for messages
+  std::string credit;              // the picture's own credit line, for the player to read
+  std::vector<std::string> shows;  // lowercase names of the things it visibly shows
+  std::string origin;              // where the entry came from ("pictures.json:12"), for messages
 };
 
 }  // namespace pictures

@@ -14,6 +14,9 @@
 namespace pictures {
 namespace {
 
+// The font whose glyphs some pictures use, as their credit must name it.
+constexpr const char* emoji_font_name = "Noto Color Emoji";
+
 // The line on which each element of the top-level array starts, so messages can point at it.
 std::vector<int> element_lines(std::string_view text) {
   std::vector<int> lines;
@@ -155,6 +158,45 @@ bool parse_drawing(const nlohmann::json& j, drawing& out, std::string& why) {
   return true;
 }
 
+// The picture's credit line and the names of what it shows, which the game and the bank check
+// read. They do not change the drawing, so a fault in them is reported and the picture kept; a
+// credit must name the emoji font exactly when the picture draws its glyphs.
+void read_credit(const nlohmann::json& e, description& d, std::vector<std::string>& problems) {
+  const std::string where = d.origin + ": img " + d.img + ": ";
+  if (e.contains("credit")) {
+    if (!e["credit"].is_string() || e["credit"].get<std::string>().empty()) {
+      problems.push_back(where + "\"credit\" should be a non-empty text; ignored");
+    } else {
+      d.credit = e["credit"].get<std::string>();
+      const bool names_font = d.credit.find(emoji_font_name) != std::string::npos;
+      if (names_font && d.emoji.empty()) {
+        problems.push_back(where + "the credit names " + emoji_font_name +
+                           " but the picture draws no emoji");
+      } else if (!names_font && !d.emoji.empty()) {
+        problems.push_back(where + "the picture draws emoji but its credit does not name " +
+                           emoji_font_name);
+      }
+    }
+  }
+  if (!e.contains("shows")) return;
+  if (!e["shows"].is_array()) {
+    problems.push_back(where + "\"shows\" should be a list of names; ignored");
+    return;
+  }
+  for (const auto& name : e["shows"]) {
+    const bool text = name.is_string() && !name.get<std::string>().empty();
+    const std::string value = text ? name.get<std::string>() : std::string();
+    const bool lower =
+        std::none_of(value.begin(), value.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+    if (!text || !lower || value.front() == ' ' || value.back() == ' ') {
+      problems.push_back(where + "\"shows\" holds " + name.dump() +
+                         ", not a lowercase name; left out");
+      continue;
+    }
+    d.shows.push_back(value);
+  }
+}
+
 }  // namespace
 
 std::optional<pictures_file::contents> pictures_file::parse(std::string_view json_text,
@@ -179,7 +221,7 @@ std::optional<pictures_file::contents> pictures_file::parse(std::string_view jso
   contents out;
   std::set<std::string> seen;
   static const std::set<std::string, std::less<>> known_keys = {
-      "img", "subject", "background", "emoji", "shapes", "drawings", "emoji_at"};
+      "img", "subject", "background", "emoji", "shapes", "drawings", "emoji_at", "credit", "shows"};
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const auto& e = doc[i];
     description d;
@@ -262,7 +304,8 @@ std::optional<pictures_file::contents> pictures_file::parse(std::string_view jso
       }
       d.emoji_at = spot;
     }
-    const bool emoji_optional = !d.drawings.empty() && !e.contains("emoji");
+    // Drawings stand in for the emoji; an empty list of them says the background is the picture.
+    const bool emoji_optional = e.contains("drawings") && !e.contains("emoji");
     if (!emoji_optional && (!e.contains("emoji") || !e["emoji"].is_array())) {
       skip("\"emoji\" should be a list of one to three emoji");
       continue;
@@ -300,10 +343,11 @@ std::optional<pictures_file::contents> pictures_file::parse(std::string_view jso
         }
       }
     }
-    if (d.emoji.empty() && d.shapes.empty() && d.drawings.empty()) {
+    if (d.emoji.empty() && d.shapes.empty() && d.drawings.empty() && !emoji_optional) {
       skip("nothing to draw (no emoji, no shapes, no drawings)");
       continue;
     }
+    read_credit(e, d, problems);
     for (const auto& [key, value] : e.items()) {
       if (!known_keys.contains(key)) {
         problems.push_back(d.origin + ": img " + d.img + ": unknown field \"" + key + "\" ignored");
