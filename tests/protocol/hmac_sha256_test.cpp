@@ -1,4 +1,4 @@
-#include "engine/backends/web/hmac_sha256.h"
+#include "protocol/hmac_sha256.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -13,25 +13,25 @@ std::string openssl_hmac(const std::string& key, const std::string& message) {
   unsigned int length = 0;
   HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
        reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
-  engine::hmac_sha256::digest d{};
+  protocol::hmac_sha256::digest d{};
   std::copy(digest, digest + length, d.begin());
-  return engine::hmac_sha256::hex(d);
+  return protocol::hmac_sha256::hex(d);
 }
 
 TEST(hmac_sha256_test, known_answers) {
   // FIPS 180-2 and RFC 4231 (cases 1, 2 and 6: a key longer than a block).
-  EXPECT_EQ(engine::hmac_sha256::hex(engine::hmac_sha256::sha256("abc")),
+  EXPECT_EQ(protocol::hmac_sha256::hex(protocol::hmac_sha256::sha256("abc")),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(engine::hmac_sha256::hex(engine::hmac_sha256::sha256("")),
+  EXPECT_EQ(protocol::hmac_sha256::hex(protocol::hmac_sha256::sha256("")),
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(
-      engine::hmac_sha256::hex(engine::hmac_sha256::hmac(std::string(20, '\x0b'), "Hi There")),
+      protocol::hmac_sha256::hex(protocol::hmac_sha256::hmac(std::string(20, '\x0b'), "Hi There")),
       "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+  EXPECT_EQ(protocol::hmac_sha256::hex(
+                protocol::hmac_sha256::hmac("Jefe", "what do ya want for nothing?")),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
   EXPECT_EQ(
-      engine::hmac_sha256::hex(engine::hmac_sha256::hmac("Jefe", "what do ya want for nothing?")),
-      "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-  EXPECT_EQ(
-      engine::hmac_sha256::hex(engine::hmac_sha256::hmac(
+      protocol::hmac_sha256::hex(protocol::hmac_sha256::hmac(
           std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First")),
       "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
 }
@@ -44,7 +44,7 @@ TEST(hmac_sha256_test, the_same_as_openssl_at_every_block_edge) {
     for (std::size_t i = 0; i < length; ++i) message += static_cast<char>('a' + i * 7 % 26);
     for (const std::string& key : {std::string(), std::string("southern-cross-dev-secret"),
                                    std::string(64, 'k'), std::string(65, '\xff')})
-      EXPECT_EQ(engine::hmac_sha256::hex(engine::hmac_sha256::hmac(key, message)),
+      EXPECT_EQ(protocol::hmac_sha256::hex(protocol::hmac_sha256::hmac(key, message)),
                 openssl_hmac(key, message))
           << "message of " << length << " bytes, key of " << key.size();
   }
