@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "server/score_store.h"
 #include "protocol/request_signature.h"
+#include "server/score_store.h"
 
 namespace {
 
