@@ -289,11 +289,12 @@ http_response as_response(scoreboard_server::reply r) {
 // requests, sent again, changes nothing (a score the board has taken, a name that exists, a read).
 enum class nonce_rule {
   none,   // an open GET: it is not signed
-  spend,  // a write (and a call the server does not know): spent before the body is read
-  // A read. Where nonces are rows of a shared database it keeps none: it changes nothing, so its
-  // replay is harmless, and the row cost it more than the read itself. In memory it spends its
-  // nonce first, or, the top list, together with the list (`spend_and_top`).
+  spend,  // a write, and a call the server does not know: spent before its body is read
+  // A read changes nothing, so its replay is harmless. Where nonces are rows of a shared database
+  // it keeps none: the row would cost it more than the read itself. In memory it spends its nonce
+  // before its body is read...
   read,
+  // ...or, the top list, together with the list (`spend_and_top`).
   read_with_answer,
 };
 
@@ -351,8 +352,6 @@ const scoreboard_server::route* scoreboard_server::find_route(std::string_view m
     if (r.method == method && r.path == path) return &r;
   return nullptr;
 }
-
-namespace {}  // namespace
 
 http_response scoreboard_server::respond(const http_request& request) {
   return wait_for<http_response>([&](auto done) { respond_async(request, std::move(done)); });
