@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/request_signature.h"
 #include "server/score_store.h"
-#include "services/scoreboard/request_signature.h"
 
 namespace {
 
@@ -197,11 +197,11 @@ int run(const std::vector<std::string>& a) {
     ++c.k;
     const std::string text = body.dump();
     const std::string stamp = std::to_string(now_ms() / 1000);
-    const std::string nonce = services::request_signature::new_nonce();
+    const std::string nonce = protocol::request_signature::new_nonce();
     c.out = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
             "X-Api-Key: bench\r\nX-Timestamp: " + stamp + "\r\nX-Nonce: " + nonce +
             "\r\nX-Signature: " +
-            services::request_signature::sign("bench-secret", "POST", path, stamp, nonce, text) +
+            protocol::request_signature::sign("bench-secret", "POST", path, stamp, nonce, text) +
             "\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text;
     c.sent = 0;
     c.since = clock_type::now();

@@ -6,9 +6,9 @@
 #include <limits>
 #include <mutex>
 
+#include "protocol/request_signature.h"
 #include "server/postgres_store.h"
 #include "server/sqlite_store.h"
-#include "services/scoreboard/request_signature.h"
 
 std::unique_ptr<score_store> score_store::open(const std::string& url, std::string* error) {
   return open(url, error, open_options{});
@@ -111,7 +111,7 @@ score_store::outcome score_store::vet(score& s, const std::optional<registration
   // Names that were never registered (or before tokens existed) stay open: the opted-out marker
   // and players who never registered send under them.
   if (!s.token_hash || !reg || reg->token_hash.empty()) return outcome::done;
-  if (!services::request_signature::equal(*s.token_hash, reg->token_hash))
+  if (!protocol::request_signature::equal(*s.token_hash, reg->token_hash))
     return outcome::not_theirs;
   // The token vouches for the name's first score on a board: a player who has played long starts
   // a new board with the count they have made. From there the score rises by the usual rule.

@@ -15,13 +15,16 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "protocol/reply_writer.h"
+#include "protocol/request_signature.h"
+#include "protocol/scoreboard_calls.h"
+#include "protocol/scoreboard_reply.h"
 #include "server/http_server.h"
 #include "server/rate_limiter.h"
 #include "server/score_store.h"
 #include "server/submission_rules.h"
 #include "server/web_files.h"
 #include "server/worker_pool.h"
-#include "services/scoreboard/request_signature.h"
 
 namespace {
 
@@ -71,60 +74,15 @@ std::string new_token() {
   return hex(bytes, sizeof bytes);
 }
 
-// A refusal: what it is about (a word a client can act on: "signature", "timestamp", "replayed",
-// "token", "name", "taken", "game", "score", "body", "limit", "unavailable", "missing") and why, in
-// words.
+// A refusal: what it is about (a word a client can act on) and why, in words.
 std::string error_body(const std::string& kind, const std::string& why) {
-  return nlohmann::json{{"error", kind}, {"why", why}}.dump();
+  return protocol::refusal{kind, why}.body();
 }
 
 // The one answer for an unknown key, a bad signature or a malformed nonce: a caller learns
 // nothing about which keys exist. Only a request signed right hears more (its time, its nonce).
 scoreboard_server::reply refused() {
   return {401, error_body("signature", "the request is not signed with a known app's key")};
-}
-
-// A text as a JSON string. Names hold no control characters; older rows might.
-void append_json_string(std::string& out, const std::string& s) {
-  out += '"';
-  for (unsigned char ch : s) {
-    if (ch == '"' || ch == '\\') {
-      (out += '\\') += static_cast<char>(ch);
-    } else if (ch < 0x20) {
-      static const char* digits = "0123456789abcdef";
-      (((out += "\\u00") += digits[ch >> 4]) += digits[ch & 0xF]);
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  out += '"';
-}
-
-// A score as the JSON library writes a double: 12.0, 2.5, 1e+20.
-void append_json_number(std::string& out, double v) {
-  char buf[40];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  std::string text(buf, ec == std::errc() ? end : buf);
-  if (text.find_first_of(".en") == std::string::npos) text += ".0";
-  out += text;
-}
-
-// The top list's answer, written out directly: it is the hottest answer the server gives.
-std::string ranking_json(const std::string& game, const std::vector<score_store::ranked>& rows) {
-  std::string out = "{\"game\":";
-  out.reserve(32 + rows.size() * 48);
-  append_json_string(out, game);
-  out += ",\"scores\":[";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i) out += ',';
-    out += "{\"user\":";
-    append_json_string(out, rows[i].user);
-    out += ",\"value\":";
-    append_json_number(out, rows[i].value);
-    out += '}';
-  }
-  out += "]}";
-  return out;
 }
 
 // The answer for a write that did not go through, if it did not.
@@ -279,16 +237,14 @@ bool only_of(const std::string& s, std::size_t min, std::size_t max, const char*
 
 // A report as a client sends it, checked: false with the reason when it is not one.
 bool report_from(const nlohmann::json& in, score_store::report& r, std::string* why) {
-  auto field = [&](const char* key, std::string& out) {
-    auto it = in.find(key);
-    if (it == in.end() || it->is_null()) return true;
-    if (!it->is_string()) return false;
-    out = it->get<std::string>();
-    return true;
-  };
-  if (!field("language", r.language) || !field("image", r.image) || !field("reason", r.reason) ||
-      !field("text", r.text) || !field("version", r.version) || !field("user", r.user))
-    return *why = "every field of a report is text", false;
+  const auto sent = protocol::problem_report::read(in);
+  if (!sent) return *why = "every field of a report is text", false;
+  r.language = sent->language;
+  r.image = sent->image;
+  r.reason = sent->reason;
+  r.text = sent->text;
+  r.version = sent->version;
+  r.user = sent->user;
   if (!only_of(r.language, 2, 8, "abcdefghijklmnopqrstuvwxyz-"))
     return *why = "the report needs the bank's language", false;
   if (!only_of(r.image, 1, 16, "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-"))
@@ -309,7 +265,93 @@ bool report_from(const nlohmann::json& in, score_store::report& r, std::string* 
   return true;
 }
 
+// A name field of a call, cleaned by the rule for names; none, with why, when it is missing or
+// breaks the rule.
+std::optional<std::string> judged_name(const std::string& text, const char* field,
+                                       std::string* why) {
+  if (text.empty()) {
+    *why = std::string("the ") + field + " is missing";
+    return std::nullopt;
+  }
+  return submission_rules::clean_name(text, why);
+}
+
+http_response as_response(scoreboard_server::reply r) {
+  http_response out;
+  out.status = r.status;
+  out.body = std::move(r.body);
+  out.headers = std::move(r.headers);
+  return out;
+}
+
+// How a call's nonce is spent before its handler reads the call. Spent before anything else,
+// without waiting for the disk: a crash of the machine may forget the last few, and each of those
+// requests, sent again, changes nothing (a score the board has taken, a name that exists, a read).
+enum class nonce_rule {
+  none,   // an open GET: it is not signed
+  spend,  // a write, and a call the server does not know: spent before its body is read
+  // A read changes nothing, so its replay is harmless. Where nonces are rows of a shared database
+  // it keeps none: the row would cost it more than the read itself. In memory it spends its nonce
+  // before its body is read...
+  read,
+  // ...or, the top list, together with the list (`spend_and_top`).
+  read_with_answer,
+};
+
+// The rate a call is held to by the server itself, taken once its body has been judged (a
+// malformed request costs none). The store keeps the reports' own bound (ten a day), in the same
+// transaction as the report.
+enum class rate_limit {
+  none,
+  registrations,  // from one address a minute, and with one app key a second
+};
+
 }  // namespace
+
+// One request as its route's handler sees it. A handler that answers later copies what it needs:
+// the call lasts only while the handler runs.
+struct scoreboard_server::call {
+  const http_request& request;
+  const route& where;
+  nlohmann::json body;  // the call's JSON object; null for a GET
+  long long now_ms = 0;
+  std::string api_key;
+  score_store::nonce nonce;  // spent by the route's rule
+  // Nonces live in this process's memory, where a read spends its own.
+  bool reads_spend = false;
+};
+
+// One route: the method and path it answers, the limits it is held to, and its handler.
+struct scoreboard_server::route {
+  std::string_view method, path;
+  nonce_rule nonce;
+  rate_limit rate;
+  void (scoreboard_server::*handler)(const call&, reply_fn);
+};
+
+const scoreboard_server::route* scoreboard_server::find_route(std::string_view method,
+                                                              std::string_view path) {
+  // Every POST is a call signed with an app's key (handle_async checks it before the route);
+  // the GETs are open. Any other GET is one of the browser game's files.
+  static const route routes[] = {
+      {"GET", "/health", nonce_rule::none, rate_limit::none, &scoreboard_server::health},
+      {"GET", "/config.json", nonce_rule::none, rate_limit::none,
+       &scoreboard_server::config_document},
+      {"POST", protocol::registration::path, nonce_rule::spend, rate_limit::registrations,
+       &scoreboard_server::register_user},
+      {"POST", protocol::score_submission::path, nonce_rule::spend, rate_limit::none,
+       &scoreboard_server::submit_score},
+      {"POST", protocol::top_query::path, nonce_rule::read_with_answer, rate_limit::none,
+       &scoreboard_server::top_list},
+      {"POST", protocol::rank_query::path, nonce_rule::read, rate_limit::none,
+       &scoreboard_server::standing},
+      {"POST", protocol::problem_report::path, nonce_rule::spend, rate_limit::none,
+       &scoreboard_server::take_report},
+  };
+  for (const auto& r : routes)
+    if (r.method == method && r.path == path) return &r;
+  return nullptr;
+}
 
 http_response scoreboard_server::respond(const http_request& request) {
   return wait_for<http_response>([&](auto done) { respond_async(request, std::move(done)); });
@@ -322,46 +364,95 @@ scoreboard_server::reply scoreboard_server::handle(const http_request& request) 
 void scoreboard_server::respond_async(const http_request& request,
                                       std::function<void(http_response)> done) {
   if (request.method == "POST")
-    return handle_async(request, [done = std::move(done)](reply r) {
-      http_response out;
-      out.status = r.status;
-      out.body = std::move(r.body);
-      out.headers = std::move(r.headers);
-      done(std::move(out));
-    });
-  done(respond_to_get(request));
-}
-
-http_response scoreboard_server::respond_to_get(const http_request& request) {
-  http_response out;
+    return handle_async(request,
+                        [done = std::move(done)](reply r) { done(as_response(std::move(r))); });
   if (request.method != "GET" && request.method != "HEAD") {
+    http_response out;
     out.status = 405;
     out.body = error_body("method", "GET or POST");
-    return out;
+    return done(out);
   }
+  if (const route* r = find_route("GET", request.path)) {
+    const call c{request, *r, nullptr, 0, {}, {}, false};
+    return (this->*r->handler)(
+        c, [done = std::move(done)](reply answer) { done(as_response(std::move(answer))); });
+  }
+  done(serve_file(request));
+}
+
+void scoreboard_server::handle_async(const http_request& request, reply_fn done) {
+  if (!store_) return done({503, error_body("unavailable", "the server is not started")});
+  const std::string& path = request.path;
+  const std::string& body = request.body;
+  const auto api_key = request.header("x-api-key");
+  const auto timestamp = request.header("x-timestamp");
+  const auto nonce = request.header("x-nonce");
+  const auto secret = apps_.secret_of(api_key);
+  // The signature is checked whether or not the key is known, so both take the same time.
+  const bool signed_right = protocol::request_signature::equal(
+      protocol::request_signature::sign(secret.value_or(""), "POST", path, timestamp, nonce, body),
+      request.header("x-signature"));
+  if (!secret || !signed_right || !nonce_looks_right(nonce)) return done(refused());
+  const long long now = clock_();
+  long long when = 0;
+  auto [end, ec] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), when);
+  if (ec != std::errc() || end != timestamp.data() + timestamp.size() ||
+      when < now / 1000 - clock_slack_s || when > now / 1000 + clock_slack_s ||
+      when < not_before_s_)
+    // A device whose clock is off learns the server's, and signs again by it.
+    return done(
+        {401, protocol::refusal{"timestamp", "the request's time is too far from the server's",
+                                now / 1000}
+                  .body()});
+  // A call the server does not know spends its nonce as a write does, and is answered once its
+  // body has been read.
+  const route* r = find_route("POST", path);
+  const score_store::nonce spent{api_key, nonce, now + nonce_kept_ms};
+  const bool reads_spend = !store_->nonces_outlive_the_process();
+  const nonce_rule rule = r ? r->nonce : nonce_rule::spend;
+  if (rule == nonce_rule::spend || (rule == nonce_rule::read && reads_spend))
+    if (auto a = answer_for(store_->spend(spent))) return done(*a);
+
+  auto in = nlohmann::json::parse(body, nullptr, false);
+  if (in.is_discarded() || !in.is_object())
+    return done({400, error_body("body", "the body is not a JSON object")});
+  if (!r) return done({404, error_body("missing", "no such call")});
+  const call c{request, *r, std::move(in), now, api_key, spent, reads_spend};
+  (this->*r->handler)(c, std::move(done));
+}
+
+std::optional<scoreboard_server::reply> scoreboard_server::over_limit(const call& c) {
+  if (c.where.rate != rate_limit::registrations) return std::nullopt;
+  // A player registers once; a client that keeps on is a script filling the board with names.
+  const auto address = client_address(c.request);
+  if (registrations_by_address_->take(address, c.now_ms) &&
+      registrations_by_app_->take(c.api_key, c.now_ms))
+    return std::nullopt;
+  reply busy{429, error_body("limit", "too many registrations; try again later")};
+  busy.headers.emplace_back(
+      "Retry-After", std::to_string(std::max(registrations_by_address_->wait_s(address, c.now_ms),
+                                             registrations_by_app_->wait_s(c.api_key, c.now_ms))));
+  return busy;
+}
+
+void scoreboard_server::health(const call&, reply_fn done) {
   // For a load balancer's health check: whether the store answers and takes writes, said within
   // two seconds whatever the database does. An instance that cannot take writes is not healthy.
-  if (request.path == "/health") {
-    const auto h = store_ ? store_->check_health(std::chrono::seconds(2)) : score_store::health{};
-    const bool ok = h.reads && h.writes;
-    out.status = ok ? 200 : 503;
-    nlohmann::json body{{"ok", ok}, {"reads", h.reads}, {"writes", h.writes}};
-    if (!ok) body["why"] = store_ ? h.why : "the server is not started";
-    out.body = body.dump();
-    out.headers.emplace_back("Cache-Control", "no-store");
-    return out;
-  }
-  if (request.path == "/config.json") {
-    std::shared_lock lock(config_mutex_);
-    if (config_.empty()) {
-      out.status = 404;
-      out.body = error_body("missing", "no configuration document");
-      return out;
-    }
-    out.body = config_;
-    out.headers.emplace_back("Cache-Control", "no-cache");
-    return out;
-  }
+  const auto h = store_ ? store_->check_health(std::chrono::seconds(2)) : score_store::health{};
+  const bool ok = h.reads && h.writes;
+  nlohmann::json body{{"ok", ok}, {"reads", h.reads}, {"writes", h.writes}};
+  if (!ok) body["why"] = store_ ? h.why : "the server is not started";
+  done({ok ? 200 : 503, body.dump(), {{"Cache-Control", "no-store"}}});
+}
+
+void scoreboard_server::config_document(const call&, reply_fn done) {
+  std::shared_lock lock(config_mutex_);
+  if (config_.empty()) return done({404, error_body("missing", "no configuration document")});
+  done({200, config_, {{"Cache-Control", "no-cache"}}});
+}
+
+http_response scoreboard_server::serve_file(const http_request& request) {
+  http_response out;
   if (!files_) {
     out.status = 404;
     out.body = error_body("missing", "no such page");
@@ -376,201 +467,129 @@ http_response scoreboard_server::respond_to_get(const http_request& request) {
   return out;
 }
 
-void scoreboard_server::handle_async(const http_request& request, std::function<void(reply)> done) {
-  if (!store_) return done({503, error_body("unavailable", "the server is not started")});
-  const std::string& path = request.path;
-  const std::string& body = request.body;
-  const auto api_key = request.header("x-api-key");
-  const auto timestamp = request.header("x-timestamp");
-  const auto nonce = request.header("x-nonce");
-  const auto secret = apps_.secret_of(api_key);
-  // The signature is checked whether or not the key is known, so both take the same time.
-  const bool signed_right = services::request_signature::equal(
-      services::request_signature::sign(secret.value_or(""), "POST", path, timestamp, nonce, body),
-      request.header("x-signature"));
-  if (!secret || !signed_right || !nonce_looks_right(nonce)) return done(refused());
-  const long long now = clock_();
-  long long when = 0;
-  auto [end, ec] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), when);
-  if (ec != std::errc() || end != timestamp.data() + timestamp.size() ||
-      when < now / 1000 - clock_slack_s || when > now / 1000 + clock_slack_s ||
-      when < not_before_s_)
-    // A device whose clock is off learns the server's, and signs again by it.
-    return done({401, nlohmann::json{{"error", "timestamp"},
-                                     {"why", "the request's time is too far from the server's"},
-                                     {"server_time", now / 1000}}
-                          .dump()});
-  // Spent before anything else, without waiting for the disk: a crash of the machine may forget
-  // the last few, and each of those requests, sent again, changes nothing (a score the board has
-  // taken, a name that exists, a read).
-  const score_store::nonce spent{api_key, nonce, now + nonce_kept_ms};
-  // Where nonces are rows of a shared database, a read keeps none: it changes nothing, so its
-  // replay is harmless, and the row cost it more than the read itself. In memory a read spends its
-  // nonce with its list, below.
-  const bool read = path == "/top" || path == "/rank";
-  const bool reads_spend = !store_->nonces_outlive_the_process();
-  if (path != "/top" && (!read || reads_spend))
-    if (auto r = answer_for(store_->spend(spent))) return done(*r);
-
-  auto in = nlohmann::json::parse(body, nullptr, false);
-  if (in.is_discarded() || !in.is_object())
-    return done({400, error_body("body", "the body is not a JSON object")});
-  auto text = [&](const char* key) -> std::optional<std::string> {
-    auto it = in.find(key);
-    if (it == in.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
-    return it->get<std::string>();
-  };
-  auto name = [&](const char* key, std::string* why) -> std::optional<std::string> {
-    auto t = text(key);
-    if (!t) {
-      *why = std::string("the ") + key + " is missing";
-      return std::nullopt;
-    }
-    return submission_rules::clean_name(*t, why);
-  };
+void scoreboard_server::register_user(const call& c, reply_fn done) {
+  const auto in = protocol::registration::read(c.body);
   std::string why;
-
-  if (path == "/users") {
-    auto user = name("name", &why);
-    auto password = text("password"), email = text("email");
-    if (!user) return done({400, error_body("name", why)});
-    if (!password || !email || !submission_rules::plain_text(*password, 256) ||
-        !submission_rules::plain_text(*email, submission_rules::max_email_bytes))
-      return done({400, error_body("body", "name, password and email are needed")});
-    // The device's own owner secret, when it sends one. The server keeps only its hash, and a
-    // creation sent again with the same secret (its first answer lost) is answered as the first
-    // was: a registration cannot half-succeed.
-    std::optional<std::string> owner;
-    if (auto it = in.find("secret"); it != in.end() && !it->is_null()) {
-      if (!it->is_string() || !owner_secret_looks_right(it->get<std::string>()))
-        return done({400, error_body("body", "the secret is 64 hexadecimal digits")});
-      owner = it->get<std::string>();
-    }
-    // A player registers once; a client that keeps on is a script filling the board with names.
-    const auto address = client_address(request);
-    if (!registrations_by_address_->take(address, now) ||
-        !registrations_by_app_->take(api_key, now)) {
-      reply busy{429, error_body("limit", "too many registrations; try again later")};
-      busy.headers.emplace_back(
-          "Retry-After", std::to_string(std::max(registrations_by_address_->wait_s(address, now),
-                                                 registrations_by_app_->wait_s(api_key, now))));
-      return done(busy);
-    }
-    // The slow hash runs on a pool of its own, one thread a core, so a flood of registrations
-    // leaves the request threads free for everything else.
-    auto work = [this, user = *user, password = *password, email = *email, owner, now,
-                 done]() mutable {
-      const std::string token = owner ? *owner : new_token();
-      score_store::user u{user, hash_password(password), email, sha256_hex(token), now};
-      store_->add_user_async(
-          std::move(u), std::nullopt,
-          [this, user, token, owner, done = std::move(done)](score_store::outcome o) {
-            if (auto r = answer_for(o)) return done(*r);
-            const reply made{200, nlohmann::json{{"user", user}, {"token", token}}.dump()};
-            if (o != score_store::outcome::refused) return done(made);
-            const reply taken{409, error_body("taken", "the name belongs to another player")};
-            if (!owner) return done(taken);
-            // Taken: by this very device, whose first answer went astray, or by someone else.
-            auto same_owner = [this, user, token, made, taken, done] {
-              const auto reg = store_->registered(user);
-              done(reg && services::request_signature::equal(reg->token_hash, sha256_hex(token))
-                       ? made
-                       : taken);
-            };
-            if (!hashing_->try_post(same_owner)) same_owner();
-          });
-    };
-    if (!hashing_->try_post(std::move(work)))
-      done({503, error_body("limit", "too many registrations at once; try again")});
-    return;
-  }
-  if (path == "/scores") {
-    auto game = name("game", &why);
-    if (!game) return done({400, error_body("game", why)});
-    auto user = name("user", &why);
-    if (!user) return done({400, error_body("name", why)});
-    auto score = in.find("score");
-    if (score == in.end() || !score->is_number() ||
-        !submission_rules::valid_score(score->get<double>()))
-      return done(
-          {400, error_body("score", "the score must be a number, finite and not negative")});
-    const double value = score->get<double>();
-    score_store::score s;
-    s.board = *game;
-    s.user = *user;
-    s.value = value;
-    s.now_ms = now;
-    s.checked = true;
-    s.per_ms = 1.0 / submission_rules::ms_per_question;
-    s.first_max = submission_rules::open_first_max;
-    // A registered name takes scores only with its player's token; it counts from registration.
-    const auto token = text("token");
-    s.token_hash = token ? sha256_hex(*token) : std::string();
-    store_->add_score_async(
-        std::move(s), std::nullopt,
-        [game = *game, user = *user, value, done = std::move(done)](score_store::outcome o) {
+  auto user = judged_name(in.name, "name", &why);
+  if (!user) return done({400, error_body("name", why)});
+  if (in.password.empty() || in.email.empty() || !submission_rules::plain_text(in.password, 256) ||
+      !submission_rules::plain_text(in.email, submission_rules::max_email_bytes))
+    return done({400, error_body("body", "name, password and email are needed")});
+  // The device's own owner secret, when it sends one. The server keeps only its hash, and a
+  // creation sent again with the same secret (its first answer lost) is answered as the first
+  // was: a registration cannot half-succeed.
+  if (in.secret && !owner_secret_looks_right(*in.secret))
+    return done({400, error_body("body", "the secret is 64 hexadecimal digits")});
+  const std::optional<std::string> owner = in.secret;
+  if (auto busy = over_limit(c)) return done(*busy);
+  // The slow hash runs on a pool of its own, one thread a core, so a flood of registrations
+  // leaves the request threads free for everything else.
+  auto work = [this, user = *user, password = in.password, email = in.email, owner, now = c.now_ms,
+               done]() mutable {
+    const std::string token = owner ? *owner : new_token();
+    score_store::user u{user, hash_password(password), email, sha256_hex(token), now};
+    store_->add_user_async(
+        std::move(u), std::nullopt,
+        [this, user, token, owner, done = std::move(done)](score_store::outcome o) {
           if (auto r = answer_for(o)) return done(*r);
-          if (o == score_store::outcome::not_theirs)
-            return done(
-                {403, error_body("token", "this name takes scores only with its player's token")});
-          if (o == score_store::outcome::refused)
-            return done(
-                {422, error_body("score", "the score rose faster than questions can be answered")});
-          done(
-              {200, nlohmann::json{{"game", game}, {"scores", {{{"user", user}, {"value", value}}}}}
-                        .dump()});
+          const reply made{200, protocol::reply_writer::registered(user, token)};
+          if (o != score_store::outcome::refused) return done(made);
+          const reply taken{409, error_body("taken", "the name belongs to another player")};
+          if (!owner) return done(taken);
+          // Taken: by this very device, whose first answer went astray, or by someone else.
+          auto same_owner = [this, user, token, made, taken, done] {
+            const auto reg = store_->registered(user);
+            done(reg && protocol::request_signature::equal(reg->token_hash, sha256_hex(token))
+                     ? made
+                     : taken);
+          };
+          if (!hashing_->try_post(same_owner)) same_owner();
         });
-    return;
-  }
-  if (path == "/top") {
-    auto game = name("game", &why);
-    if (!game) return done({400, error_body("game", why)});
-    auto max = in.find("max");
-    if (max == in.end() || !max->is_number_integer())
-      return done({400, error_body("body", "game and max")});
-    const int count = static_cast<int>(
-        std::clamp<long long>(max->get<long long>(), 0, submission_rules::max_top));
-    auto outcome = score_store::outcome::done;
-    auto rows = reads_spend ? store_->spend_and_top(spent, *game, count, &outcome)
+  };
+  if (!hashing_->try_post(std::move(work)))
+    done({503, error_body("limit", "too many registrations at once; try again")});
+}
+
+void scoreboard_server::submit_score(const call& c, reply_fn done) {
+  const auto in = protocol::score_submission::read(c.body);
+  std::string why;
+  auto game = judged_name(in.game, "game", &why);
+  if (!game) return done({400, error_body("game", why)});
+  auto user = judged_name(in.user, "user", &why);
+  if (!user) return done({400, error_body("name", why)});
+  if (!in.score || !submission_rules::valid_score(*in.score))
+    return done({400, error_body("score", "the score must be a number, finite and not negative")});
+  const double value = *in.score;
+  score_store::score s;
+  s.board = *game;
+  s.user = *user;
+  s.value = value;
+  s.now_ms = c.now_ms;
+  s.checked = true;
+  s.per_ms = 1.0 / submission_rules::ms_per_question;
+  s.first_max = submission_rules::open_first_max;
+  // A registered name takes scores only with its player's token; it counts from registration.
+  s.token_hash = in.token.empty() ? std::string() : sha256_hex(in.token);
+  store_->add_score_async(
+      std::move(s), std::nullopt,
+      [game = *game, user = *user, value, done = std::move(done)](score_store::outcome o) {
+        if (auto r = answer_for(o)) return done(*r);
+        if (o == score_store::outcome::not_theirs)
+          return done(
+              {403, error_body("token", "this name takes scores only with its player's token")});
+        if (o == score_store::outcome::refused)
+          return done(
+              {422, error_body("score", "the score rose faster than questions can be answered")});
+        done({200, protocol::reply_writer::score_taken(game, user, value)});
+      });
+}
+
+void scoreboard_server::top_list(const call& c, reply_fn done) {
+  const auto in = protocol::top_query::read(c.body);
+  std::string why;
+  auto game = judged_name(in.game, "game", &why);
+  if (!game) return done({400, error_body("game", why)});
+  if (!in.max) return done({400, error_body("body", "game and max")});
+  const int count = static_cast<int>(std::clamp<long long>(*in.max, 0, submission_rules::max_top));
+  auto outcome = score_store::outcome::done;
+  auto rows = c.reads_spend ? store_->spend_and_top(c.nonce, *game, count, &outcome)
                             : store_->top(*game, count);
-    if (auto r = answer_for(outcome)) return done(*r);
-    if (!rows)
-      return done({503, error_body("unavailable", "the scoreboard cannot answer now; try again")});
-    return done({200, ranking_json(*game, *rows)});
-  }
-  if (path == "/rank") {
-    auto game = name("game", &why);
-    if (!game) return done({400, error_body("game", why)});
-    auto user = name("user", &why);
-    if (!user) return done({400, error_body("name", why)});
-    bool failed = false;
-    const auto standing = store_->rank(*game, *user, &failed);
-    if (failed)
-      return done({503, error_body("unavailable", "the scoreboard cannot answer now; try again")});
-    if (!standing)
-      return done({404, error_body("missing", "this player has no score on this board")});
-    return done({200, nlohmann::json{{"game", *game},
-                                     {"user", *user},
-                                     {"rank", standing->rank},
-                                     {"players", standing->players},
-                                     {"value", standing->value}}
-                          .dump()});
-  }
-  if (path == "/reports") {
-    score_store::report r;
-    if (!report_from(in, r, &why)) return done({400, error_body("body", why)});
-    r.address = client_address(request);
-    r.received_ms = now;
-    store_->add_report_async(std::move(r), std::nullopt,
-                             [done = std::move(done)](score_store::outcome o) {
-                               if (auto a = answer_for(o)) return done(*a);
-                               if (o == score_store::outcome::refused)
-                                 return done({429, error_body("limit", "too many reports today")});
-                               done({200, R"({"ok":true})"});
-                             });
-    return;
-  }
-  done({404, error_body("missing", "no such call")});
+  if (auto r = answer_for(outcome)) return done(*r);
+  if (!rows)
+    return done({503, error_body("unavailable", "the scoreboard cannot answer now; try again")});
+  done({200, protocol::reply_writer::ranking(*game, *rows)});
+}
+
+void scoreboard_server::standing(const call& c, reply_fn done) {
+  const auto in = protocol::rank_query::read(c.body);
+  std::string why;
+  auto game = judged_name(in.game, "game", &why);
+  if (!game) return done({400, error_body("game", why)});
+  auto user = judged_name(in.user, "user", &why);
+  if (!user) return done({400, error_body("name", why)});
+  bool failed = false;
+  const auto standing = store_->rank(*game, *user, &failed);
+  if (failed)
+    return done({503, error_body("unavailable", "the scoreboard cannot answer now; try again")});
+  if (!standing)
+    return done({404, error_body("missing", "this player has no score on this board")});
+  done({200, protocol::reply_writer::standing(*game, *user, standing->rank, standing->players,
+                                              standing->value)});
+}
+
+void scoreboard_server::take_report(const call& c, reply_fn done) {
+  score_store::report r;
+  std::string why;
+  if (!report_from(c.body, r, &why)) return done({400, error_body("body", why)});
+  r.address = client_address(c.request);
+  r.received_ms = c.now_ms;
+  store_->add_report_async(std::move(r), std::nullopt,
+                           [done = std::move(done)](score_store::outcome o) {
+                             if (auto a = answer_for(o)) return done(*a);
+                             if (o == score_store::outcome::refused)
+                               return done({429, error_body("limit", "too many reports today")});
+                             done({200, protocol::reply_writer::report_taken()});
+                           });
 }
 
 std::string scoreboard_server::client_address(const http_request& request) const {

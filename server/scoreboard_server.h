@@ -7,6 +7,7 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -96,8 +97,8 @@ class scoreboard_server {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers = {};
   };
-  // Handles one POST: checks the key, the time, the nonce and the signature, then /users,
-  // /scores, /top, /rank or /reports.
+  // Handles one call (a POST): checks the key, the time, the nonce and the signature, then
+  // answers it by its route: /users, /scores, /top, /rank or /reports.
   reply handle(const http_request& request);
   // The same, answering through `done` (on the thread that committed a write).
   void handle_async(const http_request& request, std::function<void(reply)> done);
@@ -106,7 +107,23 @@ class scoreboard_server {
   void respond_async(const http_request& request, std::function<void(http_response)> done);
 
  private:
-  http_response respond_to_get(const http_request& request);
+  // A request as its route's handler sees it, and the table of routes (scoreboard_server.cpp).
+  struct call;
+  struct route;
+  using reply_fn = std::function<void(reply)>;
+  static const route* find_route(std::string_view method, std::string_view path);
+  // The routes' handlers: each answers through `done`, at once or from the thread that committed
+  // its write.
+  void health(const call& c, reply_fn done);
+  void config_document(const call& c, reply_fn done);
+  void register_user(const call& c, reply_fn done);
+  void submit_score(const call& c, reply_fn done);
+  void top_list(const call& c, reply_fn done);
+  void standing(const call& c, reply_fn done);
+  void take_report(const call& c, reply_fn done);
+  // The refusal of a call beyond its route's rate, once its body has been judged; none within it.
+  std::optional<reply> over_limit(const call& c);
+  http_response serve_file(const http_request& request);
 
   std::unique_ptr<score_store> store_;
   std::unique_ptr<worker_pool> hashing_;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "services/scoreboard/player_name.h"
+#include "protocol/player_name.h"
 
 namespace {
 
@@ -115,9 +115,9 @@ std::optional<std::string> submission_rules::clean_name(const std::string& raw, 
   const auto nfc = mapped(raw, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
   if (!nfc) return refuse("the name is not UTF-8");
   // The rule the game's registration form keeps too.
-  const std::string name = services::player_name::trimmed(*nfc);
-  if (const auto p = services::player_name::check(name); p != services::player_name::problem::none)
-    return refuse(services::player_name::reason(p));
+  const std::string name = protocol::player_name::trimmed(*nfc);
+  if (const auto p = protocol::player_name::check(name); p != protocol::player_name::problem::none)
+    return refuse(protocol::player_name::reason(p));
   return name;
 }
 

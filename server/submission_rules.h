@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "services/scoreboard/player_name.h"
+#include "protocol/player_name.h"
 
 // What the scoreboard takes from a client: names that read as one thing only, scores that could
 // have been played, and a bounded top list.
 class submission_rules {
  public:
   // Longest name, in characters, after normalisation.
-  static constexpr std::size_t max_name_characters = services::player_name::max_characters;
+  static constexpr std::size_t max_name_characters = protocol::player_name::max_characters;
   static constexpr std::size_t max_password_bytes = 256;
   static constexpr std::size_t max_email_bytes = 254;
   // The most rows one top list holds.

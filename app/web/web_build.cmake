@@ -43,6 +43,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 # The page has one thread.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+add_subdirectory(protocol)
 add_subdirectory(engine)
 add_subdirectory(services)
 add_subdirectory(game)

@@ -21,7 +21,7 @@
 #include "game/shell/notice_toast.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
-#include "services/scoreboard/player_name.h"
+#include "protocol/player_name.h"
 #include "services/scoreboard/scoreboard_client.h"
 
 const char* const leaderboard_class::MatchEmailPattern =
@@ -215,7 +215,7 @@ void leaderboard_class::go_event(engine::input_field* input) {
   }
   const std::string name = CreateUserCallBack::with_new_suffix(input->text + "| ");
   // The scoreboard's own rule for names, said before anything is stored.
-  using rule = services::player_name;
+  using rule = protocol::player_name;
   if (const auto problem = rule::check(name); problem != rule::problem::none) {
     const char* why = problem == rule::problem::too_long        ? "name_too_long"
                       : problem == rule::problem::mixed_scripts ? "name_mixed_letters"

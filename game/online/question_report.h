@@ -9,7 +9,7 @@
 #include "engine/core/time_hold.h"
 
 #include "engine/fwd.h"
-namespace services {
+namespace protocol {
 struct problem_report;
 }
 
@@ -60,7 +60,7 @@ class question_report : public engine::component {
  private:
   engine::routine send_kept_once_configured();
   // Sends one kept report; its answer lets it go or leaves it kept.
-  void dispatch(std::int64_t id, const services::problem_report& report);
+  void dispatch(std::int64_t id, const protocol::problem_report& report);
   void paint_reasons();
   // Writing a report takes a while: the play's clock stands still meanwhile, as it does behind
   // the leave panel, and goes on at its old pace when the panel closes.

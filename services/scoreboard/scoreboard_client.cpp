@@ -1,12 +1,11 @@
 #include "services/scoreboard/scoreboard_client.h"
 
 #include <chrono>
-#include <nlohmann/json.hpp>
 
 #include "engine/app/app.h"
 #include "engine/net/web_client.h"
 #include "engine/net/web_request.h"
-#include "services/scoreboard/request_signature.h"
+#include "protocol/request_signature.h"
 
 namespace services {
 
@@ -38,12 +37,10 @@ std::shared_ptr<engine::web_request> scoreboard_client::signed_request(const std
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::system_clock::now().time_since_epoch());
   // By the server's clock when the device's has been found off.
-  const std::string stamp = std::to_string(now.count() + clock_offset_s_);
-  const std::string nonce = request_signature::new_nonce();
   auto req = engine::web_request::post(
       app().settings().get("scoreboard_url") + path, body, "application/json",
-      {"X-Api-Key: " + api_key_, "X-Timestamp: " + stamp, "X-Nonce: " + nonce,
-       "X-Signature: " + request_signature::sign(secret_key_, "POST", path, stamp, nonce, body)});
+      protocol::request_signature::headers(api_key_, secret_key_, path,
+                                           now.count() + clock_offset_s_, body));
   // A top list of a hundred rows is a few kilobytes; anything far larger is not the scoreboard.
   req->limit_body(
       engine::web_limits::body_bound(app().settings(), app().log(), "scoreboard_max_body_kb", 256));
@@ -68,21 +65,19 @@ void scoreboard_client::send(const std::string& path, const std::string& body,
 
 bool scoreboard_client::learned_clock(const engine::web_request& r) {
   if (r.status() != 401) return false;
-  auto tree = nlohmann::json::parse(r.text(), nullptr, false);
-  if (!tree.is_object() || tree.value("error", "") != "timestamp") return false;
-  const auto server = tree.find("server_time");
-  if (server == tree.end() || !server->is_number_integer()) return false;
+  const auto refusal = protocol::refusal::read(r.text());
+  if (!refusal || refusal->error != "timestamp" || !refusal->server_time) return false;
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-  clock_offset_s_ = server->get<long long>() - now;
+  clock_offset_s_ = *refusal->server_time - now;
   app().log().info("the scoreboard's clock is " + std::to_string(clock_offset_s_) +
                    " s off this device's; requests are signed by the scoreboard's from now on");
   return true;
 }
 
 std::string scoreboard_client::new_owner_secret() {
-  return request_signature::new_secret();
+  return protocol::request_signature::new_secret();
 }
 
 void scoreboard_client::create_user(const std::string& name, const std::string& password,
@@ -90,12 +85,9 @@ void scoreboard_client::create_user(const std::string& name, const std::string& 
                                     std::unique_ptr<scoreboard_callback> callback,
                                     const std::string& owner_secret) {
   if (name.empty()) return refuse("the user name is empty", std::move(callback));
-  auto body = nlohmann::json{{"name", name}, {"password", password}, {"email", email}};
-  if (!owner_secret.empty()) {
-    app().log().mark_secret(owner_secret);
-    body["secret"] = owner_secret;
-  }
-  send("/users", body.dump(), std::move(callback));
+  if (!owner_secret.empty()) app().log().mark_secret(owner_secret);
+  const protocol::registration call{name, password, email, owner_secret};
+  send(call.path, call.body(), std::move(callback));
 }
 
 void scoreboard_client::save_user_score(const std::string& game, const std::string& user,
@@ -103,38 +95,29 @@ void scoreboard_client::save_user_score(const std::string& game, const std::stri
                                         std::unique_ptr<scoreboard_callback> callback) {
   if (game.empty() || user.empty())
     return refuse("the game or user name is empty", std::move(callback));
-  auto body = nlohmann::json{{"game", game}, {"user", user}, {"score", score}};
-  if (!token.empty()) {
-    app().log().mark_secret(token);
-    body["token"] = token;
-  }
-  send("/scores", body.dump(), std::move(callback));
+  if (!token.empty()) app().log().mark_secret(token);
+  const protocol::score_submission call{game, user, score, token};
+  send(call.path, call.body(), std::move(callback));
 }
 
 void scoreboard_client::get_top_n_rankers(const std::string& game, int max,
                                           std::unique_ptr<scoreboard_callback> callback) {
   if (game.empty()) return refuse("the game name is empty", std::move(callback));
-  send("/top", nlohmann::json{{"game", game}, {"max", max}}.dump(), std::move(callback));
+  const protocol::top_query call{game, max};
+  send(call.path, call.body(), std::move(callback));
 }
 
 void scoreboard_client::get_rank(const std::string& game, const std::string& user,
                                  std::unique_ptr<scoreboard_callback> callback) {
   if (game.empty() || user.empty())
     return refuse("the game or user name is empty", std::move(callback));
-  send("/rank", nlohmann::json{{"game", game}, {"user", user}}.dump(), std::move(callback));
+  const protocol::rank_query call{game, user};
+  send(call.path, call.body(), std::move(callback));
 }
 
 void scoreboard_client::send_report(const problem_report& report,
                                     std::unique_ptr<scoreboard_callback> callback) {
-  send("/reports",
-       nlohmann::json{{"language", report.language},
-                      {"image", report.image},
-                      {"reason", report.reason},
-                      {"text", report.text},
-                      {"version", report.version},
-                      {"user", report.user}}
-           .dump(),
-       std::move(callback));
+  send(report.path, report.body(), std::move(callback));
 }
 
 void scoreboard_client::console_log(const std::string& text) {
@@ -170,32 +153,13 @@ void scoreboard_client::update() {
       p.callback->OnFailure(status, r.error() + (r.text().empty() ? "" : ": " + r.text()));
       continue;
     }
-    auto tree = nlohmann::json::parse(r.text(), nullptr, false);
-    if (tree.is_discarded() || !tree.is_object()) {
+    auto record = protocol::game_record::read(r.text());
+    if (!record) {
       p.callback->OnException("the scoreboard's answer is not JSON");
       continue;
     }
-    game_record record;
-    if (auto g = tree.find("game"); g != tree.end() && g->is_string())
-      record.name = g->get<std::string>();
-    if (auto t = tree.find("token"); t != tree.end() && t->is_string()) {
-      record.token = t->get<std::string>();
-      app().log().mark_secret(record.token);
-    }
-    auto whole = [&](const char* key, long long& out) {
-      if (auto it = tree.find(key); it != tree.end() && it->is_number_integer())
-        out = it->get<long long>();
-    };
-    whole("rank", record.rank);
-    whole("players", record.players);
-    if (auto v = tree.find("value"); v != tree.end() && v->is_number())
-      record.best = v->get<double>();
-    if (auto s = tree.find("scores"); s != tree.end() && s->is_array())
-      for (auto& e : *s)
-        if (e.is_object() && e.contains("user") && e["user"].is_string() && e.contains("value") &&
-            e["value"].is_number())
-          record.scores.push_back({e["user"].get<std::string>(), e["value"].get<double>()});
-    p.callback->OnSuccess(record);
+    if (!record->token.empty()) app().log().mark_secret(record->token);
+    p.callback->OnSuccess(*record);
   }
 }
 

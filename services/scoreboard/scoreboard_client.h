@@ -5,41 +5,17 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "protocol/scoreboard_calls.h"
+#include "protocol/scoreboard_reply.h"
 
 #include "engine/fwd.h"
 
 namespace services {
 
-// One score of a ranking.
-struct score_entry {
-  std::string user_name;
-  double value = 0;
-};
-
-// What the scoreboard answers: the game and its scores in ranking order; the answer to a
-// registration also carries the player's token, which every later score of that name needs; the
-// answer to a rank request carries the player's place (1 is the best), the number of players on
-// the board and the player's best score.
-struct game_record {
-  std::string name;
-  std::vector<score_entry> scores;
-  std::string token = {};
-  long long rank = 0;
-  long long players = 0;
-  double best = 0;
-};
-
-// A player's report of a question that is wrong: the bank's language, the question's image
-// number, one of the reasons wrong_answer, two_right, typo or other, the player's words (maybe
-// none), the game's version and the player's name ("" for none).
-struct problem_report {
-  std::string language;
-  std::string image;
-  std::string reason;
-  std::string text;
-  std::string version;
-  std::string user;
-};
+// The records of the wire, as the game knows them: a ranking's scores, an answer, a report.
+using protocol::game_record;
+using protocol::problem_report;
+using protocol::score_entry;
 
 // A request's callback object, handed to the client, which owns it until it calls back exactly one
 // of the two, in the frame loop.
@@ -57,8 +33,8 @@ class scoreboard_callback {
 };
 
 // The client of our scoreboard server: users, scores, top-N rankings, a player's own rank and
-// reports of wrong questions over HTTP, each request
-// signed with the app's secret key. Requests run in the frame loop and call back there. It lives on
+// reports of wrong questions over HTTP, each request written and signed with the app's secret key
+// as the protocol says (protocol/). Requests run in the frame loop and call back there. It lives on
 // a kept object of its own, made on first use.
 class scoreboard_client : public engine::component {
  public:

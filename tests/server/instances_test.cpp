@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "services/scoreboard/request_signature.h"
+#include "protocol/request_signature.h"
 #include "tests/server/child_process.h"
 #include "tests/server/postgres_fixture.h"
 #include "tests/server/signed_client.h"
@@ -80,11 +80,11 @@ TEST(instances_test, two_servers_behind_haproxy_share_one_postgresql) {
   const std::string stamp = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                                std::chrono::system_clock::now().time_since_epoch())
                                                .count());
-  const std::string nonce = services::request_signature::new_nonce();
+  const std::string nonce = protocol::request_signature::new_nonce();
   const httplib::Headers h{{"X-Api-Key", "key"},
                            {"X-Timestamp", stamp},
                            {"X-Nonce", nonce},
-                           {"X-Signature", services::request_signature::sign(
+                           {"X-Signature", protocol::request_signature::sign(
                                                "secret", "POST", "/scores", stamp, nonce, body)}};
   httplib::Client a("127.0.0.1", port_one), b("127.0.0.1", port_two);
   auto first = a.Post("/scores", h, body, "application/json");

@@ -3,6 +3,7 @@
 // name with joiners, a first score on a new board. No player is locked out in any of them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -51,19 +52,20 @@ class real_client_test : public ::testing::TestWithParam<std::string> {
     t.reset();
     server->stop();
   }
-  // A server whose clock is `ahead_ms` ahead of this device's (behind when negative), on a
-  // database of its own, and a game whose client talks to it.
+  // A server whose clock is `ahead_ms` ahead of this device's (behind when negative; `ahead`
+  // moves it later), on a database of its own, and a game whose client talks to it.
   void start(long long ahead_ms) {
     t.reset();
     if (server) server->stop();
     server.reset();
     database.reset();
     server = std::make_unique<scoreboard_server>();
-    server->set_clock([ahead_ms] {
+    ahead = std::make_shared<std::atomic<long long>>(ahead_ms);
+    server->set_clock([ahead = ahead] {
       return std::chrono::duration_cast<std::chrono::milliseconds>(
                  std::chrono::system_clock::now().time_since_epoch())
                  .count() +
-             ahead_ms;
+             ahead->load();
     });
     database =
         std::make_unique<engine_database>(GetParam(), "real-client-" + std::to_string(++started));
@@ -101,6 +103,7 @@ class real_client_test : public ::testing::TestWithParam<std::string> {
 
   std::unique_ptr<engine_database> database;
   std::unique_ptr<scoreboard_server> server;
+  std::shared_ptr<std::atomic<long long>> ahead;
   int started = 0;
   std::optional<testing_support::test_app> t;
 };
@@ -137,6 +140,18 @@ TEST_P(real_client_test, a_device_clock_ten_minutes_off_either_way_is_corrected_
     EXPECT_NEAR(client().clock_offset(), off / 1000, 2) << off;
     EXPECT_TRUE(submit(name, 1, made.record.token).ok) << off;
   }
+}
+
+// The one request the client signs again is sent whole: a registered player's score, refused for
+// its time, goes again by the server's clock with the player's token.
+TEST_P(real_client_test, a_score_signed_again_by_the_servers_clock_keeps_its_token) {
+  const auto made = register_as("Di| 55", services::scoreboard_client::new_owner_secret());
+  ASSERT_TRUE(made.ok) << made.error;
+  ahead->store(10 * 60 * 1000);
+  const auto sent = submit("Di| 55", 2, made.record.token);
+  EXPECT_TRUE(sent.ok) << sent.status << " " << sent.error;
+  EXPECT_NEAR(client().clock_offset(), 10 * 60, 2);
+  EXPECT_EQ(server->best("G", "Di| 55").value_or(-1), 2);
 }
 
 TEST_P(real_client_test, names_with_joiners_and_a_first_score_on_a_new_board_are_taken) {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "protocol/request_signature.h"
 #include "server/score_store.h"
 #include "server/sqlite_store.h"
-#include "services/scoreboard/request_signature.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ http_request signed_request(const std::string& path, const std::string& body,
                             const std::string& key = "key", const std::string& secret = "secret",
                             std::string stamp = "", std::string nonce = "") {
   if (stamp.empty()) stamp = now();
-  if (nonce.empty()) nonce = services::request_signature::new_nonce();
+  if (nonce.empty()) nonce = protocol::request_signature::new_nonce();
   http_request r;
   r.method = "POST";
   r.path = r.target = path;
@@ -34,7 +34,7 @@ http_request signed_request(const std::string& path, const std::string& body,
       {"x-api-key", key},
       {"x-timestamp", stamp},
       {"x-nonce", nonce},
-      {"x-signature", services::request_signature::sign(secret, "POST", path, stamp, nonce, body)}};
+      {"x-signature", protocol::request_signature::sign(secret, "POST", path, stamp, nonce, body)}};
   return r;
 }
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "services/scoreboard/request_signature.h"
+#include "protocol/request_signature.h"
 
 // A keep-alive client that signs its calls as the game's client does, for tests that reach a
 // running server over the network.
@@ -33,11 +33,11 @@ class signed_client {
         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count());
-    const std::string nonce = services::request_signature::new_nonce();
+    const std::string nonce = protocol::request_signature::new_nonce();
     httplib::Headers h{{"X-Api-Key", key_},
                        {"X-Timestamp", stamp},
                        {"X-Nonce", nonce},
-                       {"X-Signature", services::request_signature::sign(secret_, "POST", path,
+                       {"X-Signature", protocol::request_signature::sign(secret_, "POST", path,
                                                                          stamp, nonce, text)}};
     auto r = http_->Post(path.c_str(), h, text, "application/json");
     answer a;

@@ -10,9 +10,9 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
+#include "protocol/request_signature.h"
 #include "server/scoreboard_server.h"
 #include "server/store_log.h"
-#include "services/scoreboard/request_signature.h"
 #include "tests/server/child_process.h"
 #include "tests/server/postgres_fixture.h"
 #include "tests/server/signed_client.h"
@@ -24,7 +24,7 @@ http_request signed_post(const std::string& path, const nlohmann::json& body) {
   const std::string stamp = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                                std::chrono::system_clock::now().time_since_epoch())
                                                .count());
-  const std::string nonce = services::request_signature::new_nonce();
+  const std::string nonce = protocol::request_signature::new_nonce();
   http_request r;
   r.method = "POST";
   r.path = r.target = path;
@@ -33,7 +33,7 @@ http_request signed_post(const std::string& path, const nlohmann::json& body) {
                {"x-timestamp", stamp},
                {"x-nonce", nonce},
                {"x-signature",
-                services::request_signature::sign("secret", "POST", path, stamp, nonce, text)}};
+                protocol::request_signature::sign("secret", "POST", path, stamp, nonce, text)}};
   return r;
 }
 

@@ -1,7 +1,7 @@
-#include "services/scoreboard/request_signature.h"
+#include "protocol/request_signature.h"
 
 #ifdef SC_PORTABLE_HMAC
-#include "engine/backends/web/hmac_sha256.h"
+#include "protocol/hmac_sha256.h"
 #else
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -12,14 +12,14 @@
 #include <algorithm>
 #include <random>
 
-namespace services {
+namespace protocol {
 
 std::string request_signature::sign(const std::string& secret, const std::string& method,
                                     const std::string& path, const std::string& timestamp,
                                     const std::string& nonce, const std::string& body) {
   const std::string message = method + "\n" + path + "\n" + timestamp + "\n" + nonce + "\n" + body;
 #ifdef SC_PORTABLE_HMAC
-  return engine::hmac_sha256::hex(engine::hmac_sha256::hmac(secret, message));
+  return protocol::hmac_sha256::hex(protocol::hmac_sha256::hmac(secret, message));
 #else
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
@@ -33,6 +33,16 @@ std::string request_signature::sign(const std::string& secret, const std::string
   }
   return out;
 #endif
+}
+
+std::vector<std::string> request_signature::headers(const std::string& api_key,
+                                                    const std::string& secret,
+                                                    const std::string& path, long long timestamp_s,
+                                                    const std::string& body) {
+  const std::string stamp = std::to_string(timestamp_s);
+  const std::string nonce = new_nonce();
+  return {"X-Api-Key: " + api_key, "X-Timestamp: " + stamp, "X-Nonce: " + nonce,
+          "X-Signature: " + sign(secret, "POST", path, stamp, nonce, body)};
 }
 
 namespace {
@@ -73,4 +83,4 @@ bool request_signature::equal(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
-}  // namespace services
+}  // namespace protocol

@@ -1,8 +1,8 @@
-#include "engine/backends/web/hmac_sha256.h"
+#include "protocol/hmac_sha256.h"
 
 #include <cstring>
 
-namespace engine {
+namespace protocol {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string hmac_sha256::hex(const digest& d) {
   return out;
 }
 
-}  // namespace engine
+}  // namespace protocol

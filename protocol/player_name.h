@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace services {
+namespace protocol {
 
 // What a player's name on the leaderboard may be: the one rule the registration form and the
 // scoreboard server both keep, so that the form refuses, and says why, before anything is stored,
@@ -26,4 +26,4 @@ class player_name {
   static const char* reason(problem p);
 };
 
-}  // namespace services
+}  // namespace protocol

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace protocol {
 
 // SHA-256 and HMAC-SHA256 in plain C++, for builds without OpenSSL (the browser's). The results
 // are the same bytes OpenSSL gives.
@@ -18,4 +18,4 @@ class hmac_sha256 {
   static std::string hex(const digest& d);
 };
 
-}  // namespace engine
+}  // namespace protocol

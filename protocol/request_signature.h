@@ -1,8 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-namespace services {
+namespace protocol {
 
 // How a scoreboard client proves it holds an app's secret key without ever sending it: an
 // HMAC-SHA256, in hexadecimal, over the method, the path, a timestamp, a nonce and the body. The
@@ -12,6 +13,11 @@ class request_signature {
   static std::string sign(const std::string& secret, const std::string& method,
                           const std::string& path, const std::string& timestamp,
                           const std::string& nonce, const std::string& body);
+  // The four headers of a signed POST of `body` to `path` at `timestamp_s` (seconds since 1970),
+  // as "Name: value" lines: X-Api-Key, X-Timestamp, X-Nonce (a new one) and X-Signature.
+  static std::vector<std::string> headers(const std::string& api_key, const std::string& secret,
+                                          const std::string& path, long long timestamp_s,
+                                          const std::string& body);
   // 32 random hexadecimal digits.
   static std::string new_nonce();
   // 64 random hexadecimal digits (256 bits), for a device's owner secret.
@@ -20,4 +26,4 @@ class request_signature {
   static bool equal(const std::string& a, const std::string& b);
 };
 
-}  // namespace services
+}  // namespace protocol

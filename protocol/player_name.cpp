@@ -1,11 +1,11 @@
-#include "services/scoreboard/player_name.h"
+#include "protocol/player_name.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <memory>
 
-namespace services {
+namespace protocol {
 
 namespace {
 
@@ -102,4 +102,4 @@ const char* player_name::reason(problem p) {
   return "the name cannot be used";
 }
 
-}  // namespace services
+}  // namespace protocol

@@ -1,0 +1,93 @@
+# What a program links, and a check that it links nothing it must not. Two halves:
+#
+# Included while configuring, it defines sc_write_link_closure(TARGET FILE), which writes every
+# library TARGET's link line comes to (its own, theirs, and so on down, with the files imported
+# targets stand for) to FILE, one a line, once every target is known.
+#
+# Run as a script, it reads such a file and fails when a line, in lower case, matches FORBIDDEN, a
+# regular expression in lower case; it also fails when the file lacks REQUIRED, so that it cannot pass on an empty list:
+#
+#   cmake -DLINKS=build/scoreboard-server.links -DREQUIRED=sc_scoreboard_server
+#         "-DFORBIDDEN=sc_engine|libcurl" -P links_alone.cmake
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  function(sc_link_closure_now target file)
+    set(seen "")
+    set(queue ${target})
+    while(queue)
+      list(POP_FRONT queue t)
+      get_target_property(real ${t} ALIASED_TARGET)
+      if(real)
+        set(t ${real})
+      endif()
+      set(items "")
+      get_target_property(type ${t} TYPE)
+      get_target_property(imported ${t} IMPORTED)
+      if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(own ${t} LINK_LIBRARIES)
+        if(own)
+          list(APPEND items ${own})
+        endif()
+      endif()
+      get_target_property(passed ${t} INTERFACE_LINK_LIBRARIES)
+      if(passed)
+        list(APPEND items ${passed})
+      endif()
+      if(imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+        foreach(p IMPORTED_LOCATION IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_NOCONFIG)
+          get_target_property(where ${t} ${p})
+          if(where)
+            list(APPEND items ${where})
+          endif()
+        endforeach()
+      endif()
+      foreach(item IN LISTS items)
+        # A private dependency of a static library reaches the link line all the same.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+        if(item STREQUAL "" OR item IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen "${item}")
+        if(TARGET ${item})
+          list(APPEND queue ${item})
+        endif()
+      endforeach()
+    endwhile()
+    list(JOIN seen "\n" text)
+    file(WRITE ${file} "${text}\n")
+  endfunction()
+
+  function(sc_write_link_closure target file)
+    # At the end of the top directory, when every target has been made. A deferred call reads its
+    # variables when it runs, so the values go in now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL sc_link_closure_now \"${target}\" \"${file}\")")
+  endfunction()
+  return()
+endif()
+
+cmake_minimum_required(VERSION 3.25)
+foreach(var LINKS REQUIRED FORBIDDEN)
+  if("${${var}}" STREQUAL "")
+    message(FATAL_ERROR "usage: cmake -DLINKS=... -DREQUIRED=... -DFORBIDDEN=... -P links_alone.cmake")
+  endif()
+endforeach()
+if(NOT EXISTS "${LINKS}")
+  message(FATAL_ERROR "${LINKS} is missing: configure the build again")
+endif()
+file(STRINGS "${LINKS}" links)
+if(NOT REQUIRED IN_LIST links)
+  message(FATAL_ERROR "${LINKS} does not list ${REQUIRED}: it is not the link line this check reads")
+endif()
+set(problems "")
+foreach(link IN LISTS links)
+  string(TOLOWER "${link}" lower)
+  if(lower MATCHES "${FORBIDDEN}")
+    list(APPEND problems "${link}")
+  endif()
+endforeach()
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "the link line listed in ${LINKS} holds what it must not (${FORBIDDEN}):\n  ${text}")
+endif()
+list(LENGTH links count)
+message(STATUS "${count} libraries, none of ${FORBIDDEN}")
