@@ -180,6 +180,64 @@ TEST(picture_maker, a_drawing_that_cannot_be_drawn_refuses_its_whole_entry_namin
   EXPECT_EQ(problems.size(), 1u);
 }
 
+TEST(picture_maker, a_credit_must_say_whether_emoji_are_drawn_and_shows_lists_lowercase_names) {
+  // The credit is what the player is told about the picture, so it is checked against what the
+  // entry really draws; a wrong one or a bad list of what it shows is named, the picture kept.
+  const std::string drawn = R"("drawings": [{"kind": "uluru"}])";
+  const std::string glyph = R"("emoji": ["🐎"])";
+  const std::string ours = "Drawing: Southern Cross, CC BY 4.0";
+  const std::string with_font = ours + "; emoji: Noto Color Emoji, SIL OFL 1.1";
+  struct credit_case {
+    std::string fields;
+    const char* message;  // empty when the entry is right
+  };
+  const credit_case cases[] = {
+      {drawn + R"(, "credit": ")" + ours + R"(", "shows": ["rock", "red sand"])", ""},
+      {glyph + R"(, "credit": ")" + with_font + R"(", "shows": ["horse"])", ""},
+      {drawn + ", " + glyph + R"(, "credit": ")" + with_font + "\"", ""},
+      {glyph + R"(, "credit": ")" + ours + "\"", "should end \"; emoji: Noto Color Emoji"},
+      {drawn + R"(, "credit": ")" + with_font + "\"", "names emoji the picture does not draw"},
+      {drawn + R"(, "credit": "CC BY 4.0")", "should start \"Drawing: \""},
+      {drawn + R"(, "credit": "Drawing: ")", "should start \"Drawing: \""},
+      {drawn + R"(, "credit": 4)", "\"credit\" is not text"},
+      {drawn + R"(, "shows": "rock")", "\"shows\" should be a list"},
+      {drawn + R"(, "shows": ["rock", ""])", "only non-empty names"},
+      {drawn + R"(, "shows": ["Uluru"])", "\"Uluru\" should be lowercase"},
+      {drawn + R"(, "shows": ["rock", "rock"])", "names \"rock\" twice"},
+  };
+  for (const credit_case& c : cases) {
+    const std::string text =
+        "[\n{\"img\": \"10\", \"background\": \"outback\", " + c.fields + "}\n]";
+    std::vector<std::string> problems;
+    const auto file = pictures::pictures_file::parse(text, "pictures.json", problems);
+    ASSERT_TRUE(file.has_value()) << c.fields;
+    ASSERT_EQ(file->pictures.size(), 1u) << c.fields;
+    const auto& picture = file->pictures[0];
+    if (*c.message == '\0') {
+      EXPECT_TRUE(problems.empty()) << c.fields << " gave: " << problems.front();
+      EXPECT_EQ(picture.credit.empty(), c.fields.find("credit") == std::string::npos) << c.fields;
+    } else {
+      ASSERT_EQ(problems.size(), 1u) << c.fields;
+      EXPECT_TRUE(has_line(problems, "pictures.json:2: img 10: ", c.message))
+          << c.fields << " gave: " << problems.front();
+      // What was wrong is not passed on as if it were right.
+      if (c.fields.find("\"credit\"") != std::string::npos) {
+        EXPECT_TRUE(picture.credit.empty()) << c.fields;
+      }
+      if (c.fields.find("\"shows\"") != std::string::npos) {
+        EXPECT_TRUE(picture.shows.empty()) << c.fields;
+      }
+    }
+  }
+  std::vector<std::string> problems;
+  const auto file =
+      pictures::pictures_file::parse("[{\"img\": \"10\", \"background\": \"outback\", " + drawn +
+                                         R"(, "shows": ["rock", "sky"]}])",
+                                     "pictures.json", problems);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->pictures.at(0).shows, (std::vector<std::string>{"rock", "sky"}));
+}
+
 // Where a drawing put paint on a flat grey picture: the box of pixels it changed.
 struct inked_box {
   int left = pictures::picture_width, top = pictures::picture_height, right = -1, bottom = -1;

@@ -44,6 +44,10 @@ struct description {
   std::vector<shape> shapes;
   std::vector<drawing> drawings;
   std::optional<emoji_spot> emoji_at;
+  // The picture's own credit line, and the things it visibly shows, in short lowercase English
+  // names; both are read by the game and the bank validator, the tool only checks them.
+  std::string credit;
+  std::vector<std::string> shows;
   std::string origin;  // where the entry came from ("pictures.json:12"), for messages
 };
 

@@ -155,6 +155,41 @@ bool parse_drawing(const nlohmann::json& j, drawing& out, std::string& why) {
   return true;
 }
 
+// A picture that uses any emoji glyph credits the font it took them from; one that uses none must
+// not. The credit is checked against what the entry really draws, so it cannot go stale.
+constexpr std::string_view credit_start = "Drawing: ";
+constexpr std::string_view emoji_credit = "; emoji: Noto Color Emoji, SIL OFL 1.1";
+
+std::string credit_problem(const std::string& credit, bool uses_emoji) {
+  const bool names_emoji =
+      credit.size() >= emoji_credit.size() &&
+      credit.compare(credit.size() - emoji_credit.size(), emoji_credit.size(), emoji_credit) == 0;
+  if (credit.rfind(credit_start, 0) != 0 ||
+      credit.size() <= credit_start.size() + (names_emoji ? emoji_credit.size() : 0))
+    return "\"credit\" should start \"" + std::string(credit_start) + "\" and name who drew it";
+  if (uses_emoji && !names_emoji)
+    return "\"credit\" should end \"" + std::string(emoji_credit) + "\": the picture draws emoji";
+  if (!uses_emoji && credit.find("emoji") != std::string::npos)
+    return "\"credit\" names emoji the picture does not draw";
+  return {};
+}
+
+// What "shows" should be: short lowercase names, each once.
+std::string shows_problem(const nlohmann::json& shows, std::vector<std::string>& into) {
+  if (!shows.is_array()) return "\"shows\" should be a list of names";
+  for (const auto& name : shows) {
+    if (!name.is_string() || name.get<std::string>().empty())
+      return "\"shows\" should hold only non-empty names";
+    const std::string text = name.get<std::string>();
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
+      return "\"shows\" name \"" + text + "\" should be lowercase";
+    if (std::find(into.begin(), into.end(), text) != into.end())
+      return "\"shows\" names \"" + text + "\" twice";
+    into.push_back(text);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<pictures_file::contents> pictures_file::parse(std::string_view json_text,
@@ -179,7 +214,7 @@ std::optional<pictures_file::contents> pictures_file::parse(std::string_view jso
   contents out;
   std::set<std::string> seen;
   static const std::set<std::string, std::less<>> known_keys = {
-      "img", "subject", "background", "emoji", "shapes", "drawings", "emoji_at"};
+      "img", "subject", "background", "emoji", "shapes", "drawings", "emoji_at", "credit", "shows"};
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const auto& e = doc[i];
     description d;
@@ -303,6 +338,25 @@ std::optional<pictures_file::contents> pictures_file::parse(std::string_view jso
     if (d.emoji.empty() && d.shapes.empty() && d.drawings.empty()) {
       skip("nothing to draw (no emoji, no shapes, no drawings)");
       continue;
+    }
+    // A wrong credit or list of what the picture shows costs no pixels, so the picture is still
+    // drawn; the line says what to mend.
+    if (e.contains("credit")) {
+      const std::string why = e["credit"].is_string()
+                                  ? credit_problem(e["credit"].get<std::string>(), !d.emoji.empty())
+                                  : std::string("\"credit\" is not text");
+      if (why.empty()) {
+        d.credit = e["credit"].get<std::string>();
+      } else {
+        problems.push_back(d.origin + ": img " + d.img + ": " + why);
+      }
+    }
+    if (e.contains("shows")) {
+      const std::string why = shows_problem(e["shows"], d.shows);
+      if (!why.empty()) {
+        d.shows.clear();
+        problems.push_back(d.origin + ": img " + d.img + ": " + why);
+      }
     }
     for (const auto& [key, value] : e.items()) {
       if (!known_keys.contains(key)) {
