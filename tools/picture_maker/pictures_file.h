@@ -13,9 +13,9 @@ namespace pictures {
 // The pictures file, assets/pictures/pictures.json: a JSON array with one entry per question
 // picture, giving its image number, its subject, a background by name, our own drawings by name
 // with where they stand, up to three emoji (optionally placed) and optional coloured shapes, and
-// the picture's credit line and the names of what it shows. A
-// malformed entry costs only itself: it is left out with a line that names the file, the line the
-// entry starts on and its image number, and the rest are drawn.
+// the picture's credit line and the names of what it shows. A malformed entry costs only itself:
+// it is left out with a line that names the file, the line the entry starts on and its image
+// number, and the rest are drawn.
 class pictures_file {
  public:
   // The usable entries and how many malformed ones were left out.
