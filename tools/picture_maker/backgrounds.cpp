@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 
+#include "tools/picture_maker/art_b_backgrounds.h"
 #include "tools/picture_maker/picture_description.h"
 #include "tools/picture_maker/scenery.h"
 
@@ -1201,18 +1202,20 @@ const std::vector<std::string>& backgrounds::names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
     for (const auto& [name, paint] : scenes()) out.push_back(name);
+    out.insert(out.end(), art_b_backgrounds::names().begin(), art_b_backgrounds::names().end());
+    std::sort(out.begin(), out.end());
     return out;
   }();
   return names;
 }
 
 bool backgrounds::contains(std::string_view name) {
-  return scenes().contains(name);
+  return scenes().contains(name) || art_b_backgrounds::contains(name);
 }
 
 bool backgrounds::paint(std::string_view name, raster& c, dice& d) {
   const auto found = scenes().find(name);
-  if (found == scenes().end()) return false;
+  if (found == scenes().end()) return art_b_backgrounds::paint(name, c, d);
   found->second(c, d);
   return true;
 }

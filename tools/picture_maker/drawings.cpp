@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "tools/picture_maker/art_b_drawings.h"
 #include "tools/picture_maker/scenery.h"
 
 namespace pictures {
@@ -1316,18 +1317,20 @@ const std::vector<std::string>& drawings::names() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> out;
     for (const auto& [name, paint] : pieces()) out.push_back(name);
+    out.insert(out.end(), art_b_drawings::names().begin(), art_b_drawings::names().end());
+    std::sort(out.begin(), out.end());
     return out;
   }();
   return list;
 }
 
 bool drawings::contains(std::string_view kind) {
-  return pieces().find(kind) != pieces().end();
+  return pieces().find(kind) != pieces().end() || art_b_drawings::contains(kind);
 }
 
 bool drawings::draw(const drawing& what, raster& c, dice& d) {
   const auto it = pieces().find(what.kind);
-  if (it == pieces().end()) return false;
+  if (it == pieces().end()) return art_b_drawings::draw(what, c, d);
   const frame f{what.x * static_cast<float>(c.width()), what.y * static_cast<float>(c.height()),
                 what.size * static_cast<float>(c.height()), what.flip};
   it->second(c, f, d);

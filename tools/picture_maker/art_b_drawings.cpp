@@ -1,0 +1,55 @@
+#include "tools/picture_maker/art_b_drawings.h"
+
+#include <map>
+
+#include "tools/picture_maker/art_b_pieces.h"
+
+namespace pictures {
+namespace {
+
+using piece = void (*)(raster&, const art_b::pen&, dice&);
+
+const std::map<std::string, piece, std::less<>>& pieces() {
+  static const std::map<std::string, piece, std::less<>> all = {
+      {"afl_ball", art_b::afl_ball},
+      {"afl_goalposts", art_b::afl_goalposts},
+      {"baggy_green", art_b::baggy_green},
+      {"cricket_bat", art_b::cricket_bat},
+      {"cricket_pitch", art_b::cricket_pitch},
+      {"cricket_stumps", art_b::cricket_stumps},
+      {"league_goalposts", art_b::league_goalposts},
+      {"league_tackle", art_b::league_tackle},
+      {"racehorses", art_b::racehorses},
+      {"runner", art_b::runner},
+      {"saddled_horse", art_b::saddled_horse},
+      {"tennis_racquet", art_b::tennis_racquet},
+  };
+  return all;
+}
+
+}  // namespace
+
+const std::vector<std::string>& art_b_drawings::names() {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> out;
+    for (const auto& [name, paint] : pieces()) out.push_back(name);
+    return out;
+  }();
+  return list;
+}
+
+bool art_b_drawings::contains(std::string_view kind) {
+  return pieces().find(kind) != pieces().end();
+}
+
+bool art_b_drawings::draw(const drawing& what, raster& c, dice& d) {
+  const auto it = pieces().find(what.kind);
+  if (it == pieces().end()) return false;
+  const art_b::pen p{what.x * static_cast<float>(c.width()),
+                     what.y * static_cast<float>(c.height()),
+                     what.size * static_cast<float>(c.height()), what.flip};
+  it->second(c, p, d);
+  return true;
+}
+
+}  // namespace pictures

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tools/picture_maker/art_b_kit.h"
+
+// The pieces art_b_drawings draws by name, each written at height 1 on its pen. Several pictures
+// share the figures and horses below, so those are helpers of their own.
+namespace pictures::art_b {
+
+// A person seen from the side, facing +u: where the joints are, in the pen's own terms.
+struct body {
+  point head, neck, hip;
+  point near_elbow, near_hand, far_elbow, far_hand;
+  point near_knee, near_foot, far_knee, far_foot;
+  float head_r = 0.06f;
+};
+
+// What a figure wears. Sleeves and legs say how far the shirt and the shorts (or the suit, or a
+// long skirt) reach: 0 to 1 of the limb.
+struct outfit {
+  rgb skin = hex(0xC8906A), hair = hex(0x3A2A20), shirt = hex(0xFFFFFF), trim = hex(0xFFFFFF);
+  rgb legs = hex(0x2A3040), socks = hex(0xFFFFFF), shoes = hex(0x2A2420);
+  float sleeves = 0.5f, shorts = 0.5f, socks_from = 0.55f;
+  bool hood = false;  // the head covered but for the face
+  bool v_neck = false;
+};
+
+void figure(raster& c, const pen& p, const body& b, const outfit& o);
+
+enum class gait { gallop, stand };
+// A horse side on, facing +u, its withers at about 0.65 and its ears at 1; with `silks` a jockey
+// in them rides it crouched; with `saddle` it stands saddled and bridled.
+void horse(raster& c, const pen& p, rgb coat, rgb mane, gait g, const rgb* silks, bool saddle);
+
+// art_b_sport.cpp
+void racehorses(raster& c, const pen& p, dice& d);
+void saddled_horse(raster& c, const pen& p, dice& d);
+void afl_goalposts(raster& c, const pen& p, dice& d);
+void afl_ball(raster& c, const pen& p, dice& d);
+void league_goalposts(raster& c, const pen& p, dice& d);
+void league_tackle(raster& c, const pen& p, dice& d);
+void cricket_stumps(raster& c, const pen& p, dice& d);
+void cricket_bat(raster& c, const pen& p, dice& d);
+void cricket_pitch(raster& c, const pen& p, dice& d);
+void baggy_green(raster& c, const pen& p, dice& d);
+void tennis_racquet(raster& c, const pen& p, dice& d);
+void runner(raster& c, const pen& p, dice& d);
+
+}  // namespace pictures::art_b
