@@ -203,23 +203,26 @@ void draw_school_hall(raster& c, dice& d) {
   // The stage at the far end.
   c.add_rect(170, 118, 470, floor_y - 36);
   c.apply_colour(hex(0x5A2A2E));
+  // Curtains drawn back to either side and tied.
   for (const float side : {-1.0f, 1.0f}) {
-    std::vector<point> curtain = {{320 + side * 150, 112}, {320 + side * 150, floor_y - 36}};
+    std::vector<point> curtain = {{320 + side * 152, 112}};
     for (int i = 0; i <= 10; ++i) {
       const float t = static_cast<float>(i) / 10.0f;
-      curtain.push_back(
-          {320 + side * (150 - 70 * std::pow(t, 0.7f)), floor_y - 36 - t * (floor_y - 148)});
+      curtain.push_back({320 + side * (62 + 66 * std::pow(t, 0.6f)), 112 + 86 * t});
     }
-    curtain.push_back({320 + side * 150, 112});
+    curtain.push_back({320 + side * 118, floor_y - 36});
+    curtain.push_back({320 + side * 152, floor_y - 36});
     c.add_polygon(curtain);
   }
   c.add_rect(164, 110, 476, 124);
   c.apply_paint(vertical(110, hex(0xA8343A), floor_y - 36, hex(0x6A1E24)));
-  for (float x = 176; x < 466; x += 12) {
-    if (x > 250 && x < 390) continue;
+  for (float x = 176; x < 466; x += 10) {
+    if (x > 224 && x < 416) continue;
     c.add_rect(x, 124, x + 2, floor_y - 40);
   }
   c.apply_colour(hex(0x4A1418), 0.4f);
+  for (const float side : {-1.0f, 1.0f}) c.add_ellipse(320 + side * 130, 198, 9, 4);
+  c.apply_colour(hex(0xD8B45A));
   c.add_rect(160, floor_y - 36, 480, floor_y);
   c.apply_paint(vertical(floor_y - 36, hex(0x9A6A42), floor_y, hex(0x6E4A2E)));
   // Honour boards either side.

@@ -13,16 +13,26 @@ const std::map<std::string, piece, std::less<>>& pieces() {
   static const std::map<std::string, piece, std::less<>> all = {
       {"afl_ball", art_b::afl_ball},
       {"afl_goalposts", art_b::afl_goalposts},
+      {"ballot_box", art_b::ballot_box},
+      {"ballot_paper", art_b::ballot_paper},
       {"baggy_green", art_b::baggy_green},
       {"cricket_bat", art_b::cricket_bat},
       {"cricket_pitch", art_b::cricket_pitch},
       {"cricket_stumps", art_b::cricket_stumps},
+      {"crown", art_b::crown},
+      {"folded_ballot", art_b::folded_ballot},
+      {"hourglass", art_b::hourglass},
       {"league_goalposts", art_b::league_goalposts},
       {"league_tackle", art_b::league_tackle},
+      {"parliament_front", art_b::parliament_front},
+      {"petition_roll", art_b::petition_roll},
       {"racehorses", art_b::racehorses},
       {"runner", art_b::runner},
       {"saddled_horse", art_b::saddled_horse},
+      {"suffragists", art_b::suffragists},
       {"tennis_racquet", art_b::tennis_racquet},
+      {"timber_ballot_box", art_b::timber_ballot_box},
+      {"voting_booths", art_b::voting_booths},
   };
   return all;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tools/picture_maker/art_b_pieces.h"
@@ -53,10 +54,18 @@ void arm(raster& c, const pen& p, point shoulder, point elbow, point hand, const
 
 void figure(raster& c, const pen& p, const body& b, const outfit& o) {
   const point shoulder = lerp(b.neck, b.hip, 0.12f);
-  leg(c, p, b.hip, b.far_knee, b.far_foot, o, false);
+  if (!o.skirt) leg(c, p, b.hip, b.far_knee, b.far_foot, o, false);
   arm(c, p, shoulder, b.far_elbow, b.far_hand, o, false);
-  // The neck and head, then the body over the neck's foot.
-  p.stroke(c, {lerp(b.neck, b.head, 0.0f), lerp(b.neck, b.head, 0.6f)}, 0.05f);
+  // The body, then the neck and head over its top.
+  p.stroke(c, {b.neck, lerp(b.neck, b.hip, 0.5f), b.hip}, 0.165f * b.build, 0.14f * b.build);
+  c.apply_colour(o.shirt);
+  if (o.v_neck) {
+    const point a = lerp(b.neck, b.hip, 0.05f);
+    const point m = lerp(b.neck, b.hip, 0.3f);
+    p.stroke(c, {{a.x + 0.06f, a.y}, {m.x + 0.07f, m.y}}, 0.03f);
+    c.apply_colour(o.trim);
+  }
+  p.stroke(c, {b.neck, lerp(b.neck, b.head, 0.6f)}, 0.05f);
   c.apply_colour(o.hood ? o.shirt : o.skin);
   p.disc(c, b.head.x, b.head.y, b.head_r);
   c.apply_colour(o.hood ? o.shirt : o.skin);
@@ -69,20 +78,29 @@ void figure(raster& c, const pen& p, const body& b, const outfit& o) {
               b.head_r * 0.7f, -0.3f);
     c.apply_colour(o.hair);
   }
-  p.stroke(c, {b.neck, lerp(b.neck, b.hip, 0.5f), b.hip}, 0.165f, 0.14f);
-  c.apply_colour(o.shirt);
-  if (o.v_neck) {
-    const point a = lerp(b.neck, b.hip, 0.05f);
-    const point m = lerp(b.neck, b.hip, 0.3f);
-    p.stroke(c, {{a.x + 0.06f, a.y}, {m.x + 0.07f, m.y}}, 0.03f);
-    c.apply_colour(o.trim);
-  }
-  // The hip under the shorts or skirt.
-  if (o.shorts > 0) {
+  if (o.skirt) {
+    // A bell of a skirt from the waist to the ground, the shoes' toes showing under its hem.
+    const float ground = std::min(b.near_foot.y, b.far_foot.y);
+    const float front = std::max(b.near_foot.x, b.far_foot.x) + 0.06f;
+    const float back = std::min(b.near_foot.x, b.far_foot.x) - 0.08f;
+    p.ellipse(c, front - 0.02f, ground + 0.01f, 0.045f, 0.02f);
+    c.apply_colour(o.shoes);
+    p.poly(c, smooth_closed({{b.hip.x - 0.07f, b.hip.y + 0.03f},
+                             {b.hip.x + 0.07f, b.hip.y + 0.03f},
+                             {front - 0.01f, (b.hip.y + ground) / 2},
+                             {front + 0.02f, ground + 0.02f},
+                             {(front + back) / 2, ground + 0.01f},
+                             {back, ground + 0.02f},
+                             {b.hip.x - 0.1f, (b.hip.y + ground) / 2}},
+                            5));
+    c.apply_paint(
+        p.down(b.hip.y, mix(o.legs, white, 0.1f), ground, mix(o.legs, hex(0x101018), 0.2f)));
+  } else if (o.shorts > 0) {
+    // The hip under the shorts.
     p.disc(c, b.hip.x, b.hip.y, 0.075f);
     c.apply_colour(o.legs);
   }
-  leg(c, p, b.hip, b.near_knee, b.near_foot, o, true);
+  if (!o.skirt) leg(c, p, b.hip, b.near_knee, b.near_foot, o, true);
   arm(c, p, shoulder, b.near_elbow, b.near_hand, o, true);
 }
 

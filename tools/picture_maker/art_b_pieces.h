@@ -12,6 +12,7 @@ struct body {
   point near_elbow, near_hand, far_elbow, far_hand;
   point near_knee, near_foot, far_knee, far_foot;
   float head_r = 0.06f;
+  float build = 1;  // how broad the body is
 };
 
 // What a figure wears. Sleeves and legs say how far the shirt and the shorts (or the suit, or a
@@ -22,6 +23,7 @@ struct outfit {
   float sleeves = 0.5f, shorts = 0.5f, socks_from = 0.55f;
   bool hood = false;  // the head covered but for the face
   bool v_neck = false;
+  bool skirt = false;  // a long full skirt to the ground in place of the legs, in `legs`' colour
 };
 
 void figure(raster& c, const pen& p, const body& b, const outfit& o);
@@ -44,5 +46,17 @@ void cricket_pitch(raster& c, const pen& p, dice& d);
 void baggy_green(raster& c, const pen& p, dice& d);
 void tennis_racquet(raster& c, const pen& p, dice& d);
 void runner(raster& c, const pen& p, dice& d);
+
+// art_b_civic.cpp
+void voting_booths(raster& c, const pen& p, dice& d);
+void ballot_box(raster& c, const pen& p, dice& d);
+void timber_ballot_box(raster& c, const pen& p, dice& d);
+void ballot_paper(raster& c, const pen& p, dice& d);
+void folded_ballot(raster& c, const pen& p, dice& d);
+void hourglass(raster& c, const pen& p, dice& d);
+void parliament_front(raster& c, const pen& p, dice& d);
+void crown(raster& c, const pen& p, dice& d);
+void petition_roll(raster& c, const pen& p, dice& d);
+void suffragists(raster& c, const pen& p, dice& d);
 
 }  // namespace pictures::art_b
