@@ -99,7 +99,7 @@ TEST(picture_maker, every_background_paints_a_full_picture_with_its_emoji) {
   if (!fonts_installed()) GTEST_SKIP() << "the emoji and label fonts are not installed";
   picture_painter painter;
   ASSERT_EQ(painter.open_error(), "");
-  ASSERT_EQ(pictures::backgrounds::names().size(), 38u);
+  ASSERT_EQ(pictures::backgrounds::names().size(), 39u);
   // Each name paints one background: a second one of the same name could never be reached.
   const auto& background_names = pictures::backgrounds::names();
   EXPECT_TRUE(std::adjacent_find(background_names.begin(), background_names.end()) ==

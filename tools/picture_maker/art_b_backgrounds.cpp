@@ -350,13 +350,66 @@ void draw_cricket_ground(raster& c, dice& d) {
   });
 }
 
+void draw_living_room(raster& c, dice& d) {
+  // A living room of the 1980s: patterned wallpaper, a window with its curtains, a picture on the
+  // wall, a sideboard along the wall and the carpet.
+  constexpr float floor_y = 300;
+  c.fill([](float x, float y) {
+    const float stripe = std::fmod(x, 40.0f);
+    const rgb base = stripe < 20 ? hex(0xE8D4A8) : hex(0xE2CC9C);
+    const float diamond =
+        std::abs(std::fmod(x + 20, 40.0f) - 20) + std::abs(std::fmod(y, 40.0f) - 20);
+    return diamond < 5 ? hex(0xC8A06A) : mix(base, hex(0xF2E2BC), 1 - y / floor_y);
+  });
+  c.add_rect(40, 50, 200, 220);
+  c.apply_colour(hex(0xF4EEE0));
+  c.add_rect(50, 60, 190, 210);
+  c.apply_paint(vertical(60, hex(0x8EC2EA), 210, hex(0xD8ECF6)));
+  scenery::cloud(c, 110, 110, 12, 0.9f);
+  c.add_rect(118, 60, 122, 210);
+  c.add_rect(50, 133, 190, 137);
+  c.apply_colour(hex(0xF4EEE0));
+  for (const float x : {26.0f, 176.0f}) {
+    c.add_polygon({{x, 40}, {x + 38, 40}, {x + 30, 240}, {x + 4, 240}});
+  }
+  c.add_rect(20, 34, 220, 44);
+  c.apply_paint(vertical(34, hex(0xB85A3A), 240, hex(0x8A3E28)));
+  // A framed picture of the bush.
+  c.add_rect(460, 70, 590, 160);
+  c.apply_colour(hex(0x6A4428));
+  c.add_rect(468, 78, 582, 152);
+  c.apply_paint(vertical(78, hex(0xF2D8A8), 152, hex(0xD89A5A)));
+  c.add_polygon(scenery::ridge(
+      152, [](float x) { return x < 468 || x > 582 ? 152.0f : 128 - 10 * std::sin(x * 0.05f); }));
+  c.apply_colour(hex(0xA85A30));
+  c.add_rect(0, floor_y, pic_w, pic_h);
+  c.apply_paint([&](float x, float y) {
+    const float n = dice::noise(x / 3, y / 3, static_cast<std::uint32_t>(d.state()));
+    return mix(mix(hex(0x9A6A3A), hex(0x8A5A30), n), hex(0x6A4224),
+               clamp01((y - floor_y) / 100) * 0.3f);
+  });
+  // The sideboard the set stands on.
+  c.add_rect(150, floor_y - 60, 490, floor_y + 30);
+  c.apply_paint(vertical(floor_y - 60, hex(0x7A4A2A), floor_y + 30, hex(0x4A2A18)));
+  c.add_rect(146, floor_y - 64, 494, floor_y - 56);
+  c.apply_colour(hex(0x8E5A34));
+  for (const float x : {160.0f, 325.0f}) {
+    c.add_rect(x, floor_y - 48, x + 155, floor_y + 20);
+    c.apply_colour(hex(0x6A3E22));
+    c.add_rect(x + 70, floor_y - 20, x + 86, floor_y - 14);
+    c.apply_colour(hex(0xD8B050));
+  }
+}
+
 using scene_painter = void (*)(raster&, dice&);
 
 const std::map<std::string, scene_painter, std::less<>>& scenes() {
   static const std::map<std::string, scene_painter, std::less<>> table = {
       {"athletics_track", draw_athletics_track}, {"concert_stage", draw_concert_stage},
       {"cricket_ground", draw_cricket_ground},   {"grass_court", draw_grass_court},
-      {"racecourse", draw_racecourse},           {"school_hall", draw_school_hall}};
+      {"living_room", draw_living_room},         {"racecourse", draw_racecourse},
+      {"school_hall", draw_school_hall},
+  };
   return table;
 }
 

@@ -11,7 +11,8 @@ namespace pictures {
 
 // The places the sport and voting questions need that the first backgrounds lack: a racecourse
 // with its grandstand and roses along the rail, a Test cricket ground by day, a grass tennis
-// court, an athletics track, a school hall set up for voting and a concert stage under its lights.
+// court, an athletics track, a school hall set up for voting, a concert stage under its lights and
+// a living room of the 1980s.
 // `backgrounds` paints them by name beside its own.
 class art_b_backgrounds {
  public:

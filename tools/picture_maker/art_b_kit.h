@@ -96,6 +96,19 @@ inline std::vector<point> arc(float u, float v, float ru, float rv, float a0, fl
   return out;
 }
 
+// A rectangle with rounded corners of radius r.
+inline std::vector<point> rounded_rect(float u0, float v0, float u1, float v1, float r) {
+  std::vector<point> out;
+  const float cu[4] = {u1 - r, u0 + r, u0 + r, u1 - r}, cv[4] = {v1 - r, v1 - r, v0 + r, v0 + r};
+  for (int k = 0; k < 4; ++k) {
+    for (int i = 0; i <= 6; ++i) {
+      const float a = (static_cast<float>(k) + static_cast<float>(i) / 6.0f) * pi / 2;
+      out.push_back({cu[k] + std::cos(a) * r, cv[k] + std::sin(a) * r});
+    }
+  }
+  return out;
+}
+
 // A smooth closed outline through the given points (a Catmull-Rom curve), for bodies that would
 // look cut out of card if drawn as polygons.
 inline std::vector<point> smooth_closed(const std::vector<point>& k, int steps = 8) {

@@ -59,4 +59,16 @@ void crown(raster& c, const pen& p, dice& d);
 void petition_roll(raster& c, const pen& p, dice& d);
 void suffragists(raster& c, const pen& p, dice& d);
 
+// art_b_home.cpp
+void toast(raster& c, const pen& p, dice& d);
+void spread_jar(raster& c, const pen& p, dice& d);
+void choc_biscuits(raster& c, const pen& p, dice& d);
+void teacup(raster& c, const pen& p, dice& d);
+void barbecue(raster& c, const pen& p, dice& d);
+void sausage_in_bread(raster& c, const pen& p, dice& d);
+void purse(raster& c, const pen& p, dice& d);
+void tv_set(raster& c, const pen& p, dice& d);
+void books_and_medal(raster& c, const pen& p, dice& d);
+void coins(raster& c, const pen& p, dice& d);
+
 }  // namespace pictures::art_b
