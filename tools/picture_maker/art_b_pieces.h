@@ -71,4 +71,23 @@ void tv_set(raster& c, const pen& p, dice& d);
 void books_and_medal(raster& c, const pen& p, dice& d);
 void coins(raster& c, const pen& p, dice& d);
 
+// art_b_outdoors.cpp
+void coolibah(raster& c, const pen& p, dice& d);
+void ghost_gum(raster& c, const pen& p, dice& d);
+void swag_camp(raster& c, const pen& p, dice& d);
+void sheep(raster& c, const pen& p, dice& d);
+void didgeridoo(raster& c, const pen& p, dice& d);
+void country_pub(raster& c, const pen& p, dice& d);
+void speech_bubbles(raster& c, const pen& p, dice& d);
+void two_mates(raster& c, const pen& p, dice& d);
+void crocodile(raster& c, const pen& p, dice& d);
+void bush_hat(raster& c, const pen& p, dice& d);
+void clapperboard(raster& c, const pen& p, dice& d);
+void poppy_wreath(raster& c, const pen& p, dice& d);
+void slouch_hat(raster& c, const pen& p, dice& d);
+void lighthouse(raster& c, const pen& p, dice& d);
+void goldfields_stockade(raster& c, const pen& p, dice& d);
+void eureka_flag(raster& c, const pen& p, dice& d);
+void easel(raster& c, const pen& p, dice& d);
+
 }  // namespace pictures::art_b
