@@ -74,8 +74,8 @@ void figure(raster& c, const pen& p, const body& b, const outfit& o) {
               b.head_r * 0.62f);
     c.apply_colour(o.skin);
   } else {
-    p.ellipse(c, b.head.x - b.head_r * 0.25f, b.head.y + b.head_r * 0.35f, b.head_r * 0.95f,
-              b.head_r * 0.7f, -0.3f);
+    p.ellipse(c, b.head.x - b.head_r * 0.3f, b.head.y + b.head_r * 0.45f, b.head_r * 0.85f,
+              b.head_r * 0.58f, -0.3f);
     c.apply_colour(o.hair);
   }
   if (o.skirt) {

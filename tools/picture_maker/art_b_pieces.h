@@ -90,4 +90,23 @@ void goldfields_stockade(raster& c, const pen& p, dice& d);
 void eureka_flag(raster& c, const pen& p, dice& d);
 void easel(raster& c, const pen& p, dice& d);
 
+// art_b_things.cpp
+void electric_guitar(raster& c, const pen& p, dice& d);
+void amp_stack(raster& c, const pen& p, dice& d);
+void music_notes(raster& c, const pen& p, dice& d);
+void singing_crowd(raster& c, const pen& p, dice& d);
+void racing_yachts(raster& c, const pen& p, dice& d);
+void winged_keel_yacht(raster& c, const pen& p, dice& d);
+void festival_stage(raster& c, const pen& p, dice& d);
+void scales(raster& c, const pen& p, dice& d);
+void olympic_torch(raster& c, const pen& p, dice& d);
+void federation_star(raster& c, const pen& p, dice& d);
+void compass_dividers(raster& c, const pen& p, dice& d);
+void top_hat(raster& c, const pen& p, dice& d);
+void proclamation(raster& c, const pen& p, dice& d);
+void quill_and_ink(raster& c, const pen& p, dice& d);
+void beach_umbrella(raster& c, const pen& p, dice& d);
+void esky(raster& c, const pen& p, dice& d);
+void beach_towel(raster& c, const pen& p, dice& d);
+
 }  // namespace pictures::art_b
