@@ -8,13 +8,15 @@ namespace {
 
 // A round plate seen from the front and a little above; the pen it gives back stands food on it.
 pen plate(raster& c, const pen& p, float half) {
-  p.ellipse(c, 0.02f, 0.09f, half * 1.01f, half * 0.27f);
+  // The front of its rim is the foot.
+  const float mid = half * 0.28f;
+  p.ellipse(c, 0.02f, mid - 0.01f, half * 1.01f, half * 0.27f);
   c.apply_colour(hex(0x3A2A20), 0.2f);
-  p.ellipse(c, 0, 0.1f, half, half * 0.28f);
+  p.ellipse(c, 0, mid, half, half * 0.28f);
   c.apply_colour(hex(0xF6F4F0));
-  p.ellipse(c, 0, 0.11f, half * 0.74f, half * 0.19f);
+  p.ellipse(c, 0, mid + 0.01f, half * 0.74f, half * 0.19f);
   c.apply_colour(hex(0xE6E2DA));
-  return p.moved(0, 0.06f);
+  return p.moved(0, mid * 0.6f);
 }
 
 // A stroke that is a little lighter along its top, for rounded things seen side on.
@@ -112,7 +114,7 @@ void choc_biscuits(raster& c, const pen& p, dice&) {
   // A plate of chocolate biscuits: two oblong malt biscuits round a cream filling, all coated in
   // chocolate; one bitten to show the layers.
   const pen on = plate(c, p, 0.95f);
-  const rgb coat = hex(0x4A2818), coat_top = hex(0x6A3A22), coat_side = hex(0x321A10);
+  const rgb coat_top = hex(0x6A3A22), coat_side = hex(0x321A10);
   auto biscuit = [&](float u, float v, float w, float h, bool bitten) {
     const float depth = 0.12f;
     on.poly(c, {{u, v + h},
@@ -125,8 +127,10 @@ void choc_biscuits(raster& c, const pen& p, dice&) {
                 {u + w + depth * 0.8f, v + h + depth * 0.5f},
                 {u + w, v + h}});
     c.apply_colour(coat_side);
-    on.rect(c, u, v, u + w, v + h);
-    c.apply_colour(coat);
+    on.poly(c, rounded_rect(u, v, u + w, v + h, h * 0.3f));
+    c.apply_paint(on.down(v + h, hex(0x5A3220), v, hex(0x3A1E12)));
+    on.rect(c, u + 0.02f, v + h - 0.018f, u + w - 0.02f, v + h - 0.008f);
+    c.apply_colour(hex(0x8A5A3A), 0.6f);
     // Ripples in the chocolate along the top.
     for (int k = 1; k < 6; ++k) {
       const float x = u + w * static_cast<float>(k) / 6.0f;
@@ -147,10 +151,10 @@ void choc_biscuits(raster& c, const pen& p, dice&) {
       c.apply_colour(hex(0x8E5A32), 0.6f);
     }
   };
-  biscuit(-0.55f, 0.1f, 0.62f, 0.12f, false);
-  biscuit(-0.5f, 0.22f, 0.62f, 0.12f, false);
-  biscuit(-0.45f, 0.34f, 0.62f, 0.12f, false);
-  biscuit(0.16f, 0.12f, 0.5f, 0.12f, true);
+  biscuit(-0.6f, 0.1f, 0.62f, 0.09f, false);
+  biscuit(-0.52f, 0.2f, 0.62f, 0.09f, false);
+  biscuit(-0.44f, 0.3f, 0.62f, 0.09f, false);
+  biscuit(0.16f, 0.1f, 0.5f, 0.09f, true);
 }
 
 void teacup(raster& c, const pen& p, dice&) {
@@ -372,7 +376,7 @@ void books_and_medal(raster& c, const pen& p, dice& d) {
 void coins(raster& c, const pen& p, dice& d) {
   // The changeover: on the left a heap of the old large copper pennies and silver shillings and
   // florins, on the right neat stacks of the new decimal coins, bronze and silver.
-  shadow(c, p, 1.1f, 0.2f);
+  shadow(c, p, 0.95f, 0.2f);
   auto coin = [&](float u, float v, float r, rgb metal, float tilt) {
     p.ellipse(c, u, v - r * 0.12f, r, r * tilt);
     c.apply_colour(mix(metal, hex(0x1A1410), 0.45f));
@@ -387,25 +391,28 @@ void coins(raster& c, const pen& p, dice& d) {
   const rgb copper = hex(0xB8683A), silver = hex(0xC8CCD2), bronze = hex(0xC88A4A);
   // The old heap: larger coins, scattered, some standing up.
   for (int i = 0; i < 16; ++i) {
-    const float u = d.roll(-1.0f, -0.2f),
-                v = 0.05f + d.roll(0, 0.3f) * (1 - std::abs(u + 0.6f) / 0.45f);
+    const float u = d.roll(-0.85f, -0.2f),
+                v = 0.05f + d.roll(0, 0.3f) * (1 - std::abs(u + 0.52f) / 0.4f);
     coin(u, std::max(0.05f, v), d.roll(0.13f, 0.17f), i % 3 == 0 ? silver : copper,
          d.roll(0.3f, 0.5f));
   }
-  for (const float u : {-0.75f, -0.4f}) {
+  for (const float u : {-0.66f, -0.34f}) {
     p.disc(c, u, 0.32f, 0.16f);
     c.apply_paint(p.down(0.48f, hex(0xE0905A), 0.16f, hex(0x7A3A1A)));
     p.disc(c, u, 0.32f, 0.13f);
     c.apply_colour(hex(0xA85A30));
     // A kangaroo bounding across the penny, simply.
-    p.ellipse(c, u, 0.31f, 0.05f, 0.03f, 0.4f);
-    p.stroke(c, {{u - 0.03f, 0.3f}, {u - 0.09f, 0.26f}}, 0.015f, 0.006f);
-    p.disc(c, u + 0.05f, 0.35f, 0.018f);
+    p.ellipse(c, u + 0.0f, 0.33f, 0.05f, 0.028f, 0.55f);
+    p.disc(c, u + 0.05f, 0.375f, 0.016f);
+    p.stroke(c, {{u + 0.045f, 0.385f}, {u + 0.04f, 0.41f}}, 0.008f, 0.004f);
+    p.stroke(c, {{u - 0.035f, 0.31f}, {u - 0.1f, 0.27f}}, 0.014f, 0.004f);
+    p.stroke(c, {{u - 0.01f, 0.31f}, {u + 0.02f, 0.275f}, {u + 0.05f, 0.268f}}, 0.012f, 0.006f);
+    p.stroke(c, {{u + 0.03f, 0.34f}, {u + 0.055f, 0.33f}}, 0.007f);
     c.apply_colour(hex(0xD8844A));
   }
   // The new stacks.
   const std::array<std::array<float, 3>, 4> stacks = {
-      {{0.25f, 7, 0.1f}, {0.5f, 5, 0.13f}, {0.78f, 9, 0.11f}, {1.0f, 4, 0.09f}}};
+      {{0.14f, 7, 0.1f}, {0.38f, 5, 0.12f}, {0.62f, 9, 0.11f}, {0.82f, 4, 0.09f}}};
   for (std::size_t k = 0; k < stacks.size(); ++k) {
     const auto& s = stacks[k];
     const rgb metal = k % 2 == 0 ? silver : bronze;
