@@ -221,6 +221,9 @@ void parliament_front(raster& c, const pen& p, dice&) {
   p.rect(c, 0.006f, 1.02f, 0.07f, 1.03f);
   p.rect(c, 0.033f, 0.99f, 0.043f, 1.05f);
   c.apply_colour(white);
+  p.rect(c, 0.006f, 1.022f, 0.07f, 1.028f);
+  p.rect(c, 0.035f, 0.99f, 0.041f, 1.05f);
+  c.apply_colour(hex(0xC8202E));
   const point star = p.at(0.12f, 0.99f);
   c.add_polygon(raster::star_points(star.x, star.y, p.len(0.016f), p.len(0.007f), 7, -pi / 2));
   c.apply_colour(white);

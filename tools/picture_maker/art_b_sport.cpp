@@ -181,14 +181,16 @@ void cricket_stumps(raster& c, const pen& p, dice&) {
 }
 
 void cricket_bat(raster& c, const pen& p, dice&) {
-  // A willow bat leaning a little, its handle bound and gripped, and a red ball with its seam by
-  // its toe.
-  const float lean = 0.22f;
+  // A willow bat lying face up on the grass, its handle bound and gripped, and a red ball with its
+  // seam by its toe: drawn along its own length (u across the blade, v up it), then laid down.
+  const float turn = 0.3f, flat = 0.42f;
   auto at = [&](float u, float v) {
-    return point{-0.15f + u * std::cos(lean) + v * std::sin(lean),
-                 v * std::cos(lean) - u * std::sin(lean)};
+    return point{-0.45f + v * std::cos(turn) - u * std::sin(turn),
+                 0.07f + (v * std::sin(turn) + u * std::cos(turn)) * flat};
   };
-  shadow(c, p, 0.4f, 0.25f, 0.05f);
+  p.poly(c, {at(-0.12f, 0.0f), at(0.14f, 0.0f), at(0.14f, 0.6f), at(-0.12f, 0.6f)});
+  p.stroke(c, {at(0.02f, 0.6f), at(0.02f, 1.02f)}, 0.05f);
+  c.apply_colour(hex(0x1E3A1A), 0.22f);
   std::vector<point> blade = {at(-0.1f, 0.02f), at(0.1f, 0.02f),   at(0.11f, 0.5f),
                               at(0.08f, 0.58f), at(-0.08f, 0.58f), at(-0.11f, 0.5f)};
   p.poly(c, blade);
@@ -206,11 +208,13 @@ void cricket_bat(raster& c, const pen& p, dice&) {
   }
   c.apply_colour(hex(0xC8342E), 0.8f);
   // The ball.
-  p.disc(c, 0.3f, 0.075f, 0.075f);
+  p.ellipse(c, -0.5f, 0.0f, 0.08f, 0.02f);
+  c.apply_colour(hex(0x1E3A1A), 0.25f);
+  p.disc(c, -0.52f, 0.075f, 0.075f);
   c.apply_paint(p.down(0.15f, hex(0xC83A32), 0, hex(0x6A1410)));
-  c.add_stroke(p.map(rim(0.3f, 0.075f, 0.075f, 0.025f, 1.2f, 0, 2 * pi, 24)), p.len(0.009f));
+  c.add_stroke(p.map(rim(-0.52f, 0.075f, 0.075f, 0.025f, 1.2f, 0, 2 * pi, 24)), p.len(0.009f));
   c.apply_colour(hex(0xF2E6D8), 0.85f);
-  p.disc(c, 0.28f, 0.1f, 0.02f);
+  p.disc(c, -0.54f, 0.1f, 0.02f);
   c.apply_colour(white, 0.35f);
 }
 
@@ -218,25 +222,25 @@ void baggy_green(raster& c, const pen& p, dice&) {
   // The Test cap: a soft dark green crown of six panels, a short peak and the gold badge.
   shadow(c, p, 0.6f, 0.25f, 0.05f);
   std::vector<point> crown = {{-0.5f, 0.08f}};
-  for (const point& q : arc(-0.06f, 0.1f, 0.46f, 0.62f, pi, 0, 24)) crown.push_back(q);
+  for (const point& q : arc(-0.06f, 0.1f, 0.46f, 0.46f, pi, 0, 24)) crown.push_back(q);
   crown.push_back({0.4f, 0.06f});
   p.poly(c, smooth_closed(crown, 3));
-  c.apply_paint(p.down(0.72f, hex(0x2E5E3A), 0.05f, hex(0x173A22)));
+  c.apply_paint(p.down(0.56f, hex(0x2E5E3A), 0.05f, hex(0x173A22)));
   for (const float k : {-0.55f, 0.0f, 0.5f}) {
     std::vector<point> seam;
-    for (const point& q : arc(-0.06f, 0.1f, 0.46f * std::abs(k), 0.62f, pi / 2, k < 0 ? pi : 0, 10))
+    for (const point& q : arc(-0.06f, 0.1f, 0.46f * std::abs(k), 0.46f, pi / 2, k < 0 ? pi : 0, 10))
       seam.push_back(q);
     p.stroke(c, seam, 0.01f);
   }
   c.apply_colour(hex(0x0E2414), 0.6f);
-  p.disc(c, -0.06f, 0.72f, 0.035f);
+  p.disc(c, -0.06f, 0.56f, 0.035f);
   c.apply_colour(hex(0x173A22));
   // The peak reaching forward, lit on top.
   p.poly(c, smooth_closed(
                 {{0.22f, 0.1f}, {0.5f, 0.12f}, {0.78f, 0.06f}, {0.62f, 0.01f}, {0.3f, 0.03f}}, 4));
   c.apply_paint(p.down(0.14f, hex(0x2E6A3E), 0.0f, hex(0x12301C)));
   // The badge: a little gold shield with its two supporters.
-  const float bu = 0.14f, bv = 0.36f;
+  const float bu = 0.14f, bv = 0.3f;
   p.poly(c, {{bu - 0.07f, bv + 0.08f},
              {bu + 0.07f, bv + 0.08f},
              {bu + 0.07f, bv - 0.02f},

@@ -339,10 +339,17 @@ void festival_stage(raster& c, const pen& p, dice&) {
     b.head = {0.02f, 0.92f};
     b.neck = {0.0f, 0.82f};
     b.hip = {0.0f, 0.48f};
-    b.near_elbow = {0.14f, 0.92f};
-    b.near_hand = {0.2f, 1.04f};
-    b.far_elbow = {-0.12f, 0.9f};
-    b.far_hand = {-0.16f, 1.02f};
+    // Each dances a little differently: both arms up, one arm out, arms wide.
+    const std::array<std::array<point, 4>, 3> arms = {{
+        {{{0.14f, 0.92f}, {0.2f, 1.04f}, {-0.12f, 0.9f}, {-0.16f, 1.02f}}},
+        {{{0.18f, 0.8f}, {0.3f, 0.86f}, {-0.1f, 0.94f}, {-0.08f, 1.06f}}},
+        {{{0.18f, 0.74f}, {0.3f, 0.7f}, {-0.16f, 0.74f}, {-0.28f, 0.7f}}},
+    }};
+    const auto& a = arms[static_cast<std::size_t>(k)];
+    b.near_elbow = a[0];
+    b.near_hand = a[1];
+    b.far_elbow = a[2];
+    b.far_hand = a[3];
     b.near_knee = {0.12f, 0.26f};
     b.near_foot = {0.1f, 0.02f};
     b.far_knee = {-0.06f, 0.24f};
