@@ -99,7 +99,11 @@ TEST(picture_maker, every_background_paints_a_full_picture_with_its_emoji) {
   if (!fonts_installed()) GTEST_SKIP() << "the emoji and label fonts are not installed";
   picture_painter painter;
   ASSERT_EQ(painter.open_error(), "");
-  ASSERT_EQ(pictures::backgrounds::names().size(), 36u);
+  ASSERT_EQ(pictures::backgrounds::names().size(), 43u);
+  // Each name paints one background: a second one of the same name could never be reached.
+  const auto& background_names = pictures::backgrounds::names();
+  EXPECT_TRUE(std::adjacent_find(background_names.begin(), background_names.end()) ==
+              background_names.end());
   for (const std::string& background : pictures::backgrounds::names()) {
     std::vector<std::string> problems;
     const auto with_emoji = painter.paint(koala(background), problems);
@@ -247,6 +251,10 @@ TEST(picture_maker, every_drawing_stands_on_its_foot_as_tall_as_its_size_and_mir
   // The pictures file places each drawing by the middle of its foot and its height; a piece that
   // sank below its foot, rose far above its size or ignored the flip would land wrongly there.
   ASSERT_GE(pictures::drawings::names().size(), 20u);
+  const auto& kinds = pictures::drawings::names();
+  EXPECT_TRUE(std::is_sorted(kinds.begin(), kinds.end()));
+  EXPECT_TRUE(std::adjacent_find(kinds.begin(), kinds.end()) == kinds.end())
+      << "two drawings share a name, so one of them can never be drawn";
   for (const std::string& kind : pictures::drawings::names()) {
     pictures::drawing what;
     what.kind = kind;

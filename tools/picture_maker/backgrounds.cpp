@@ -8,6 +8,7 @@
 #include <map>
 
 #include "tools/picture_maker/art_a_backgrounds.h"
+#include "tools/picture_maker/art_b_backgrounds.h"
 #include "tools/picture_maker/picture_description.h"
 #include "tools/picture_maker/scenery.h"
 
@@ -1292,18 +1293,20 @@ const std::vector<std::string>& backgrounds::names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
     for (const auto& [name, paint] : all_scenes()) out.push_back(name);
+    out.insert(out.end(), art_b_backgrounds::names().begin(), art_b_backgrounds::names().end());
+    std::sort(out.begin(), out.end());
     return out;
   }();
   return names;
 }
 
 bool backgrounds::contains(std::string_view name) {
-  return all_scenes().contains(name);
+  return all_scenes().contains(name) || art_b_backgrounds::contains(name);
 }
 
 bool backgrounds::paint(std::string_view name, raster& c, dice& d) {
   const auto found = all_scenes().find(name);
-  if (found == all_scenes().end()) return false;
+  if (found == all_scenes().end()) return art_b_backgrounds::paint(name, c, d);
   found->second(c, d);
   return true;
 }

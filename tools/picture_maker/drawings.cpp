@@ -13,6 +13,7 @@
 #include "tools/picture_maker/art_a_land.h"
 #include "tools/picture_maker/art_a_objects.h"
 #include "tools/picture_maker/drawing_frame.h"
+#include "tools/picture_maker/art_b_drawings.h"
 #include "tools/picture_maker/scenery.h"
 
 namespace pictures {
@@ -1329,18 +1330,20 @@ const std::vector<std::string>& drawings::names() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> out;
     for (const auto& [name, paint] : all_pieces()) out.push_back(name);
+    out.insert(out.end(), art_b_drawings::names().begin(), art_b_drawings::names().end());
+    std::sort(out.begin(), out.end());
     return out;
   }();
   return list;
 }
 
 bool drawings::contains(std::string_view kind) {
-  return all_pieces().find(kind) != all_pieces().end();
+  return all_pieces().find(kind) != all_pieces().end() || art_b_drawings::contains(kind);
 }
 
 bool drawings::draw(const drawing& what, raster& c, dice& d) {
   const auto it = all_pieces().find(what.kind);
-  if (it == all_pieces().end()) return false;
+  if (it == all_pieces().end()) return art_b_drawings::draw(what, c, d);
   const frame f{what.x * static_cast<float>(c.width()), what.y * static_cast<float>(c.height()),
                 what.size * static_cast<float>(c.height()), what.flip};
   it->second(c, f, d);
