@@ -272,7 +272,8 @@ TEST(bank_validator, french_punctuation_takes_a_narrow_no_break_space) {
 }
 
 // What pictures.json says of each picture is read with it: its `shows` for the check above, and
-// its `credit`, which must be one of the two lines and name the emoji font where glyphs are drawn.
+// its `credit`, which must be one of the two lines and name the emoji font where glyphs are drawn;
+// a picture without either is named.
 TEST(bank_validator, the_pictures_files_shows_and_credits_are_read_and_checked) {
   fixtures::scratch_dir dir;
   std::filesystem::create_directories(dir / "pictures");
@@ -280,7 +281,7 @@ TEST(bank_validator, the_pictures_files_shows_and_credits_are_read_and_checked) 
   std::ofstream(dir / "pictures" / "pictures.json") << R"([
 {"img": "1", "emoji": ["🏛️"], "credit": "Drawing: Southern Cross, CC BY 4.0; emoji: Noto Color Emoji, SIL OFL 1.1", "shows": ["map of australia"]},
 {"img": "2", "credit": "Drawing: Southern Cross, CC BY 4.0", "shows": ["abacus", "6 states"]},
-{"img": "3", "emoji": ["📏"], "credit": "Drawing: Southern Cross, CC BY 4.0"},
+{"img": "3", "emoji": ["📏"], "credit": "Drawing: Southern Cross, CC BY 4.0", "shows": ["ruler"]},
 {"img": "4", "credit": "Photo: someone, CC BY-SA 2.0", "shows": "harbour"},
 {"img": "5", "shows": ["Story Bridge"]},
 {"img": "6"}
@@ -304,6 +305,10 @@ TEST(bank_validator, the_pictures_files_shows_and_credits_are_read_and_checked) 
                  "\"Drawing: Southern Cross, CC BY 4.0; emoji: Noto Color Emoji, SIL OFL 1.1\"",
           file + ":6: image 5: shows must be a list of short lowercase names (1 to 40 "
                  "characters)",
+          file + ":6: image 5: it has no credit: the credit panel would show the general line",
+          file + ":7: image 6: it has no shows: list what the picture shows, so that a picture "
+                 "that gives its answer away is found",
+          file + ":7: image 6: it has no credit: the credit panel would show the general line",
       }));
   EXPECT_TRUE(mentions(v.check(),
                        ":2: image 2: its picture shows \"6 states\", which gives away "

@@ -442,8 +442,14 @@ bank_validator bank_validator::from_assets(const std::filesystem::path& assets,
       else
         problems.push_back(at +
                            "shows must be a list of short lowercase names (1 to 40 characters)");
+    } else {
+      problems.push_back(at +
+                         "it has no shows: list what the picture shows, so that a picture "
+                         "that gives its answer away is found");
     }
-    if (auto credit = e.find("credit"); credit != e.end()) {
+    if (auto credit = e.find("credit"); credit == e.end()) {
+      problems.push_back(at + "it has no credit: the credit panel would show the general line");
+    } else {
       const auto text = credit->is_string() ? credit->get<std::string>() : "";
       const auto emoji = e.find("emoji");
       const bool glyphs = emoji != e.end() && emoji->is_array() && !emoji->empty();
