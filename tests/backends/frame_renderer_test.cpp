@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/frame_renderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -301,6 +302,36 @@ TEST_F(frame_renderer_test, a_drawn_frame_names_the_part_it_changed) {
   r.invalidate();
   r.render(300, 600);
   EXPECT_TRUE(all(r.changed_area())) << "after an invalidate";
+}
+
+// A window that grows gets a new surface from SDL, often at the very address of the old one. The
+// picture must fill the new size from its first frame, not the old size's strip of it.
+TEST_F(frame_renderer_test, a_window_surface_made_again_in_place_is_drawn_whole) {
+  std::vector<std::uint32_t> first(100 * 200), pixels;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(first.data(), 100, 200, 32, 100 * 4,
+                                         SDL_PIXELFORMAT_ARGB8888),
+      SDL_FreeSurface);
+  SDL_Surface* s = surface.get();
+  ASSERT_NE(s, nullptr) << SDL_GetError();
+  engine::frame_renderer r(t.app());  // gone before the surface
+  r.render_into(s);
+  // Wider, taller, both, and narrower again: the same surface object, described anew.
+  for (auto [w, h] :
+       {std::pair{300, 200}, std::pair{100, 400}, std::pair{300, 400}, std::pair{80, 160}}) {
+    pixels.assign(static_cast<std::size_t>(w * h), 0);
+    s->w = w;
+    s->h = h;
+    s->pitch = w * 4;
+    s->pixels = pixels.data();
+    SDL_SetClipRect(s, nullptr);
+    r.invalidate();  // as the window's resize does
+    ASSERT_TRUE(r.render_into(s)) << w << "x" << h;
+    // The button fills the top half, the white panel the rest, out to the far corner.
+    auto colour = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * w + x)]; };
+    EXPECT_EQ(colour(w - 2, h / 4) & 0xFFFFFFu, 0xFF0000u) << w << "x" << h;
+    EXPECT_EQ(colour(w - 2, h - 2) & 0xFFFFFFu, 0xFFFFFFu) << w << "x" << h;
+  }
 }
 
 TEST_F(frame_renderer_test, prepared_texts_stay_within_their_budget_however_many_were_drawn) {

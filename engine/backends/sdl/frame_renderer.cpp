@@ -96,6 +96,10 @@ struct frame_renderer::impl {
   large_blocks_apart blocks;
   ttf_guard ttf;
   SDL_Surface* target = nullptr;
+  // What the target was when its renderer was made: a window's surface made again for a new size
+  // can come back at the same address, and the old renderer would keep drawing the old size.
+  int target_w = 0, target_h = 0;
+  void* target_pixels = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* own_surface = nullptr;  // offscreen pictures
   float scale = 1, root_w = 0, root_h = 0;
@@ -163,9 +167,14 @@ struct frame_renderer::impl {
   }
 
   void use_target(SDL_Surface* s) {
-    if (s == target && renderer) return;
+    if (s == target && renderer && s->w == target_w && s->h == target_h &&
+        s->pixels == target_pixels)
+      return;
     drop_target();
     target = s;
+    target_w = s->w;
+    target_h = s->h;
+    target_pixels = s->pixels;
     renderer = SDL_CreateSoftwareRenderer(s);
     if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   }
