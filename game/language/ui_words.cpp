@@ -170,6 +170,12 @@ const std::map<std::string, ui_words::six>& table() {
        {"Your name and e-mail", "Tu nombre y correo", "Dein Name und deine E-Mail",
         "Ton nom et ton e-mail", "O teu nome e e-mail", "Adın ve e-postan"}},
       {"go", {"Go", "Listo", "Los", "Valider", "Continuar", "Tamam"}},
+      // The leaderboard's way in for a player who declined or never registered.
+      {"register",
+       {"Register", "Registrarme", "Registrieren", "M’inscrire", "Registar-me", "Kayıt ol"}},
+      // Beside "No Response.": the leaderboard asked again.
+      {"retry",
+       {"Retry", "Reintentar", "Erneut versuchen", "Réessayer", "Tentar de novo", "Tekrar dene"}},
       {"winners", {"Winners", "Ganadores", "Gewinner", "Gagnants", "Vencedores", "Kazananlar"}},
       {"website", {"Website", "Web", "Website", "Site web", "Site", "Web sitesi"}},
       {"quiz",

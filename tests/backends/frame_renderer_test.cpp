@@ -16,6 +16,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/table_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "tests/engine/test_app.h"
@@ -103,6 +104,129 @@ TEST_F(frame_renderer_test, a_table_too_long_for_its_box_stays_inside_it) {
     for (int x = 0; x < 100; ++x) (y < 50 ? dark_above : dark_below) += at(shot, x, y).r < 0.5f;
   EXPECT_GT(dark_above, 50);
   EXPECT_EQ(dark_below, 0);
+}
+
+// A table on a white screen of 400 x 800, filling it: a rank, a name and a score a row.
+class table_test : public frame_renderer_test {
+ protected:
+  engine::table_label& table_of(std::vector<std::vector<std::string>> rows) {
+    auto& a = t.app();
+    a.world().register_scene("Table", [this, rows](engine::scene& s) {
+      s.set_reference_resolution({400, 800});
+      engine::ui_builder ui(s);
+      auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+      // The label's own words are drawn only while the table is empty.
+      auto& label = ui.rich_label("Rows", &root, engine::layout_rect::fill(), "Words", 40,
+                                  engine::color::black(), engine::text_align::top_left);
+      table = &label.object().add_component<engine::table_label>();
+      table->columns = {{engine::text_align::right, false},
+                        {engine::text_align::left, true},
+                        {engine::text_align::right, false}};
+      table->rows = rows;
+      table->font_size = 40;
+      table->highlight_color = {0, 0, 1, 1};
+    });
+    a.world().load_scene("Table");
+    a.world().end_frame();
+    return *table;
+  }
+  // The runs of lines with ink in x0..x1, top to bottom: each a line of text [first, last].
+  static std::vector<std::pair<int, int>> text_lines(const engine::texture& shot, int x0, int x1) {
+    std::vector<std::pair<int, int>> lines;
+    bool in = false;
+    for (int y = 0; y < shot.height(); ++y) {
+      bool ink = false;
+      for (int x = x0; x < x1 && !ink; ++x)
+        ink = at(shot, x, y).r < 0.5f && at(shot, x, y).b < 0.5f;
+      if (ink && !in) lines.push_back({y, y});
+      if (ink) lines.back().second = y;
+      in = ink;
+    }
+    return lines;
+  }
+  engine::table_label* table = nullptr;
+};
+
+TEST_F(table_test, figures_line_up_on_the_right_whatever_the_names_beside_them) {
+  table_of({{"1-", "Dorothea.", "359"},
+            {"2-", "Ned", "381"},
+            {"10-", "Christop.", "12"},
+            {"11-", "", "7"}});
+  engine::frame_renderer r(t.app());
+  const auto shot = r.render(400, 800);
+  const auto lines = text_lines(shot, 0, 400);
+  ASSERT_EQ(lines.size(), 4u);
+  std::vector<int> rightmost, leftmost;
+  for (auto [top, bottom] : lines) {
+    int right = 0, left = 400;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (at(shot, x, y).r < 0.5f) right = std::max(right, x), left = std::min(left, x);
+    rightmost.push_back(right);
+    leftmost.push_back(left);
+  }
+  for (std::size_t i = 1; i < rightmost.size(); ++i) {
+    EXPECT_NEAR(rightmost[i], rightmost[0], 1) << "row " << i;  // the scores' right edges
+    EXPECT_GT(rightmost[i], 300) << "row " << i;                // across the whole width
+  }
+  // The ranks too end in one line: "1-" starts right of where "10-" does.
+  EXPECT_GT(leftmost[0], leftmost[2] + 5);
+  // Three words of the label would be one more line: the table is drawn in its place.
+  EXPECT_EQ(r.text_fits().size(), 1u);
+  EXPECT_TRUE(r.text_fits()[0].sized_by_box);
+  table->rows.clear();
+  EXPECT_EQ(text_lines(r.render(400, 800), 0, 400).size(), 1u);  // "Words"
+}
+
+TEST_F(table_test, a_long_table_runs_on_in_a_second_block_where_that_draws_it_larger) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 40; ++i)
+    rows.push_back({std::to_string(i) + "-", "Player", std::to_string(500 - i)});
+  table_of(rows);
+  engine::frame_renderer r(t.app());
+  const auto shot = r.render(400, 800);
+  EXPECT_EQ(text_lines(shot, 0, 190).size(), 20u);
+  EXPECT_EQ(text_lines(shot, 210, 400).size(), 20u);
+  // One block of forty rows in 800 pixels would allow text of 13 pixels at most.
+  ASSERT_EQ(r.text_fits().size(), 1u);
+  EXPECT_GE(r.text_fits()[0].drawn_px, 18);
+  // Kept to one block, the rows are drawn smaller, and all of them.
+  table->most_blocks = 1;
+  const auto one = r.render(400, 800);
+  EXPECT_EQ(text_lines(one, 0, 400).size(), 40u);
+  EXPECT_LT(r.text_fits()[0].drawn_px, 14);
+}
+
+TEST_F(table_test, the_marked_row_stands_on_a_band_with_room_around_its_text) {
+  table_of({{"1-", "Bo", "88"}, {"2-", "Ada", "70"}, {"3-", "Kim", "41"}});
+  table->highlight_row = 1;
+  engine::frame_renderer r(t.app());
+  const auto shot = r.render(400, 800);
+  int band_top = 800, band_bottom = 0, band_left = 400, band_right = 0;
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const auto px = at(shot, x, y);
+      if (px.b > 0.9f && px.r < 0.1f && px.g < 0.1f) {  // the band's blue
+        band_top = std::min(band_top, y), band_bottom = std::max(band_bottom, y);
+        band_left = std::min(band_left, x), band_right = std::max(band_right, x);
+      }
+    }
+  ASSERT_LT(band_top, band_bottom);
+  // The second line of text lies inside the band, clear of its edges by a share of its height.
+  const auto lines = text_lines(shot, 0, 400);
+  ASSERT_EQ(lines.size(), 3u);
+  const int room = (band_bottom - band_top) / 8;
+  EXPECT_GE(lines[1].first, band_top + room);
+  EXPECT_LE(lines[1].second, band_bottom - room);
+  EXPECT_LT(lines[0].second, band_top);
+  EXPECT_GT(lines[2].first, band_bottom);
+  int ink_left = 400, ink_right = 0;
+  for (int y = lines[1].first; y <= lines[1].second; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (at(shot, x, y).r < 0.5f && at(shot, x, y).b < 0.5f)
+        ink_left = std::min(ink_left, x), ink_right = std::max(ink_right, x);
+  EXPECT_GE(ink_left, band_left + room);
+  EXPECT_LE(ink_right, band_right - room);
 }
 
 // A text of any length is drawn: past the bound only its beginning, said once for each label.
