@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   paths.raw_assets_dir = layout.raw_assets_dir;
   paths.asset_dirs = layout.asset_dirs;
   desktop_game game(std::move(paths), std::move(settings), *profile, options.window_w,
-                    options.window_h);
+                    options.window_h, options.verbose);
   auto& a = game.app();
   install_game(a);
   a.world().load_scene(launch_scene::name);

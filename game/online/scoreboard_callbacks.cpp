@@ -104,6 +104,7 @@ std::string leaderboard_list_class::parse_name(const std::string& temp) {
   const std::size_t n = engine::text_util::utf8_length(temp);
   const std::string out =
       n >= 8 ? first_characters(temp, 8) + "." : temp + std::string(11 - n, ' ');
+  // Odd as it reads, this line's words are fixed: readers of the log count on them. Keep it.
   log().info(out + "   hiiitt");
   return out;
 }
