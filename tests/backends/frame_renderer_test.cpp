@@ -18,6 +18,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/table_label.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
 #include "tests/engine/test_app.h"
 #include "tools/sound_maker/wav_writer.h"
@@ -104,6 +105,46 @@ TEST_F(frame_renderer_test, a_table_too_long_for_its_box_stays_inside_it) {
     for (int x = 0; x < 100; ++x) (y < 50 ? dark_above : dark_below) += at(shot, x, y).r < 0.5f;
   EXPECT_GT(dark_above, 50);
   EXPECT_EQ(dark_below, 0);
+}
+
+// A switch says its state at a glance: off, an empty box in a dark rim; on, a green box with a
+// white tick in it.
+TEST_F(frame_renderer_test, a_switch_shows_an_empty_box_off_and_a_tick_on) {
+  auto& a = t.app();
+  engine::toggle* box = nullptr;
+  a.world().register_scene("Switch", [&box](engine::scene& s) {
+    s.set_reference_resolution({100, 100});
+    engine::ui_builder ui(s);
+    auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+    box = &ui.switch_box("Box", &root, engine::layout_rect::fill(), false);
+  });
+  a.world().load_scene("Switch");
+  a.world().end_frame();
+  engine::frame_renderer r(a);
+  struct counts {
+    int white = 0, dark = 0, green = 0;
+  };
+  auto look = [&](bool on) {
+    box->is_on = on;
+    const auto shot = r.render(200, 200);
+    counts n;
+    for (int y = 20; y < 180; ++y)  // the box: 80% of the square, in its middle
+      for (int x = 20; x < 180; ++x) {
+        const auto px = at(shot, x, y);
+        n.white += px.r > 0.9f && px.g > 0.9f && px.b > 0.9f;
+        n.dark += px.r < 0.3f && px.g < 0.3f && px.b < 0.4f;
+        n.green += px.g > px.r + 0.2f && px.g > px.b + 0.1f;
+      }
+    return n;
+  };
+  const int all = 160 * 160;
+  const auto off = look(false), on = look(true);
+  EXPECT_GT(off.white, all / 2) << "an empty box";
+  EXPECT_GT(off.dark, all / 20) << "its rim";
+  EXPECT_EQ(off.green, 0);
+  EXPECT_GT(on.green, all / 2) << "a green box";
+  EXPECT_GT(on.white, all / 40) << "a tick";
+  EXPECT_LT(on.white, all / 3);
 }
 
 // A table on a white screen of 400 x 800, filling it: a rank, a name and a score a row.

@@ -781,10 +781,19 @@ struct frame_renderer::impl {
       const float side = std::min(r.w, r.h) * 0.8f;
       const SDL_FRect box{r.x + (std::min(r.w, r.h) - side) / 2, r.y + (r.h - side) / 2, side,
                           side};
-      fill(box, {0.2f, 0.25f, 0.35f, 1}, side * 0.2f);
-      if (t->is_on)
-        fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f},
-             {0.3f, 0.8f, 0.5f, 1}, side * 0.1f);
+      // Off, an empty box in a dark rim; on, a green box with a white tick: the state reads at a
+      // glance, where a dark square with a smaller one in it did not.
+      const color rim{0.2f, 0.25f, 0.35f, 1};
+      if (t->is_on) {
+        fill(box, {0.1f, 0.5f, 0.3f, 1}, side * 0.2f);
+        draw_text("✓", box, side / std::max(scale, 0.01f) * 0.8f, 1, text_align::center,
+                  color::white());
+      } else {
+        fill(box, rim, side * 0.2f);
+        const float rim_w = std::max(2.0f, side * 0.1f);
+        fill({box.x + rim_w, box.y + rim_w, side - 2 * rim_w, side - 2 * rim_w}, color::white(),
+             side * 0.12f);
+      }
     }
     if (auto* d = o.get_component<dropdown>()) {
       const std::string current =
