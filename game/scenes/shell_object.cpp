@@ -12,6 +12,7 @@
 #include "game/language/save_notice.h"
 #include "game/language/stand_in_text.h"
 #include "game/language/ui_words.h"
+#include "game/language/unopened_notice.h"
 #include "game/online/leaderboard_class.h"
 #include "game/online/question_report.h"
 #include "game/scenes/keyboard_shortcuts.h"
@@ -243,5 +244,6 @@ sound_manager& shell_object::build(engine::scene& s) {
 
   notice_toast::build(ui, &root);
   root.add_component<save_notice>();
+  root.add_component<unopened_notice>();
   return sm;
 }

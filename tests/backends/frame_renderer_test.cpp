@@ -2,10 +2,17 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -556,6 +563,58 @@ TEST(sdl_platform, refuses_to_open_what_is_not_a_web_address) {
   p.open_url("file:///etc/passwd");
   ASSERT_EQ(p.opened_urls.size(), 1u);
   EXPECT_TRUE(log.lines().back().error);
+}
+
+// The children of this process, by state ('Z': ended, never reaped).
+std::vector<char> child_states() {
+  std::vector<char> out;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // not a process
+    std::ifstream in(e.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 >= stat.size()) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    long parent = 0;
+    rest >> state >> parent;
+    if (parent == static_cast<long>(::getpid())) out.push_back(state);
+  }
+  return out;
+}
+
+// On a machine where xdg-open cannot open an address (no browser to open it with), the address
+// is said once the opener has ended; every opener is reaped, failed or not: none stays defunct.
+TEST(sdl_platform, an_address_nothing_could_open_is_said_and_no_opener_stays_defunct) {
+  const auto bin = std::filesystem::path(testing::TempDir()) / "sdl_platform_openers";
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\ncase \"$1\" in *fails*) exit 3 ;; esac\nexit 0\n";
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  engine::logger log;
+  log.set_echo(false);
+  std::vector<std::string> said;
+  {
+    engine::sdl_platform p(log);
+    p.open_url("https://fails.example/page");
+    p.open_url("https://opens.example/page");
+    // Until both openers have ended and been reaped (five seconds at most).
+    for (int i = 0; i < 500; ++i) {
+      for (auto& u : p.take_unopened()) said.push_back(u);
+      if (said.size() == 1 && child_states().empty()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(child_states().empty());
+    EXPECT_TRUE(p.take_unopened().empty());  // said once
+  }
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(said, std::vector<std::string>{"https://fails.example/page"});
+  std::filesystem::remove_all(bin);
 }
 
 }  // namespace
