@@ -7,6 +7,7 @@
 #include "game/language/localization_script.h"
 #include "game/language/save_notice.h"
 #include "game/language/stand_in_text.h"
+#include "game/language/unopened_notice.h"
 #include "game/online/leaderboard_class.h"
 #include "game/online/question_report.h"
 #include "game/quiz/game_controller.h"
@@ -34,6 +35,7 @@ void install_game(engine::app& a) {
   GoogleTranslate::register_class(a);
   localization_script::register_class(a);
   save_notice::register_class(a);
+  unopened_notice::register_class(a);
   stand_in_text::register_class(a);
   notice_toast::register_class(a);
   launch_scene::register_scene(a.world());

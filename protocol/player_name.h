@@ -16,6 +16,10 @@ namespace protocol {
 class player_name {
  public:
   static constexpr std::size_t max_characters = 64;
+  // The one name the scores of every player who declined the leaderboard are sent under. The
+  // board keeps its scores, but they are nobody's: no top list shows the name and no rank counts
+  // it among the players.
+  static constexpr const char* opted_out = "5891";
 
   enum class problem { none, empty, too_long, not_utf8, invisible, mixed_scripts };
   // What is wrong with `name` (spaces around it do not count), or `none`.

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/player_name.h"
 #include "server/group_committer.h"
 #include "server/store_log.h"
 #include "server/store_write.h"
@@ -272,7 +273,8 @@ const char* const rank_sql =
     "score_counts WHERE board = $1 AND level = 0 AND key > b.best AND key < (floor(b.best / "
     "$3::float8) + 1) * $3::float8), (SELECT COUNT(*) FROM best_scores WHERE board = $1 AND best "
     "= b.best AND reached < b.reached), (SELECT COALESCE(SUM(players), 0) FROM score_counts "
-    "WHERE board = $1 AND level = 2) FROM best_scores b WHERE b.board = $1 AND b.player = $2";
+    "WHERE board = $1 AND level = 2), b.reached FROM best_scores b WHERE b.board = $1 AND b.player "
+    "= $2";
 const char* const reports_today_sql =
     "SELECT (SELECT COUNT(*) FROM reports WHERE $1 <> '' AND player = $1 AND received_ms > "
     "$3::bigint), (SELECT COUNT(*) FROM reports WHERE $2 <> '' AND address = $2 AND received_ms > "
@@ -283,9 +285,10 @@ const char* const add_report_sql =
 const char* const registered_sql =
     "SELECT token_hash, registered_ms FROM users WHERE name = $1 OR name_key = $2 ORDER BY name = "
     "$1 DESC LIMIT 1";
+// The opt-out marker's row is nobody's: kept, never listed.
 const char* const top_sql =
-    "SELECT player, best FROM best_scores WHERE board = $1 ORDER BY best DESC, reached LIMIT "
-    "$2::int";
+    "SELECT player, best FROM best_scores WHERE board = $1 AND player <> $3 ORDER BY best DESC, "
+    "reached LIMIT $2::int";
 
 // A text[] literal: each item in double quotes, its quotes and backslashes escaped.
 std::string text_array(const std::vector<std::string>& items) {
@@ -533,14 +536,22 @@ bool postgres_store::apply_counts(connection& c) {
 std::optional<score_store::standing> postgres_store::rank(const std::string& board,
                                                           const std::string& player, bool* failed) {
   *failed = false;
+  if (player == protocol::player_name::opted_out) return std::nullopt;  // nobody's row
   auto c = readers_->borrow();
   if (!c) return *failed = true, std::nullopt;
   std::optional<standing> out;
   auto r = run(*c, rank_sql, {board, player, number(band_width)});
-  if (!r.ok())
+  if (!r.ok()) {
     *failed = true;
-  else if (r.rows() == 1)
+  } else if (r.rows() == 1) {
     out = standing{r.integer(0, 1) + r.integer(0, 2) + 1, r.integer(0, 3), r.real(0, 0)};
+    auto m = run(*c, "SELECT best, reached FROM best_scores WHERE board = $1 AND player = $2",
+                 {board, protocol::player_name::opted_out});
+    if (!m.ok())
+      *failed = true, out.reset();
+    else if (m.rows() == 1)
+      *out = without_opted_out(*out, out->value, r.integer(0, 4), m.real(0, 0), m.integer(0, 1));
+  }
   readers_->give_back(std::move(c));
   return out;
 }
@@ -613,7 +624,7 @@ std::optional<std::vector<score_store::ranked>> postgres_store::top(const std::s
   // The longest list a client may ask for is read and kept, so that shorter ones come from it.
   const int read = options_.top_cache.count() > 0 ? std::max(max, 100) : max;
   auto rows = readers_->with([&](connection& c) -> std::optional<std::vector<ranked>> {
-    auto r = run(c, top_sql, {board, std::to_string(read)});
+    auto r = run(c, top_sql, {board, std::to_string(read), protocol::player_name::opted_out});
     if (!r.ok()) return std::nullopt;
     std::vector<ranked> out;
     for (int i = 0; i < r.rows(); ++i) out.push_back({r.text(i, 0), r.real(i, 1)});

@@ -107,6 +107,15 @@ std::optional<std::vector<score_store::ranked>> score_store::spend_and_top(const
   return top(board, max);
 }
 
+score_store::standing score_store::without_opted_out(standing counted, double own_best,
+                                                     long long own_reached, double marker_best,
+                                                     long long marker_reached) {
+  --counted.players;
+  if (marker_best > own_best || (marker_best == own_best && marker_reached < own_reached))
+    --counted.rank;
+  return counted;
+}
+
 score_store::outcome score_store::vet(score& s, const std::optional<registration>& reg) {
   // Names that were never registered (or before tokens existed) stay open: the opted-out marker
   // and players who never registered send under them.

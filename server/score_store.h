@@ -163,13 +163,19 @@ class score_store {
   static outcome vet(score& s, const std::optional<registration>& reg);
 
  protected:
+  // A place counted with the opt-out marker's row among the players, with it left out: one player
+  // fewer, and one place up when the marker's best is higher, or the same reached earlier.
+  static standing without_opted_out(standing counted, double own_best, long long own_reached,
+                                    double marker_best, long long marker_reached);
   // Folds rows (language, image, reason, text), the newest first, into groups.
   static std::vector<report_group> group_reports(
       const std::vector<std::array<std::string, 4>>& rows);
 
  public:
   // Where the player stands on the board: null when they have no score there (`*failed` false)
-  // or the database could not answer (`*failed` true). Never a walk over the players: PostgreSQL
+  // or the database could not answer (`*failed` true). The opt-out marker's row is nobody's: it
+  // has no rank and counts for no one's (see without_opted_out). Never a walk over the players:
+  // PostgreSQL
   // keeps the players at each best score counted, so a rank is a sum over the distinct scores
   // above and a count of the ties reached earlier; SQLite keeps every player's place in memory
   // (see rank_index).

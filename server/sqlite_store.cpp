@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "protocol/player_name.h"
 #include "server/group_committer.h"
 #include "server/store_log.h"
 #include "server/store_write.h"
@@ -224,8 +225,10 @@ const char* const registered_sql =
     "SELECT token_hash, registered_ms, name FROM (SELECT token_hash, registered_ms, name, 0 AS o "
     "FROM users WHERE name = ?1 UNION ALL SELECT token_hash, registered_ms, name, 1 FROM users "
     "WHERE name_key = ?2) ORDER BY o LIMIT 1";
+// The opt-out marker's row is nobody's: kept, never listed.
 const char* const top_sql =
-    "SELECT player, best FROM best_scores WHERE board = ? ORDER BY best DESC, reached LIMIT ?";
+    "SELECT player, best FROM best_scores WHERE board = ? AND player <> ? ORDER BY best DESC, "
+    "reached LIMIT ?";
 
 }  // namespace
 
@@ -536,7 +539,8 @@ std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::str
   return readers_->with([&](connection& c) -> std::optional<std::vector<ranked>> {
     std::vector<ranked> out;
     statement q(c, top_sql);
-    q.text(1, board).integer(2, max);
+    static const std::string marker = protocol::player_name::opted_out;  // outlives the step
+    q.text(1, board).text(2, marker).integer(3, max);
     int rc;
     while ((rc = q.step()) == SQLITE_ROW) out.push_back({q.column_text(0), q.column_real(1)});
     if (rc != SQLITE_DONE) return std::nullopt;
@@ -547,24 +551,30 @@ std::optional<std::vector<score_store::ranked>> sqlite_store::top(const std::str
 std::optional<score_store::standing> sqlite_store::rank(const std::string& board,
                                                         const std::string& player, bool* failed) {
   *failed = false;
+  if (player == protocol::player_name::opted_out) return std::nullopt;  // nobody's row
   auto c = readers_->borrow();
   if (!c) return *failed = true, std::nullopt;
-  std::optional<standing> out;
-  {
+  auto key_of = [&](const std::string& who) -> std::optional<rank_index::key> {
     statement at(*c, standing_sql);
-    at.text(1, board).text(2, player);
+    at.text(1, board).text(2, who);
     const int rc = at.step();
-    if (rc == SQLITE_ROW) {
-      const rank_index::key k{at.column_real(0), at.column_integer(1)};
-      if (const auto p = ranks_.find(board, k))
-        out = standing{p->rank, p->players, k.best};
-      else
-        *failed = true;  // a row the index never heard of
-    } else if (rc != SQLITE_DONE) {
-      *failed = true;
+    if (rc == SQLITE_ROW) return rank_index::key{at.column_real(0), at.column_integer(1)};
+    if (rc != SQLITE_DONE) *failed = true;
+    return std::nullopt;
+  };
+  std::optional<standing> out;
+  if (const auto k = key_of(player)) {
+    if (const auto p = ranks_.find(board, *k)) {
+      out = standing{p->rank, p->players, k->best};
+      static const std::string nobody = protocol::player_name::opted_out;
+      if (const auto marker = key_of(nobody))
+        *out = without_opted_out(*out, k->best, k->reached, marker->best, marker->reached);
+    } else {
+      *failed = true;  // a row the index never heard of
     }
   }
   readers_->give_back(std::move(c));
+  if (*failed) return std::nullopt;
   return out;
 }
 
@@ -623,9 +633,8 @@ std::optional<std::vector<score_store::report_group>> sqlite_store::reports_in(
 std::string sqlite_store::top_plan() {
   return readers_->with([&](connection& c) {
     std::string plan;
-    statement q(c,
-                "EXPLAIN QUERY PLAN SELECT player, best FROM best_scores WHERE board = ? ORDER "
-                "BY best DESC, reached LIMIT ?");
+    static const std::string explain = std::string("EXPLAIN QUERY PLAN ") + top_sql;
+    statement q(c, explain.c_str());
     while (q.step() == SQLITE_ROW) plan += q.column_text(3) + "\n";
     return plan;
   });

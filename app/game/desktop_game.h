@@ -15,8 +15,10 @@
 // installs the game and loads its first scene.
 class desktop_game {
  public:
+  // `verbose`: every line of the log reaches the terminal, not only the error lines.
   desktop_game(engine::app_paths paths, engine::settings settings,
-               const engine::platform_info& device, int window_w, int window_h);
+               const engine::platform_info& device, int window_w, int window_h,
+               bool verbose = false);
 
   engine::app& app() { return *app_; }
   engine::sdl_platform& platform() { return *platform_; }

@@ -94,6 +94,9 @@ game_options game_options::parse(const std::vector<std::string>& args) {
         o.error = "--data-dir needs a folder";
       else
         o.data_dir = value;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+      continue;  // takes no value
     } else if (a == "--set") {
       const auto eq = value.find('=');
       if (!has_value || eq == std::string::npos || eq == 0)
@@ -128,6 +131,8 @@ std::string game_options::help_text(const std::string& program,
       << "  --data-dir DIR     where progress is kept (default " << default_data_dir.string()
       << ")\n"
       << "  --set key=value    override a setting of settings.ini; may be repeated\n"
+      << "  --verbose          every line of the log to the terminal (by default only the\n"
+      << "                     errors)\n"
       << "  -h, --help         show this help and exit\n";
   return out.str();
 }

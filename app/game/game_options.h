@@ -16,6 +16,7 @@ class game_options {
   double after = 2;                                            // seconds run before the screenshot
   std::filesystem::path data_dir;                              // empty: the default folder
   std::vector<std::pair<std::string, std::string>> overrides;  // --set key=value, in order
+  bool verbose = false;  // every log line to the terminal, not only the errors
   bool help = false;
   std::string error;  // empty when the line is good
 

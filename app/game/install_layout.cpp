@@ -43,6 +43,11 @@ install_layout install_layout::find(const fs::path& binary, const environment& e
   return l;
 }
 
+void install_layout::use_data_dir(const fs::path& dir) {
+  data_dir = dir;
+  cache_dir = dir / "cache";
+}
+
 fs::path install_layout::running_binary(const char* argv0) {
   std::error_code ec;
   auto self = fs::read_symlink("/proc/self/exe", ec);

@@ -24,6 +24,9 @@ class install_layout {
   // SOUTHERN_CROSS_ASSETS, _BUILD_ASSETS, _SETTINGS and _RAW_ASSETS variables point at other
   // files, as tests and authors do.
   static install_layout find(const std::filesystem::path& binary, const environment& env);
+  // A data folder of the player's choosing (--data-dir) in place of the XDG one; it holds the cache
+  // too (the share picture among it), so that a run given its own folder writes nowhere else.
+  void use_data_dir(const std::filesystem::path& dir);
   // The running program's executable, from /proc/self/exe, else `argv0` as it was given.
   static std::filesystem::path running_binary(const char* argv0);
 };

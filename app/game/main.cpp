@@ -16,10 +16,9 @@
 int main(int argc, char** argv) {
   const std::string program =
       argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "southern-cross";
-  const auto layout =
-      install_layout::find(install_layout::running_binary(argc > 0 ? argv[0] : nullptr),
-                           [](const char* name) { return std::getenv(name); });
-  const auto& default_data_dir = layout.data_dir;
+  auto layout = install_layout::find(install_layout::running_binary(argc > 0 ? argv[0] : nullptr),
+                                     [](const char* name) { return std::getenv(name); });
+  const auto default_data_dir = layout.data_dir;
   const auto options = game_options::parse(std::vector<std::string>(argv + 1, argv + argc));
   if (options.help) {
     std::cout << game_options::help_text(program, default_data_dir);
@@ -49,8 +48,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (!options.data_dir.empty()) layout.use_data_dir(options.data_dir);
   engine::app_paths paths;
-  paths.data_dir = options.data_dir.empty() ? default_data_dir : options.data_dir;
+  paths.data_dir = layout.data_dir;
   // One copy per data folder: two would each overwrite what the other earned.
   const data_folder_lock lock(paths.data_dir);
   if (lock.taken()) {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   paths.raw_assets_dir = layout.raw_assets_dir;
   paths.asset_dirs = layout.asset_dirs;
   desktop_game game(std::move(paths), std::move(settings), *profile, options.window_w,
-                    options.window_h);
+                    options.window_h, options.verbose);
   auto& a = game.app();
   install_game(a);
   a.world().load_scene(launch_scene::name);

@@ -1,8 +1,10 @@
 #include "app/scenario/setup_steps.h"
 
 #include "app/scenario/disk_faults.h"
+#include "app/scenario/scenario_context.h"
 #include "app/scenario/step_kit.h"
 #include "app/scenario/step_table.h"
+#include "engine/backends/headless/headless_platform.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 
@@ -40,6 +42,13 @@ void add_setup_steps(step_table& table, step_kit& kit) {
     return step_result::fail(
         "expected: device PROFILE | device platform P | device screen W H DPI | device model "
         "\"TEXT\"");
+  });
+  // A machine without a web browser (every address stays unopened), or one with it again.
+  table.add_step("browser", [&kit](words w) {
+    if (w.size() != 2 || (w[1].text != "none" && w[1].text != "present"))
+      return step_result::fail("expected: browser none|present");
+    kit.ctx().platform().has_browser = w[1].text == "present";
+    return step_result::pass();
   });
   table.add_step("seed", [&kit](words w) {
     auto n = w.size() == 2 ? int_of(w[1]) : std::nullopt;

@@ -39,6 +39,14 @@ EM_JS(char*, sc_user_agent, (float* screen_w, float* screen_h, float* ratio, int
   stringToUTF8(ua, p, size);
   return p;
 });
+// A line of the game's log on the page's console: the ordinary ones at the debug level, which a
+// console shows only when asked, and the errors as warnings, marked as the desktop marks them.
+EM_JS(void, sc_console_line, (int error, const char* text), {
+  if (error)
+    console.warn("error: " + UTF8ToString(text));
+  else
+    console.debug(UTF8ToString(text));
+});
 // clang-format on
 
 std::string take(char* text) {
@@ -77,6 +85,8 @@ void start_game() {
   platform->device() = engine::browser_device::classify(facts);
   g_app = std::make_unique<engine::app>(paths, std::move(settings), std::move(platform_owner));
   auto& a = *g_app;
+  a.log().set_echo_sink(
+      [](bool error, const std::string& text) { sc_console_line(error ? 1 : 0, text.c_str()); });
   platform->log_to(a.log());  // carries the boot log's lines over; it ends with this function
   // A tab closed right after a write keeps it: every write is saved to IndexedDB at once.
   a.prefs().set_after_write([] { engine::browser_storage::save(); });

@@ -45,6 +45,10 @@ class game_object {
   enum class stacking { normal, panel, system };
   stacking layer() const { return layer_; }
   void set_layer(stacking l);
+  // Whether clicks pass through what the object and its children draw to what lies beneath, as
+  // through a notice that only tells (it is drawn all the same).
+  bool passes_clicks() const { return passes_clicks_; }
+  void set_passes_clicks(bool on) { passes_clicks_ = on; }
   // When the object was last shown or raised, on the world's running count; orders a layer.
   std::uint64_t raised_at() const { return raised_at_; }
 
@@ -96,6 +100,7 @@ class game_object {
   bool active_ = true;
   bool pending_destroy_ = false;
   stacking layer_ = stacking::normal;
+  bool passes_clicks_ = false;
   std::uint64_t raised_at_ = 0;
   game_object* parent_ = nullptr;
   std::vector<game_object*> children_;

@@ -52,7 +52,7 @@ void logger::make_room() {
   // it is not the whole story; after that the oldest line behind the notice goes. The terminal,
   // which keeps everything, hears of it once.
   if (lines_.front().text != kDropped) {
-    if (echo_ && !dropping_) std::cerr << kDropped << '\n';
+    if (!dropping_) echo(false, kDropped);
     dropping_ = true;
     lines_.front() = {false, kDropped};
     return;
@@ -60,9 +60,17 @@ void logger::make_room() {
   lines_.erase(lines_.begin() + 1);
 }
 
+void logger::echo(bool error, const std::string& text) const {
+  if (echo_ == echo_level::none || (echo_ == echo_level::errors && !error)) return;
+  if (sink_)
+    sink_(error, text);
+  else
+    (error ? std::cerr << "error: " : std::cerr) << text << '\n';
+}
+
 void logger::add(bool error, std::string text) {
   text = mask(std::move(text));
-  if (echo_) (error ? std::cerr << "error: " : std::cerr) << text << '\n';
+  echo(error, text);
   while (lines_.size() >= capacity) make_room();
   lines_.push_back({error, std::move(text)});
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/platform/platform_info.h"
 
@@ -31,6 +32,12 @@ class platform_services {
   virtual void share(const share_request& request) = 0;
   virtual void request_quit() = 0;
   virtual bool quit_requested() const = 0;
+  // Whether the app can end itself: a browser page cannot close its own tab, so it offers no way
+  // out.
+  virtual bool can_quit() const { return true; }
+  // The web addresses that turned out not to open since the last call (no browser to open them),
+  // oldest first, each once; asked at every frame, so that the player hears of it.
+  virtual std::vector<std::string> take_unopened() { return {}; }
 
   // Audio: each source plays one clip at a time.
   virtual void audio_start(std::uint64_t source, const audio_clip& clip, bool loop,

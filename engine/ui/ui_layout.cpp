@@ -30,18 +30,20 @@ struct walker {
   struct waiting {
     game_object* object;
     ui_rect parent;
+    bool through;  // under an object that lets clicks through
   };
   std::vector<waiting> raised;
 
-  void visit(game_object& o, const ui_rect& parent, bool inside_raised) {
+  void visit(game_object& o, const ui_rect& parent, bool inside_raised, bool through) {
     if (!o.active_self() || o.pending_destroy()) return;
     if (!inside_raised && o.layer() != game_object::stacking::normal) {
-      raised.push_back({&o, parent});
+      raised.push_back({&o, parent, through});
       return;
     }
+    through = through || o.passes_clicks();
     const ui_rect r = ui_layout::place(parent, o);
-    out.push_back({&o, r, stops_clicks(o)});
-    for (auto* c : o.children()) visit(*c, r, inside_raised);
+    out.push_back({&o, r, !through && stops_clicks(o)});
+    for (auto* c : o.children()) visit(*c, r, inside_raised, through);
   }
 };
 
@@ -77,13 +79,13 @@ std::vector<placed_object> ui_layout::draw_list(const world& w, vec2 root) {
   for (scene* s : {w.active_scene(), &w.persistent_scene()}) {
     if (!s) continue;
     for (auto& o : s->objects())
-      if (!o->parent()) walk.visit(*o, whole, false);
+      if (!o->parent()) walk.visit(*o, whole, false, false);
   }
   std::stable_sort(walk.raised.begin(), walk.raised.end(), [](const auto& a, const auto& b) {
     if (a.object->layer() != b.object->layer()) return a.object->layer() < b.object->layer();
     return a.object->raised_at() < b.object->raised_at();
   });
-  for (auto& r : walk.raised) walk.visit(*r.object, r.parent, true);
+  for (auto& r : walk.raised) walk.visit(*r.object, r.parent, true, r.through);
   return out;
 }
 

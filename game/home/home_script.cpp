@@ -227,6 +227,8 @@ void home_script::change_language() {
   const int now = dropdown->value();
   prefs.set_int(pref_keys::language_index, now);
   for (auto* l : app().world().find_components<localization_script>()) l->translate();
+  // The banner on screen was asked for in the language before: a new one comes in this one.
+  if (now != before) admob_ads_manager::Instance->ShowBanner();
   // A language without questions of its own plays the English ones: said once, on choosing it.
   if (now != before && !bank_file::code_of(now))
     notice_toast::show_in(app().world(), ui_words::in_language("questions_in_english"),

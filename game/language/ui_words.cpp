@@ -33,6 +33,11 @@ const std::map<std::string, ui_words::six>& table() {
         "Pas encore de questions en turc\u202F: elles sont en anglais.",
         "Ainda não há perguntas em turco: são em inglês.",
         "Henüz Türkçe soru yok: sorular İngilizce."}},
+      // A page asked for that nothing on the machine could open.
+      {"no_browser",
+       {"No web browser here to open the page", "No hay navegador para abrir la página",
+        "Kein Webbrowser da, der die Seite öffnet", "Aucun navigateur pour ouvrir la page",
+        "Não há navegador para abrir a página", "Sayfayı açacak bir tarayıcı yok"}},
       {"opening_website",
        {"Opening the website", "Abriendo la web", "Website wird geöffnet", "Ouverture du site web",
         "A abrir o site", "Web sitesi açılıyor"}},
@@ -173,6 +178,12 @@ const std::map<std::string, ui_words::six>& table() {
        {"Your name and e-mail", "Tu nombre y correo", "Dein Name und deine E-Mail",
         "Ton nom et ton e-mail", "O teu nome e e-mail", "Adın ve e-postan"}},
       {"go", {"Go", "Listo", "Los", "Valider", "Continuar", "Tamam"}},
+      // The leaderboard's way in for a player who declined or never registered.
+      {"register",
+       {"Register", "Registrarme", "Registrieren", "M’inscrire", "Registar-me", "Kayıt ol"}},
+      // Beside "No Response.": the leaderboard asked again.
+      {"retry",
+       {"Retry", "Reintentar", "Erneut versuchen", "Réessayer", "Tentar de novo", "Tekrar dene"}},
       {"winners", {"Winners", "Ganadores", "Gewinner", "Gagnants", "Vencedores", "Kazananlar"}},
       {"website", {"Website", "Web", "Website", "Site web", "Site", "Web sitesi"}},
       {"quiz",

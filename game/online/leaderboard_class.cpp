@@ -34,6 +34,8 @@ void leaderboard_class::describe(engine::field_list& f) {
   f.add("max", max);
   f.add("display_txt", display_txt);
   f.add("rank_txt", rank_txt);
+  f.add("register_btn", register_btn);
+  f.add("retry_btn", retry_btn);
   f.add("leaderboard_panel", leaderboard_panel);
   f.add("specialLeaderboard_panel", specialLeaderboard_panel);
   f.add("winner_txt", winner_txt);
@@ -53,12 +55,14 @@ void leaderboard_class::register_class(engine::app& a) {
       .method("agree_event", &leaderboard_class::agree_event)
       .method("Orv_set_default", &leaderboard_class::Orv_set_default)
       .method("go_event", &leaderboard_class::go_event)
+      .method("register_event", &leaderboard_class::register_event)
       .method("add_user_details",
               static_cast<void (leaderboard_class::*)(const std::string&, const std::string&)>(
                   &leaderboard_class::add_user_details))
       .method("add_user_score", &leaderboard_class::add_user_score)
       .method("show_leaderboard", &leaderboard_class::show_leaderboard)
       .method("get_leader_board", &leaderboard_class::get_leader_board)
+      .method("retry_event", &leaderboard_class::retry_event)
       .method("hide_leaderboard", &leaderboard_class::hide_leaderboard)
       .method("show_winners", &leaderboard_class::show_winners)
       .method("hide_winners", &leaderboard_class::hide_winners)
@@ -160,6 +164,13 @@ void leaderboard_class::Orv_set_default() {
   input_panel_1->set_active(false);
   input_panel->set_active(false);
   goto_home();
+}
+
+void leaderboard_class::register_event() {
+  sound_manager::Instance->play(sound_effect::tap);
+  leaderboard_panel->set_active(false);
+  input_panel_1->set_active(false);
+  input_panel->set_active(true);
 }
 
 namespace {
@@ -295,9 +306,16 @@ void leaderboard_class::get_leader_board() {
   scoreBoardService = &client;
   display_txt->text = "Getting Data\nPlease Wait ...";
   display_txt->highlight_line = -1;
-  scoreBoardService->get_top_n_rankers(LEADER_game_name, max,
-                                       std::make_unique<leaderboard_list_class>(display_txt));
+  leaderboard_list_class::clear_table(*display_txt);
+  if (retry_btn) retry_btn->set_active(false);
+  scoreBoardService->get_top_n_rankers(
+      LEADER_game_name, max, std::make_unique<leaderboard_list_class>(display_txt, retry_btn));
   get_own_rank();
+}
+
+void leaderboard_class::retry_event() {
+  sound_manager::Instance->play(sound_effect::tap);
+  get_leader_board();
 }
 
 void leaderboard_class::get_own_rank() {
@@ -305,7 +323,9 @@ void leaderboard_class::get_own_rank() {
   // Hidden until the server places the player; an old line must not stand beside a new list.
   rank_txt->object().set_active(false);
   const std::string own = engine::prefs().get_string(pref_keys::name, "");
-  if (own.empty() || own == pref_keys::opted_out) return;
+  const bool joined = !own.empty() && own != pref_keys::opted_out;
+  if (register_btn) register_btn->set_active(!joined);
+  if (!joined) return;
   scoreBoardService->get_rank(LEADER_game_name, own, std::make_unique<own_rank_line>(rank_txt));
 }
 

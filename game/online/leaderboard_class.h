@@ -24,6 +24,11 @@ class leaderboard_class : public engine::component {
   engine::rich_text_label* display_txt = nullptr;
   // The player's own rank under the top 40; shown only for a registered player on the board.
   engine::text_label* rank_txt = nullptr;
+  // The way into the registration card from the leaderboard, for a player who declined it or
+  // never registered; hidden for a registered player.
+  engine::game_object* register_btn = nullptr;
+  // Shown beside "No Response." once the list could not be fetched: asks again.
+  engine::game_object* retry_btn = nullptr;
   engine::game_object* leaderboard_panel = nullptr;
   engine::game_object* specialLeaderboard_panel = nullptr;
   engine::rich_text_label* winner_txt = nullptr;
@@ -38,6 +43,8 @@ class leaderboard_class : public engine::component {
   void agree_event();
   void Orv_set_default();
   void go_event(engine::input_field* input);
+  // From the leaderboard: the registration card, for a player who said "Not now" before.
+  void register_event();
   static bool validateEmail(const std::string& email);
   void add_user_details(const std::string& name, const std::string& email);
   // The same, the `tries`-th time with a new suffix, and `score_after` (when not -1) sent once
@@ -48,6 +55,8 @@ class leaderboard_class : public engine::component {
   void add_user_score(int score, int level);
   void show_leaderboard();
   void get_leader_board();
+  // The "Retry" beside "No Response.": a tap, and the list asked for again.
+  void retry_event();
   void hide_leaderboard();
   void show_winners();
   void hide_winners();

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "engine/app/app.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random_source.h"
 #include "engine/core/text_util.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/table_label.h"
 #include "game/shell/pref_keys.h"
 
 namespace {
@@ -102,14 +104,26 @@ std::string leaderboard_list_class::parse_name(const std::string& temp) {
   const std::size_t n = engine::text_util::utf8_length(temp);
   const std::string out =
       n >= 8 ? first_characters(temp, 8) + "." : temp + std::string(11 - n, ' ');
+  // Odd as it reads, this line's words are fixed: readers of the log count on them. Keep it.
   log().info(out + "   hiiitt");
   return out;
+}
+
+void leaderboard_list_class::clear_table(engine::rich_text_label& label) {
+  if (auto* table = label.object().get_component<engine::table_label>()) {
+    table->rows.clear();
+    table->highlight_row = -1;
+  }
 }
 
 void leaderboard_list_class::OnSuccess(const services::game_record& response) {
   if (!display_txt) return;
   display_txt->text = "";
   display_txt->highlight_line = -1;
+  clear_table(*display_txt);
+  if (retry_btn) retry_btn->set_active(false);
+  // The rows are drawn as a table of their parts, in the words the text holds.
+  auto* table = display_txt->object().get_component<engine::table_label>();
   services::scoreboard_client::get().console_log("gameName is " + response.name);
   // The player's own row stands out. The opt-out marker is everyone's who declined, so it is
   // nobody's own.
@@ -119,10 +133,14 @@ void leaderboard_list_class::OnSuccess(const services::game_record& response) {
     if (e.user_name == own && !own.empty() && own != pref_keys::opted_out &&
         display_txt->highlight_line < 0)
       display_txt->highlight_line = rank;
-    display_txt->text += std::to_string(++rank) + "- " +
-                         parse_name(display_leader_name(e.user_name)) + std::string(13, ' ') +
-                         shortest(e.value) + "\n";
+    const std::string number = std::to_string(++rank) + "-";
+    const std::string name = parse_name(display_leader_name(e.user_name));
+    const std::string score = shortest(e.value);
+    display_txt->text += number + " " + name + std::string(13, ' ') + score + "\n";
+    if (table)
+      table->rows.push_back({number, name.substr(0, name.find_last_not_of(' ') + 1), score});
   }
+  if (table) table->highlight_row = display_txt->highlight_line;
   if (response.scores.empty()) display_txt->text = "No One is on the leaderboard.";
 }
 
@@ -130,4 +148,6 @@ void leaderboard_list_class::OnException(const std::string&) {
   if (!display_txt) return;
   display_txt->text = "No Response.";
   display_txt->highlight_line = -1;
+  clear_table(*display_txt);
+  if (retry_btn) retry_btn->set_active(true);
 }

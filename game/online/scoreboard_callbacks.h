@@ -55,7 +55,10 @@ class add_user_score_leaderboard : public services::scoreboard_callback {
 // The callback of a top-N request: it writes the ranking into the leaderboard's label.
 class leaderboard_list_class : public services::scoreboard_callback {
  public:
-  explicit leaderboard_list_class(engine::rich_text_label* label) : display_txt(label) {}
+  // `retry`: the control that asks again, shown once a request has failed; may be none.
+  explicit leaderboard_list_class(engine::rich_text_label* label,
+                                  engine::game_object* retry = nullptr)
+      : display_txt(label), retry_btn(retry) {}
   void OnSuccess(const services::game_record& response) override;
   void OnException(const std::string& ex) override;
 
@@ -63,4 +66,8 @@ class leaderboard_list_class : public services::scoreboard_callback {
   static std::string parse_name(const std::string& temp);
 
   engine::rich_text_label* display_txt;
+  engine::game_object* retry_btn;
+
+  // The label's table (on its object), rows and all, emptied: the label's own words show again.
+  static void clear_table(engine::rich_text_label& label);
 };

@@ -146,6 +146,7 @@ void game_controller::start() {
     total_questions = 25;
   } else {
     const int unlocked = prefs.get_int(pref_keys::unlocked_level, 1);
+    // Odd as it reads, this line's words are fixed: readers of the log count on them. Keep it.
     log.info("  NPPP  " + std::to_string(level_index) + "  --  " + std::to_string(unlocked));
     if (level_index == unlocked)
       sound_manager::Instance->show_warning(
@@ -240,6 +241,7 @@ void game_controller::select_event(engine::button* btn1) {
   auto* label = label_under(btn1);
   const std::string picked = engine::text_util::without_spaces(label ? label->text : "");
   const std::string right = engine::text_util::without_spaces(q->right_opt);
+  // Odd as it reads, this line's words are fixed: readers of the log count on them. Keep it.
   log.info("WE click");
   if (picked.find(right) != std::string::npos) {
     lock_btn = true;

@@ -113,6 +113,7 @@ std::vector<std::shared_ptr<Question>> question_database::get_question_data(int 
       const auto& q = all_questions[static_cast<std::size_t>(p)];
       if (all || !q->all_question) result.push_back(q);
     }
+    // Odd as it reads, this line's words are fixed: readers of the log count on them. Keep it.
     app().log().info(" qqq" + std::to_string(result.size()));
     return result;
   }

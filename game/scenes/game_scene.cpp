@@ -66,10 +66,15 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   // Top bar: pause and leave, clock, coins.
   auto& bar = ui.panel("TopBar", &canvas, {{0, 1}, {1, 1}, {0, -m.bar}, {0, 0}}, theme::night);
-  auto& pause = ui.text_button("PauseButton", &bar, {{0, 0.5f}, {0, 0.5f}, {24, -60}, {144, 60}},
-                               theme::ochre, "II", 48, {});
+  const layout_rect pause_place{{0, 0.5f}, {0, 0.5f}, {24, -60}, {144, 60}};
+  // The ring a paused game sends out of its pause button, behind it.
+  auto& pause_glow = ui.panel("PauseGlow", &bar, pause_place, theme::paused_glow, 24);
+  pause_glow.set_active(false);
+  auto& pause = ui.text_button("PauseButton", &bar, pause_place, theme::ochre, "II", 48, {});
   pause.on_click = engine::binding(gc, "pause_game", &pause.object());
-  pause.object().add_component<engine::pulse_animation>().set_enabled(false);
+  auto& pulse = pause.object().add_component<engine::pulse_animation>();
+  pulse.glow = &pause_glow;
+  pulse.set_enabled(false);
   ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
                  theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"));
   // The clock stands on a darker ground, where its red at the time-out still reads.

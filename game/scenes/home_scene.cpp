@@ -1,6 +1,7 @@
 #include "game/scenes/home_scene.h"
 
 #include "engine/app/app.h"
+#include "engine/platform/platform_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -121,17 +122,22 @@ void home_scene::build(engine::scene& s, bool tablet) {
                m.text * 0.8f, theme::ink, engine::text_align::left),
       "large_text");
   y += row_h + m.gap;
-  // The music credit and the way out, side by side; their words may take two lines.
+  // The music credit and the way out, side by side; their words may take two lines. A browser
+  // page cannot close itself (leaving would only start the game afresh): there the credit has
+  // the row to itself.
+  const bool can_quit = s.world().app().platform().can_quit();
   const float half_w = (m.button_w - m.gap) / 2;
-  auto small_button = [&](const char* name, const char* key, float x, engine::binding b) {
-    auto& btn = ui.text_button(name, &main, from_top(x, y, half_w, m.button_h), theme::muted, "",
+  auto small_button = [&](const char* name, const char* key, float x, float w, engine::binding b) {
+    auto& btn = ui.text_button(name, &main, from_top(x, y, w, m.button_h), theme::muted, "",
                                m.text * 0.72f, std::move(b));
     btn.object().child(0)->layout() = {{0, 0}, {1, 1}, {12, 6}, {-12, -6}};
     ui_words::localize(*btn.object().get_component_in_children<engine::text_label>(), key);
   };
-  small_button("MusicCreditButton", "music_credit", -(half_w + m.gap) / 2,
-               engine::binding(home, "show_credits_info"));
-  small_button("ExitButton", "exit", (half_w + m.gap) / 2, engine::binding(home, "exit_game"));
+  small_button("MusicCreditButton", "music_credit", can_quit ? -(half_w + m.gap) / 2 : 0,
+               can_quit ? half_w : m.button_w, engine::binding(home, "show_credits_info"));
+  if (can_quit)
+    small_button("ExitButton", "exit", (half_w + m.gap) / 2, half_w,
+                 engine::binding(home, "exit_game"));
   y += m.button_h;
   main.layout() = layout_rect::centered(0, 0, m.width, y);
   // The game's emblem fills the band between the header and the buttons, however tall the

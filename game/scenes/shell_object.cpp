@@ -6,11 +6,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/table_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "game/language/save_notice.h"
 #include "game/language/stand_in_text.h"
 #include "game/language/ui_words.h"
+#include "game/language/unopened_notice.h"
 #include "game/online/leaderboard_class.h"
 #include "game/online/question_report.h"
 #include "game/scenes/keyboard_shortcuts.h"
@@ -189,18 +191,39 @@ sound_manager& shell_object::build(engine::scene& s) {
 
   auto& board = modal(ui, "LeaderboardPanel", &root, lb.leaderboard_panel, 1610);
   heading("LeaderboardHeading", &board, "leaderboard", 230);
+  // The label says what the list is doing ("Getting Data", "No Response."); the rows themselves
+  // are drawn by the table on the same object, in columns: the rank and the score right-aligned,
+  // the name taking the rest, in two blocks side by side where that draws them larger.
   lb.display_txt =
-      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 440}, {-60, -240}}, "", 80,
-                     theme::ink, engine::text_align::top_left);
+      &ui.rich_label("LeaderboardText", &board, {{0, 0}, {1, 1}, {60, 440}, {-60, -240}}, "", 52,
+                     theme::ink, engine::text_align::top);
+  lb.display_txt->highlight_color = theme::own_row;
+  auto& rows = lb.display_txt->object().add_component<engine::table_label>();
+  rows.columns = {{engine::text_align::right, false},
+                  {engine::text_align::left, true},
+                  {engine::text_align::right, false}};
+  rows.font_size = 60;
+  rows.color = theme::ink;
+  rows.highlight_color = theme::own_row;
+  // Asks again after "No Response.", under it.
+  auto& retry =
+      ui.text_button("RetryButton", &board, {{0.5f, 1}, {0.5f, 1}, {-270, -470}, {270, -350}},
+                     theme::ochre, "", 46, engine::binding(lb, "retry_event"));
+  ui_words::localize(*retry.object().get_component_in_children<engine::text_label>(), "retry");
+  lb.retry_btn = &retry.object();
+  lb.retry_btn->set_active(false);
   // The player's own place, under the top 40: two lines' room for the longer languages.
   lb.rank_txt =
       &ui.label("rank_txt", &board, {{0, 0}, {1, 0}, {60, 320}, {-60, 430}}, "", 40, theme::night);
   lb.rank_txt->bold = true;
   lb.rank_txt->object().set_active(false);
-  // The rows are columns; drawn as large as the card's width (or its height) allows.
-  lb.display_txt->monospace = true;
-  lb.display_txt->sized_by_box = true;
-  lb.display_txt->highlight_color = theme::own_row;
+  // In the rank's place, for a player who is not on the board by name: the registration card.
+  auto& join =
+      ui.text_button("RegisterButton", &board, {{0.5f, 0}, {0.5f, 0}, {-300, 320}, {300, 430}},
+                     theme::ochre, "", 44, engine::binding(lb, "register_event"));
+  ui_words::localize(*join.object().get_component_in_children<engine::text_label>(), "register");
+  lb.register_btn = &join.object();
+  lb.register_btn->set_active(false);
   // Two buttons side by side, as wide as the card allows, for the longer words.
   button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-420, 190}, {-10, 300}}, theme::eucalypt,
          "winners", engine::binding(lb, "show_winners"), 42);
@@ -221,5 +244,6 @@ sound_manager& shell_object::build(engine::scene& s) {
 
   notice_toast::build(ui, &root);
   root.add_component<save_notice>();
+  root.add_component<unopened_notice>();
   return sm;
 }

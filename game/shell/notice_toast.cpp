@@ -15,12 +15,14 @@ void notice_toast::register_class(engine::app& a) {
 }
 
 notice_toast& notice_toast::build(engine::ui_builder& ui, engine::game_object* parent) {
-  // Near the top, over the game's name, where it covers no control (it would take their taps);
+  // Low on the screen, just above the banner, as a phone's own notices stand: clear of the game's
+  // name and of the lives at the top. It only tells, so taps go through it to what lies beneath;
   // over the panels and the ads' views alike.
-  // A light card with a gold rim, so that it stands out on the dark header and on a white panel.
-  auto& pill = ui.panel("NoticeToast", parent, {{0.08f, 1}, {0.92f, 1}, {0, -290}, {0, -160}},
+  // A light card with a gold rim, so that it stands out on a dark bar and on a white panel.
+  auto& pill = ui.panel("NoticeToast", parent, {{0.08f, 0}, {0.92f, 0}, {0, 160}, {0, 290}},
                         theme::gold, 65);
   pill.set_layer(engine::game_object::stacking::system);
+  pill.set_passes_clicks(true);
   auto& toast = pill.add_component<notice_toast>();
   auto& card = ui.panel("NoticeCard", &pill, engine::layout_rect::fill(6), theme::paper, 59);
   toast.label = &ui.label("NoticeText", &card, engine::layout_rect::fill(18), "", 44, theme::ink);

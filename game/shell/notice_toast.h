@@ -6,9 +6,10 @@
 
 #include "engine/fwd.h"
 
-// A short notice that goes away by itself: one line on a dark pill near the bottom of the screen,
-// above every panel, for two seconds. A new notice replaces the one showing and has its own two
-// seconds. The shell carries one, so every scene can tell the player what just happened.
+// A short notice that goes away by itself: one line on a pill near the bottom of the screen, above
+// every panel, for two seconds; taps go through it. A new notice replaces the one showing and has
+// its own two seconds. The shell carries one, so every scene can tell the player what just
+// happened.
 class notice_toast : public engine::component {
  public:
   SC_COMPONENT(notice_toast)

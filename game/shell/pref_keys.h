@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/player_name.h"
+
 // The names under which the game keeps the player's progress and choices in the preference store,
 // each with what it holds and what a read falls back on when the key is absent; and the marker a
 // player who declines the leaderboard leaves in place of a name and an e-mail address. Scenario
@@ -48,6 +50,7 @@ struct pref_keys {
   static constexpr const char* pending_reports = "pending_reports";
 
   // Stored as the name and the e-mail address of a player who declined the leaderboard, so that
-  // the agreement is not asked again and no score is sent.
-  static constexpr const char* opted_out = "5891";
+  // the agreement is not asked again at the start and no score of a play is sent (the
+  // leaderboard's "Register" still lets the player join later).
+  static constexpr const char* opted_out = protocol::player_name::opted_out;
 };

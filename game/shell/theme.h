@@ -19,6 +19,8 @@ struct theme {
   static constexpr engine::color life{0.86f, 0.16f, 0.22f, 1};      // life icons
   static constexpr engine::color muted{0.40f, 0.43f, 0.50f, 1};     // locked, disabled, way back
 
+  // The ring a paused game's pause button sends out (its opacity is the animation's).
+  static constexpr engine::color paused_glow{1.0f, 0.25f, 0.2f, 1};
   // The grey laid over a locked level's button.
   static constexpr engine::color locked_veil{0.58f, 0.61f, 0.68f, 0.8f};
   // The band under the player's own row of the leaderboard.

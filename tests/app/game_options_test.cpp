@@ -19,6 +19,11 @@ TEST(game_options_test, good_lines_give_their_values) {
   using kv = std::pair<std::string, std::string>;
   EXPECT_EQ(o.overrides, (std::vector<kv>{{"a", "1"}, {"b", "x=y"}}));
   EXPECT_TRUE(o.screenshot.empty());
+  EXPECT_FALSE(o.verbose);
+  o = game_options::parse(words("--verbose --device ipad"));
+  EXPECT_EQ(o.error, "");
+  EXPECT_TRUE(o.verbose);
+  EXPECT_EQ(o.device, "ipad");
 
   o = game_options::parse(words("--screenshot shot.png --after 0.5"));
   EXPECT_EQ(o.error, "");
@@ -72,7 +77,7 @@ TEST(game_options_test, help_lists_every_option_and_the_device_profiles) {
        {"--device PROFILE",
         "android-phone, android-tablet, iphone, ipad or desktop (default desktop)", "--window WxH",
         "at least 320x480", "--screenshot FILE", "--after SECONDS", "(default 2)", "--data-dir DIR",
-        "(default /home/p/.local/share/sc)", "--set key=value", "--help"})
+        "(default /home/p/.local/share/sc)", "--set key=value", "--verbose", "--help"})
     EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 

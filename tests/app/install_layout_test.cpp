@@ -43,6 +43,16 @@ TEST(install_layout_test, the_environment_moves_each_folder) {
   EXPECT_EQ(l.cache_dir, "/home/ann/.cache/southern-cross");
 }
 
+// A data folder given on the command line takes the cache in too: the share picture of a run
+// with its own folder lands there, not in the player's cache.
+TEST(install_layout_test, a_data_folder_of_ones_own_holds_the_cache_too) {
+  auto l = install_layout::find("/usr/bin/southern-cross", env_of({{"HOME", "/home/ann"}}));
+  l.use_data_dir("/tmp/run");
+  EXPECT_EQ(l.data_dir, "/tmp/run");
+  EXPECT_EQ(l.cache_dir, "/tmp/run/cache");
+  EXPECT_EQ(l.player_settings, "/home/ann/.config/southern-cross/settings.ini");
+}
+
 // The build folder is laid out as an installed game, so the built binary finds its files there.
 TEST(install_layout_test, the_build_folder_holds_what_the_game_reads) {
   const auto l =

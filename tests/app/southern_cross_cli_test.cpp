@@ -129,4 +129,23 @@ TEST_F(southern_cross_cli_test, the_platforms_lines_after_start_up_reach_the_log
   EXPECT_NE(r.err.find("southern_breeze.wav"), std::string::npos) << r.err;
 }
 
+// From a terminal the game says what went wrong, not every step it takes; --verbose says it all.
+TEST_F(southern_cross_cli_test, the_terminal_hears_only_errors_unless_asked_for_more) {
+  std::filesystem::create_directories(dir / "assets" / "music");
+  std::ofstream(dir / "assets" / "music" / "southern_breeze.wav") << "this file is not a sound";
+  const std::string env =
+      "SDL_AUDIODRIVER=dummy SOUTHERN_CROSS_BUILD_ASSETS='" + (dir / "assets").string() + "'";
+  const std::string shot = "--screenshot '" + (dir / "shot.png").string() + "' --after 0.5";
+  auto quiet = run(env, shot);
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_NE(quiet.err.find("error: "), std::string::npos) << quiet.err;  // the sound's fault
+  std::istringstream lines(quiet.err);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_EQ(line.rfind("error: ", 0), 0u) << line;
+  auto verbose = run(env, shot + " --verbose");
+  EXPECT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_NE(verbose.err.find("\nInit\n"), std::string::npos) << verbose.err;
+  EXPECT_NE(verbose.err.find("error: "), std::string::npos) << verbose.err;
+}
+
 }  // namespace

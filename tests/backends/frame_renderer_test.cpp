@@ -1,10 +1,18 @@
 #include "engine/backends/sdl/frame_renderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -15,7 +23,9 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/table_label.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
 #include "tests/engine/test_app.h"
 #include "tools/sound_maker/wav_writer.h"
@@ -102,6 +112,169 @@ TEST_F(frame_renderer_test, a_table_too_long_for_its_box_stays_inside_it) {
     for (int x = 0; x < 100; ++x) (y < 50 ? dark_above : dark_below) += at(shot, x, y).r < 0.5f;
   EXPECT_GT(dark_above, 50);
   EXPECT_EQ(dark_below, 0);
+}
+
+// A switch says its state at a glance: off, an empty box in a dark rim; on, a green box with a
+// white tick in it.
+TEST_F(frame_renderer_test, a_switch_shows_an_empty_box_off_and_a_tick_on) {
+  auto& a = t.app();
+  engine::toggle* box = nullptr;
+  a.world().register_scene("Switch", [&box](engine::scene& s) {
+    s.set_reference_resolution({100, 100});
+    engine::ui_builder ui(s);
+    auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+    box = &ui.switch_box("Box", &root, engine::layout_rect::fill(), false);
+  });
+  a.world().load_scene("Switch");
+  a.world().end_frame();
+  engine::frame_renderer r(a);
+  struct counts {
+    int white = 0, dark = 0, green = 0;
+  };
+  auto look = [&](bool on) {
+    box->is_on = on;
+    const auto shot = r.render(200, 200);
+    counts n;
+    for (int y = 20; y < 180; ++y)  // the box: 80% of the square, in its middle
+      for (int x = 20; x < 180; ++x) {
+        const auto px = at(shot, x, y);
+        n.white += px.r > 0.9f && px.g > 0.9f && px.b > 0.9f;
+        n.dark += px.r < 0.3f && px.g < 0.3f && px.b < 0.4f;
+        n.green += px.g > px.r + 0.2f && px.g > px.b + 0.1f;
+      }
+    return n;
+  };
+  const int all = 160 * 160;
+  const auto off = look(false), on = look(true);
+  EXPECT_GT(off.white, all / 2) << "an empty box";
+  EXPECT_GT(off.dark, all / 20) << "its rim";
+  EXPECT_EQ(off.green, 0);
+  EXPECT_GT(on.green, all / 2) << "a green box";
+  EXPECT_GT(on.white, all / 40) << "a tick";
+  EXPECT_LT(on.white, all / 3);
+}
+
+// A table on a white screen of 400 x 800, filling it: a rank, a name and a score a row.
+class table_test : public frame_renderer_test {
+ protected:
+  engine::table_label& table_of(std::vector<std::vector<std::string>> rows) {
+    auto& a = t.app();
+    a.world().register_scene("Table", [this, rows](engine::scene& s) {
+      s.set_reference_resolution({400, 800});
+      engine::ui_builder ui(s);
+      auto& root = ui.panel("Root", nullptr, engine::layout_rect::fill(), engine::color::white());
+      // The label's own words are drawn only while the table is empty.
+      auto& label = ui.rich_label("Rows", &root, engine::layout_rect::fill(), "Words", 40,
+                                  engine::color::black(), engine::text_align::top_left);
+      table = &label.object().add_component<engine::table_label>();
+      table->columns = {{engine::text_align::right, false},
+                        {engine::text_align::left, true},
+                        {engine::text_align::right, false}};
+      table->rows = rows;
+      table->font_size = 40;
+      table->highlight_color = {0, 0, 1, 1};
+    });
+    a.world().load_scene("Table");
+    a.world().end_frame();
+    return *table;
+  }
+  // The runs of lines with ink in x0..x1, top to bottom: each a line of text [first, last].
+  static std::vector<std::pair<int, int>> text_lines(const engine::texture& shot, int x0, int x1) {
+    std::vector<std::pair<int, int>> lines;
+    bool in = false;
+    for (int y = 0; y < shot.height(); ++y) {
+      bool ink = false;
+      for (int x = x0; x < x1 && !ink; ++x)
+        ink = at(shot, x, y).r < 0.5f && at(shot, x, y).b < 0.5f;
+      if (ink && !in) lines.push_back({y, y});
+      if (ink) lines.back().second = y;
+      in = ink;
+    }
+    return lines;
+  }
+  engine::table_label* table = nullptr;
+};
+
+TEST_F(table_test, figures_line_up_on_the_right_whatever_the_names_beside_them) {
+  table_of({{"1-", "Dorothea.", "359"},
+            {"2-", "Ned", "381"},
+            {"10-", "Christop.", "12"},
+            {"11-", "", "7"}});
+  engine::frame_renderer r(t.app());
+  const auto shot = r.render(400, 800);
+  const auto lines = text_lines(shot, 0, 400);
+  ASSERT_EQ(lines.size(), 4u);
+  std::vector<int> rightmost, leftmost;
+  for (auto [top, bottom] : lines) {
+    int right = 0, left = 400;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (at(shot, x, y).r < 0.5f) right = std::max(right, x), left = std::min(left, x);
+    rightmost.push_back(right);
+    leftmost.push_back(left);
+  }
+  for (std::size_t i = 1; i < rightmost.size(); ++i) {
+    EXPECT_NEAR(rightmost[i], rightmost[0], 1) << "row " << i;  // the scores' right edges
+    EXPECT_GT(rightmost[i], 300) << "row " << i;                // across the whole width
+  }
+  // The ranks too end in one line: "1-" starts right of where "10-" does.
+  EXPECT_GT(leftmost[0], leftmost[2] + 5);
+  // Three words of the label would be one more line: the table is drawn in its place.
+  EXPECT_EQ(r.text_fits().size(), 1u);
+  EXPECT_TRUE(r.text_fits()[0].sized_by_box);
+  table->rows.clear();
+  EXPECT_EQ(text_lines(r.render(400, 800), 0, 400).size(), 1u);  // "Words"
+}
+
+TEST_F(table_test, a_long_table_runs_on_in_a_second_block_where_that_draws_it_larger) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 40; ++i)
+    rows.push_back({std::to_string(i) + "-", "Player", std::to_string(500 - i)});
+  table_of(rows);
+  engine::frame_renderer r(t.app());
+  const auto shot = r.render(400, 800);
+  EXPECT_EQ(text_lines(shot, 0, 190).size(), 20u);
+  EXPECT_EQ(text_lines(shot, 210, 400).size(), 20u);
+  // One block of forty rows in 800 pixels would allow text of 13 pixels at most.
+  ASSERT_EQ(r.text_fits().size(), 1u);
+  EXPECT_GE(r.text_fits()[0].drawn_px, 18);
+  // Kept to one block, the rows are drawn smaller, and all of them.
+  table->most_blocks = 1;
+  const auto one = r.render(400, 800);
+  EXPECT_EQ(text_lines(one, 0, 400).size(), 40u);
+  EXPECT_LT(r.text_fits()[0].drawn_px, 14);
+}
+
+TEST_F(table_test, the_marked_row_stands_on_a_band_with_room_around_its_text) {
+  table_of({{"1-", "Bo", "88"}, {"2-", "Ada", "70"}, {"3-", "Kim", "41"}});
+  table->highlight_row = 1;
+  engine::frame_renderer r(t.app());
+  const auto shot = r.render(400, 800);
+  int band_top = 800, band_bottom = 0, band_left = 400, band_right = 0;
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const auto px = at(shot, x, y);
+      if (px.b > 0.9f && px.r < 0.1f && px.g < 0.1f) {  // the band's blue
+        band_top = std::min(band_top, y), band_bottom = std::max(band_bottom, y);
+        band_left = std::min(band_left, x), band_right = std::max(band_right, x);
+      }
+    }
+  ASSERT_LT(band_top, band_bottom);
+  // The second line of text lies inside the band, clear of its edges by a share of its height.
+  const auto lines = text_lines(shot, 0, 400);
+  ASSERT_EQ(lines.size(), 3u);
+  const int room = (band_bottom - band_top) / 8;
+  EXPECT_GE(lines[1].first, band_top + room);
+  EXPECT_LE(lines[1].second, band_bottom - room);
+  EXPECT_LT(lines[0].second, band_top);
+  EXPECT_GT(lines[2].first, band_bottom);
+  int ink_left = 400, ink_right = 0;
+  for (int y = lines[1].first; y <= lines[1].second; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (at(shot, x, y).r < 0.5f && at(shot, x, y).b < 0.5f)
+        ink_left = std::min(ink_left, x), ink_right = std::max(ink_right, x);
+  EXPECT_GE(ink_left, band_left + room);
+  EXPECT_LE(ink_right, band_right - room);
 }
 
 // A text of any length is drawn: past the bound only its beginning, said once for each label.
@@ -303,6 +476,36 @@ TEST_F(frame_renderer_test, a_drawn_frame_names_the_part_it_changed) {
   EXPECT_TRUE(all(r.changed_area())) << "after an invalidate";
 }
 
+// A window that grows gets a new surface from SDL, often at the very address of the old one. The
+// picture must fill the new size from its first frame, not the old size's strip of it.
+TEST_F(frame_renderer_test, a_window_surface_made_again_in_place_is_drawn_whole) {
+  std::vector<std::uint32_t> first(100 * 200), pixels;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(first.data(), 100, 200, 32, 100 * 4,
+                                         SDL_PIXELFORMAT_ARGB8888),
+      SDL_FreeSurface);
+  SDL_Surface* s = surface.get();
+  ASSERT_NE(s, nullptr) << SDL_GetError();
+  engine::frame_renderer r(t.app());  // gone before the surface
+  r.render_into(s);
+  // Wider, taller, both, and narrower again: the same surface object, described anew.
+  for (auto [w, h] :
+       {std::pair{300, 200}, std::pair{100, 400}, std::pair{300, 400}, std::pair{80, 160}}) {
+    pixels.assign(static_cast<std::size_t>(w * h), 0);
+    s->w = w;
+    s->h = h;
+    s->pitch = w * 4;
+    s->pixels = pixels.data();
+    SDL_SetClipRect(s, nullptr);
+    r.invalidate();  // as the window's resize does
+    ASSERT_TRUE(r.render_into(s)) << w << "x" << h;
+    // The button fills the top half, the white panel the rest, out to the far corner.
+    auto colour = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * w + x)]; };
+    EXPECT_EQ(colour(w - 2, h / 4) & 0xFFFFFFu, 0xFF0000u) << w << "x" << h;
+    EXPECT_EQ(colour(w - 2, h - 2) & 0xFFFFFFu, 0xFFFFFFu) << w << "x" << h;
+  }
+}
+
 TEST_F(frame_renderer_test, prepared_texts_stay_within_their_budget_however_many_were_drawn) {
   engine::frame_renderer r(t.app());
   auto* label = t.app().world().find_by_name("Label")->get_component<engine::text_label>();
@@ -360,6 +563,58 @@ TEST(sdl_platform, refuses_to_open_what_is_not_a_web_address) {
   p.open_url("file:///etc/passwd");
   ASSERT_EQ(p.opened_urls.size(), 1u);
   EXPECT_TRUE(log.lines().back().error);
+}
+
+// The children of this process, by state ('Z': ended, never reaped).
+std::vector<char> child_states() {
+  std::vector<char> out;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // not a process
+    std::ifstream in(e.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 >= stat.size()) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    long parent = 0;
+    rest >> state >> parent;
+    if (parent == static_cast<long>(::getpid())) out.push_back(state);
+  }
+  return out;
+}
+
+// On a machine where xdg-open cannot open an address (no browser to open it with), the address
+// is said once the opener has ended; every opener is reaped, failed or not: none stays defunct.
+TEST(sdl_platform, an_address_nothing_could_open_is_said_and_no_opener_stays_defunct) {
+  const auto bin = std::filesystem::path(testing::TempDir()) / "sdl_platform_openers";
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\ncase \"$1\" in *fails*) exit 3 ;; esac\nexit 0\n";
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  engine::logger log;
+  log.set_echo(false);
+  std::vector<std::string> said;
+  {
+    engine::sdl_platform p(log);
+    p.open_url("https://fails.example/page");
+    p.open_url("https://opens.example/page");
+    // Until both openers have ended and been reaped (five seconds at most).
+    for (int i = 0; i < 500; ++i) {
+      for (auto& u : p.take_unopened()) said.push_back(u);
+      if (said.size() == 1 && child_states().empty()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(child_states().empty());
+    EXPECT_TRUE(p.take_unopened().empty());  // said once
+  }
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(said, std::vector<std::string>{"https://fails.example/page"});
+  std::filesystem::remove_all(bin);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,27 @@ TEST_F(ui_layout_test, the_draw_list_puts_raised_panels_after_the_trees_they_bel
   EXPECT_LT(pos("Late"), pos("First"));
   EXPECT_EQ(pos("FirstOk"), pos("First") + 1);
   EXPECT_EQ(std::find(names.begin(), names.end(), "Second"), names.end());
+}
+
+// A notice drawn over the game lets taps through to the controls beneath it, its own pictures and
+// the raised panels under it alike; any other picture there stops them.
+TEST_F(ui_layout_test, what_lets_clicks_through_is_drawn_but_stops_none) {
+  auto& a = t.app();
+  auto* scene = a.world().active_scene();
+  ASSERT_NE(scene, nullptr);
+  engine::ui_builder ui(*scene);
+  auto& notice = ui.panel("Notice", nullptr, engine::layout_rect::fill(), {1, 1, 1, 1});
+  notice.set_layer(engine::game_object::stacking::system);
+  ui.label("NoticeText", &notice, engine::layout_rect::fill(), "Told", 20);
+  auto& raised = ui.overlay("RaisedInside", &notice, {0, 0, 0, 0.5f});
+  (void)raised;
+  notice.set_passes_clicks(true);
+  EXPECT_TRUE(reachable(game));
+  const auto list = engine::ui_layout::draw_list(a.world(), {100, 200});
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(),
+                          [&](auto& p) { return p.object == &notice && !p.stops_clicks; }));
+  notice.set_passes_clicks(false);
+  EXPECT_FALSE(reachable(game));
 }
 
 }  // namespace

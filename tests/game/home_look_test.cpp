@@ -79,6 +79,26 @@ TEST(home_emblem, fills_the_band_under_the_header_and_the_buttons_stay_centred) 
   }
 }
 
+// A browser page cannot close itself: there the home menu offers no Exit (which only reloaded
+// the page), and the music credit takes the row; where the app can end itself, both stand there.
+TEST(home_exit, only_an_app_that_can_end_itself_offers_exit) {
+  for (bool quits : {true, false}) {
+    SCOPED_TRACE(quits ? "desktop" : "browser");
+    testing_support::test_app fresh;
+    fresh.platform().quits = quits;
+    install_game(fresh.app());
+    fresh.app().world().load_scene("ANDROID_HOME");
+    const auto l = layout_of(fresh.app(), 1080, 1920);
+    EXPECT_EQ(l.of("ExitButton") != nullptr, quits);
+    const auto *credit = l.of("MusicCreditButton"), *board = l.of("LeaderboardButton");
+    ASSERT_TRUE(credit && board);
+    if (quits)
+      EXPECT_LT(credit->w(), board->w() * 0.6f);
+    else
+      EXPECT_NEAR(credit->w(), board->w(), 0.5f);
+  }
+}
+
 TEST_F(home_look, a_locked_level_is_greyed_under_a_solid_lock_and_an_open_one_is_not) {
   open("ANDROID_HOME");
   engine::prefs().set_int("NP_unlock_level", 2);

@@ -83,6 +83,33 @@ TEST_P(store_engines_test, the_top_list_is_each_players_best_and_ties_go_to_who_
   EXPECT_FALSE(store->best("G", "nobody"));
 }
 
+// Every player who declined the leaderboard sends under the one marker name: its scores are kept,
+// but the row is nobody's, so no list shows it and no rank counts it.
+TEST_P(store_engines_test, the_opt_out_markers_row_is_kept_but_neither_listed_nor_ranked) {
+  const std::string marker = "5891";
+  ASSERT_EQ(submit("a", 9), score_store::outcome::done);
+  ASSERT_EQ(submit(marker, 7), score_store::outcome::done);
+  ASSERT_EQ(submit("b", 7), score_store::outcome::done);  // the marker's 7 came first
+  ASSERT_EQ(submit("c", 3), score_store::outcome::done);
+  EXPECT_EQ(store->best("G", marker).value_or(-1), 7);
+  EXPECT_EQ(names(40), "a=9 b=7 c=3 ");
+  EXPECT_EQ(names(1), "a=9 ");
+  auto rank_of = [&](const std::string& who) {
+    bool failed = true;
+    auto st = store->rank("G", who, &failed);
+    EXPECT_FALSE(failed) << who;
+    return st ? std::to_string(st->rank) + "/" + std::to_string(st->players) : "none";
+  };
+  EXPECT_EQ(rank_of("a"), "1/3");
+  EXPECT_EQ(rank_of("b"), "2/3");
+  EXPECT_EQ(rank_of("c"), "3/3");
+  EXPECT_EQ(rank_of(marker), "none");
+  // The marker above everyone moves no one's place either.
+  ASSERT_EQ(submit(marker, 12, false), score_store::outcome::done);
+  EXPECT_EQ(names(40), "a=9 b=7 c=3 ");
+  EXPECT_EQ(rank_of("a"), "1/3");
+}
+
 TEST_P(store_engines_test, scores_rise_only_as_fast_as_the_rule_allows) {
   using o = score_store::outcome;
   EXPECT_EQ(submit("a", 11), o::refused);  // a first score above its bound

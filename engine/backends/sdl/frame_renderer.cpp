@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/table_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_layout.h"
@@ -96,6 +97,10 @@ struct frame_renderer::impl {
   large_blocks_apart blocks;
   ttf_guard ttf;
   SDL_Surface* target = nullptr;
+  // What the target was when its renderer was made: a window's surface made again for a new size
+  // can come back at the same address, and the old renderer would keep drawing the old size.
+  int target_w = 0, target_h = 0;
+  void* target_pixels = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* own_surface = nullptr;  // offscreen pictures
   float scale = 1, root_w = 0, root_h = 0;
@@ -163,9 +168,14 @@ struct frame_renderer::impl {
   }
 
   void use_target(SDL_Surface* s) {
-    if (s == target && renderer) return;
+    if (s == target && renderer && s->w == target_w && s->h == target_h &&
+        s->pixels == target_pixels)
+      return;
     drop_target();
     target = s;
+    target_w = s->w;
+    target_h = s->h;
+    target_pixels = s->pixels;
     renderer = SDL_CreateSoftwareRenderer(s);
     if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   }
@@ -643,6 +653,103 @@ struct frame_renderer::impl {
     return fit;
   }
 
+  // A table: rows of cells in blocks side by side, at the largest size (and the fewest blocks) at
+  // which every row fits its block.
+  frame_renderer::text_fit draw_table(const table_label& t, const SDL_FRect& r) {
+    frame_renderer::text_fit fit;
+    const std::size_t n = t.rows.size(), cols = t.columns.size();
+    if (n == 0 || cols == 0 || r.w < 2 || r.h < 2) return fit;
+    fit.wanted_px = wanted_px(t.font_size);
+    struct layout {
+      int px = 0, blocks = 1;
+      std::vector<float> widths;
+    } best;
+    auto measure = [&](int px, std::vector<float>& widths) {
+      TTF_Font* f = font(0, px);
+      widths.assign(cols, 0);
+      if (!f) return;
+      for (auto& row : t.rows)
+        for (std::size_t c = 0; c < cols && c < row.size(); ++c) {
+          int tw = 0, th = 0;
+          TTF_SizeUTF8(f, row[c].c_str(), &tw, &th);
+          widths[c] = std::max(widths[c], static_cast<float>(tw));
+        }
+    };
+    for (int side = 1; side <= std::max(1, t.most_blocks); ++side) {
+      const std::size_t per = (n + static_cast<std::size_t>(side) - 1) / side;
+      if (side > 1 && per * static_cast<std::size_t>(side - 1) >= n) break;  // a block empty
+      int px =
+          std::min(static_cast<int>(fit.wanted_px),
+                   static_cast<int>(r.h / (static_cast<float>(per) * table_label::row_height)));
+      std::vector<float> widths;
+      for (; px >= 8; px = std::min(px - 1, static_cast<int>(static_cast<float>(px) * 0.95f))) {
+        measure(px, widths);
+        const float em = static_cast<float>(px);
+        const float block_w = (r.w - em * 1.5f * static_cast<float>(side - 1)) / side;
+        float need = em;  // the band's room either side of its text
+        for (float w : widths) need += w;
+        need += em * 0.8f * static_cast<float>(cols - 1);
+        if (need <= block_w) break;
+      }
+      if (px < 8) px = 8, measure(px, widths);
+      if (px > best.px) best = {px, side, widths};
+    }
+    if (best.px <= 0) return fit;
+    const float em = static_cast<float>(best.px);
+    const std::size_t per = (n + static_cast<std::size_t>(best.blocks) - 1) / best.blocks;
+    const float row_h = em * table_label::row_height;
+    const float block_w =
+        (r.w - em * 1.5f * static_cast<float>(best.blocks - 1)) / static_cast<float>(best.blocks);
+    // The stretching column takes what the others leave.
+    std::vector<float> widths = best.widths;
+    float fixed = em + em * 0.8f * static_cast<float>(cols - 1);
+    std::size_t stretch = cols;
+    for (std::size_t c = 0; c < cols; ++c)
+      if (t.columns[c].stretch && stretch == cols)
+        stretch = c;
+      else
+        fixed += widths[c];
+    if (stretch < cols) widths[stretch] = std::max(widths[stretch], block_w - fixed);
+    const SDL_Rect box{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                       static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+    const bool cut = static_cast<float>(per) * row_h > r.h + 1;  // at the smallest size
+    if (cut) SDL_RenderSetClipRect(renderer, &box);
+    float right = r.x, bottom = r.y;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t block = i / per, line = i % per;
+      const float bx = r.x + static_cast<float>(block) * (block_w + em * 1.5f);
+      const float y = r.y + static_cast<float>(line) * row_h;
+      if (static_cast<int>(i) == t.highlight_row)
+        fill({bx, y, block_w, row_h}, t.highlight_color, row_h * 0.3f);
+      float x = bx + em * 0.5f;
+      for (std::size_t c = 0; c < cols; ++c) {
+        const std::string& cell = c < t.rows[i].size() ? t.rows[i][c] : std::string();
+        if (!cell.empty())
+          if (auto* tex = text_texture(cell, best.px, 0, 100000, TTF_WRAPPED_ALIGN_LEFT, t.color)) {
+            const float tw = static_cast<float>(tex->w);
+            SDL_FRect dst{std::round(x + (widths[c] - tw) * horizontal(t.columns[c].align)),
+                          std::round(y + (row_h - static_cast<float>(tex->h)) / 2), tw,
+                          static_cast<float>(tex->h)};
+            SDL_RenderCopyF(renderer, tex->tex, nullptr, &dst);
+            right = std::max(right, dst.x + dst.w);
+          }
+        x += widths[c] + em * 0.8f;
+      }
+      bottom = std::max(bottom, y + row_h);
+    }
+    if (cut) SDL_RenderSetClipRect(renderer, nullptr);
+    fit.drawn_px = em;
+    fit.x = r.x;
+    fit.y = r.y;
+    fit.w = std::min(r.w, std::max(right, r.x + block_w) - r.x);
+    fit.h = std::min(r.h, bottom - r.y);
+    fit.box_x = r.x;
+    fit.box_y = r.y;
+    fit.box_w = r.w;
+    fit.box_h = r.h;
+    return fit;
+  }
+
   void draw_object(const placed_object& p) {
     game_object& o = *p.object;
     const SDL_FRect r = to_pixels(p.rect);
@@ -674,10 +781,19 @@ struct frame_renderer::impl {
       const float side = std::min(r.w, r.h) * 0.8f;
       const SDL_FRect box{r.x + (std::min(r.w, r.h) - side) / 2, r.y + (r.h - side) / 2, side,
                           side};
-      fill(box, {0.2f, 0.25f, 0.35f, 1}, side * 0.2f);
-      if (t->is_on)
-        fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f},
-             {0.3f, 0.8f, 0.5f, 1}, side * 0.1f);
+      // Off, an empty box in a dark rim; on, a green box with a white tick: the state reads at a
+      // glance, where a dark square with a smaller one in it did not.
+      const color rim{0.2f, 0.25f, 0.35f, 1};
+      if (t->is_on) {
+        fill(box, {0.1f, 0.5f, 0.3f, 1}, side * 0.2f);
+        draw_text("✓", box, side / std::max(scale, 0.01f) * 0.8f, 1, text_align::center,
+                  color::white());
+      } else {
+        fill(box, rim, side * 0.2f);
+        const float rim_w = std::max(2.0f, side * 0.1f);
+        fill({box.x + rim_w, box.y + rim_w, side - 2 * rim_w, side - 2 * rim_w}, color::white(),
+             side * 0.12f);
+      }
     }
     if (auto* d = o.get_component<dropdown>()) {
       const std::string current =
@@ -687,7 +803,12 @@ struct frame_renderer::impl {
              o);
       if (d->expanded) open_dropdowns.push_back({d, r});
     }
-    if (auto* rich = o.get_component<rich_text_label>(); rich && rich->enabled()) {
+    if (auto* table = o.get_component<table_label>();
+        table && table->enabled() && !table->rows.empty()) {
+      const auto fit = draw_table(*table, r);
+      record(fit, o);
+      if (fit.drawn_px > 0) fits.back().sized_by_box = true;  // as large as its box allows
+    } else if (auto* rich = o.get_component<rich_text_label>(); rich && rich->enabled()) {
       std::string cut;
       record(draw_rich(*rich, drawable(rich->text, o, cut), r), o);
     } else if (auto* l = o.get_component<text_label>();
@@ -756,6 +877,18 @@ struct frame_renderer::impl {
     if (auto* rich = o.get_component<rich_text_label>()) {
       mix(h, static_cast<std::size_t>(rich->highlight_line + 1));
       mix_color(h, rich->highlight_color);
+    }
+    if (auto* t = o.get_component<table_label>()) {
+      mix(h, t->enabled());
+      for (auto& row : t->rows)
+        for (auto& cell : row) mix(h, std::hash<std::string>{}(cell));
+      mix(h, t->rows.size());
+      mix(h, static_cast<std::size_t>(t->highlight_row + 1));
+      mix_color(h, t->color);
+      mix_color(h, t->highlight_color);
+      mix(h, bits(t->font_size));
+      mix(h, static_cast<std::size_t>(t->most_blocks));
+      for (auto& c : t->columns) mix(h, static_cast<std::size_t>(c.align) * 2 + c.stretch);
     }
     if (auto* b = o.get_component<button>()) mix(h, b->interactable);
     if (auto* f = o.get_component<input_field>()) {

@@ -24,6 +24,9 @@ class web_platform : public recording_platform {
   void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) override;
   void audio_stop(std::uint64_t source) override;
 
+  // A page cannot close its own tab.
+  bool can_quit() const override { return false; }
+
   // At a tap: lets the page's sound start (browsers keep it silent until the player acts).
   void wake_audio();
 
