@@ -17,11 +17,15 @@
 #include "game/scenes/keyboard_shortcuts.h"
 #include "game/scenes/launch_scene.h"
 #include "game/shell/notice_toast.h"
+#include "game/shell/play_outlets.h"
 #include "game/shell/sound_manager.h"
 #include "services/ads/sim_ads_service.h"
 #include "services/scoreboard/scoreboard_client.h"
 
 void install_game(engine::app& a) {
+  // The play's outlets: the play publishes its results and the rewards reach it through them, so
+  // the leaderboard, the ads and the play never look one another up (game/shell/play_outlets.h).
+  play_outlets::register_class(a);
   sound_manager::register_class(a);
   admob_ads_manager::register_class(a);
   leaderboard_class::register_class(a);

@@ -1,4 +1,5 @@
 #include "game/ads/admob_ads_manager.h"
+#include "game/shell/play_outlets.h"
 
 #include "engine/app/app.h"
 #include "engine/platform/platform_services.h"
@@ -25,18 +26,6 @@ services::ad_request request() {
   return {i >= 0 && i < 6 ? codes[i] : "en"};
 }
 
-// Calls a handler of the play's controller, when a play is on. The ads sit below the quiz and know
-// the controller by its class name only, as its buttons do.
-void tell_game_controller(engine::world& w, const char* handler) {
-  for (auto* o : w.all_objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    for (auto& c : o->components())
-      if (std::string_view(c->class_name()) == "game_controller") {
-        engine::binding(*c, handler).invoke();
-        return;
-      }
-  }
-}
 }  // namespace
 
 void admob_ads_manager::describe(engine::field_list& f) {
@@ -212,13 +201,13 @@ engine::routine admob_ads_manager::rewardevent_delay() {
     load_game();
   } else if (extra_time_flag) {
     extra_time_flag = false;
-    tell_game_controller(app().world(), "revive_event");
+    play_outlets::of(app().world()).extra_time.publish();
   } else {
     const int coins = stored_count::add(pref_keys::coins, 20);
     sound_manager::Instance->show_warning("Congratulations", "You Earned 20 Coins.");
     coin_label::show(app().world(), coins);
     // In a play, the hint may be affordable now.
-    tell_game_controller(app().world(), "refresh_hint_button");
+    play_outlets::of(app().world()).coins_changed.publish();
   }
   lock_reward = true;
   invoke("reset_lock", 3);

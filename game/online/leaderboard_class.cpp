@@ -1,4 +1,5 @@
 #include "game/online/leaderboard_class.h"
+#include "game/shell/play_outlets.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -84,6 +85,10 @@ bool leaderboard_class::IsTablet() {
 }
 
 void leaderboard_class::start() {
+  // The shell's own board hears every play's results; a copy of the shell that is on its way out
+  // hears nothing.
+  if (sound_manager::Instance && &sound_manager::Instance->object() == &object())
+    play_outlets::of(app().world()).scores.connect(*this, &leaderboard_class::add_play_score);
   // The start-up belongs to the launch: a copy of the shell that first wakes in another scene
   // (a scene opened on its own) neither moves on nor fetches.
   if (app().world().active_scene_name() != device_class::launch_scene_name) return;
@@ -256,6 +261,12 @@ void send_score(int score) {
   if (auto* board = leaderboard_class::of_shell()) board->add_user_score(score, 1);
 }
 }  // namespace
+
+void leaderboard_class::add_play_score(int right_answer_total) {
+  // A player who declined the leaderboard sends no score of a play.
+  if (engine::prefs().get_string(pref_keys::name, "") == pref_keys::opted_out) return;
+  add_user_score(right_answer_total, 1);
+}
 
 void leaderboard_class::add_user_details(const std::string& name, const std::string& email) {
   add_user_details(name, email, 0, -1);

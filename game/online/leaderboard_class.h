@@ -53,6 +53,8 @@ class leaderboard_class : public engine::component {
                         int score_after);
 
   void add_user_score(int score, int level);
+  // A play's result: the player's right-answer total, sent unless the player declined.
+  void add_play_score(int right_answer_total);
   void show_leaderboard();
   void get_leader_board();
   // The "Retry" beside "No Response.": a tap, and the list asked for again.

@@ -25,6 +25,7 @@
 #include "game/quiz/result_texts.h"
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
+#include "game/shell/play_outlets.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/stored_count.h"
@@ -153,6 +154,12 @@ void game_controller::start() {
           "Level " + std::to_string(level_index),
           level_notice(prefs.get_int(pref_keys::language_index, 0)));
   }
+  play_ = quiz_play(total_questions, level_index, ads->xll_level || ads->xl_level);
+  total_right = prefs.get_int(pref_keys::total_right, 0);
+  // The rewards of a video reach the play on screen, and only while it lasts.
+  auto& outlets = play_outlets::of(app().world());
+  outlets.extra_time.connect(*this, &game_controller::revive_event);
+  outlets.coins_changed.connect(*this, &game_controller::refresh_hint_button);
   start_routine(countdown());
   if (auto* img = image_of(opt_btn[0])) default_color = img->color;
   if (auto* l = label_under(opt_btn[0])) caption_color = l->color;
@@ -225,48 +232,54 @@ void game_controller::show_question() {
   std::erase(q.img_name, ' ');
   quizImg->sprite = app().resources().load_sprite("img/" + q.img_name);
   next_picture.reset();
-  ++question_count;
+  play_.show_question();
   question_count_txt->text = std::to_string(question_count) + "/" + std::to_string(total_questions);
   admob_ads_manager::Instance->ShowInterstitial(false);
 }
 
 void game_controller::select_event(engine::button* btn1) {
   if (lock_btn || !btn1) return;
-  auto* img = image_of(btn1);
-  if (img && img->color.near(engine::color::red(), 0.0001f)) return;
+  const auto at = std::find(opt_btn.begin(), opt_btn.end(), btn1);
+  if (at == opt_btn.end()) return;  // not one of the options
+  const int option = static_cast<int>(at - opt_btn.begin());
+  if (play_.tried(option)) return;  // a wrong option picked before costs nothing again
   auto* q = question_on_screen();
   if (!q) return;  // no question on screen yet
   auto& log = app().log();
   log.info(std::to_string(question_count));
-  auto* label = label_under(btn1);
-  const std::string picked = engine::text_util::without_spaces(label ? label->text : "");
-  const std::string right = engine::text_util::without_spaces(q->right_opt);
   // Odd as it reads, this line's words are fixed: readers of the log count on them. Keep it.
   log.info("WE click");
-  if (picked.find(right) != std::string::npos) {
-    lock_btn = true;
-    mark_option(btn1, true);
-    answer_due = app().clock().game_time() + answer_delay;
-    start_routine(show_end_result(false, false, false));
-    sound_manager::Instance->play(sound_effect::right_answer);
-    stored_count::add(pref_keys::total_right, 1);
-  } else {
-    mark_option(btn1, false);
-    --lives;
-    if (lives >= 0)
+  auto* label = label_under(btn1);
+  switch (play_.pick(option, label ? label->text : "", q->right_opt)) {
+    case quiz_play::pick_result::ignored:
+      return;
+    case quiz_play::pick_result::right:
+      lock_btn = true;
+      mark_option(btn1, true);
+      answer_due = app().clock().game_time() + answer_delay;
+      start_routine(show_end_result(false, false, false));
+      sound_manager::Instance->play(sound_effect::right_answer);
+      total_right = stored_count::add(pref_keys::total_right, 1);
+      return;
+    case quiz_play::pick_result::wrong:
+    case quiz_play::pick_result::out_of_lives:
+      mark_option(btn1, false);
       if (auto* icon = lives_panel->child(static_cast<std::size_t>(lives)))
         if (auto* icon_img = icon->get_component<engine::image>())
           icon_img->color = engine::color::black();
-    sound_manager::Instance->play(sound_effect::wrong_answer);
-    if (lives <= 0) {
-      lock_btn = true;
-      end_early(false);
-    }
+      sound_manager::Instance->play(sound_effect::wrong_answer);
+      if (lives <= 0) {
+        lock_btn = true;
+        end_early(false);
+      }
+      return;
   }
 }
 
 void game_controller::end_early(bool time_out) {
-  if (question_count > 8)
+  // The play decides how it ends: with eight right answers, a win.
+  const auto ending = time_out ? play_.time_out() : play_.current_ending();
+  if (ending == quiz_play::ending::won)
     start_routine(show_end_result(false, false, true));
   else
     start_routine(show_end_result(true, time_out, false));
@@ -291,14 +304,11 @@ engine::routine game_controller::show_end_result(bool lose, bool time_out, bool 
     lost_ending(time_out);
     co_return;
   }
-  if (!instantWin) correct_ans += 1;
-  if (question_count < total_questions && !instantWin)
-    show_question();
-  else
+  if (instantWin || play_.advance() == quiz_play::after_answer::won)
     won_ending();
-  auto& prefs = engine::prefs();
-  if (prefs.get_string(pref_keys::name, "") != pref_keys::opted_out)
-    leaderboard_class::of_shell()->add_user_score(prefs.get_int(pref_keys::total_right, 0), 1);
+  else
+    show_question();
+  play_outlets::of(app().world()).scores.publish(total_right);
 }
 
 void game_controller::lost_ending(bool time_out) {
@@ -334,7 +344,7 @@ void game_controller::won_ending() {
     heading_txt->text = t->clear;
     home_btn_txt->text = t->home;
   }
-  const float p = correct_ans / static_cast<float>(total_questions) * 100.0f;
+  const float p = play_.percent_right();
   if (t) {
     // The nearest whole number, a half going to the even neighbour.
     const long r = std::lrint(p);
@@ -346,7 +356,7 @@ void game_controller::won_ending() {
     reload_txt->object().parent()->set_active(false);
     return;
   }
-  if (level_index == prefs.get_int(pref_keys::unlocked_level, 1))
+  if (play_.next_level_unlocked(prefs.get_int(pref_keys::unlocked_level, 1)))
     stored_count::add(pref_keys::unlocked_level, 1, 1);
   if (level_index >= 12) {
     reload_txt->object().parent()->set_active(false);
@@ -357,7 +367,7 @@ void game_controller::won_ending() {
 void game_controller::reload_event() {
   sound_manager::Instance->play(sound_effect::tap);
   auto& prefs = engine::prefs();
-  if (reload_txt->text == "Next Level") {
+  if (play_.goes_to_next_level()) {
     // After the last level there is no next one: home instead (also for a level past the last).
     if (prefs.get_int(pref_keys::playing_level, 1) >= 12) {
       device_class::change_scene(device_class::home_scene());
@@ -515,6 +525,7 @@ void game_controller::hint_event() {
 }
 
 void game_controller::revive_event() {
+  play_.revive();
   time_txt->color = engine::color::white();
   revive_panel->set_active(false);
   seconds = 30;

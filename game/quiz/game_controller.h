@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/geometry.h"
 #include "game/quiz/question.h"
+#include "game/quiz/quiz_play.h"
 
 #include "engine/fwd.h"
 
@@ -97,8 +98,15 @@ class game_controller : public engine::component {
   engine::routine home_after_message();
   static std::string clock_text(int seconds);
 
-  int total_questions = 0;
-  int question_count = 0;
+  // The play's rules and counts; what follows names its counts as the scene and the scenarios
+  // know them, so reading or setting one of these is reading or setting the model's.
+  quiz_play play_;
+  int& total_questions = play_.counts().total_questions;
+  int& question_count = play_.counts().question_count;
+  float& correct_ans = play_.counts().correct_ans;
+  int& lives = play_.counts().lives;
+  // The player's right-answer total after the last right answer, sent with each result.
+  int total_right = 0;
   std::vector<std::shared_ptr<Question>> questions;
   std::shared_ptr<engine::sprite> next_picture;  // held from the answer until its question shows
   engine::color default_color;
@@ -107,8 +115,6 @@ class game_controller : public engine::component {
   bool hint_flag = false;
   int level_index = 0;
   int seconds = 0;
-  float correct_ans = 0;
-  int lives = 7;
   // The result panel's texts as the scene has them, so that a won ending after a revive does not
   // keep the time-out's words.
   std::string scene_heading, scene_desc, scene_reload, scene_home;

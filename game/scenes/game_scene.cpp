@@ -158,7 +158,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.heading_txt->bold = true;
   gc.desc_txt =
       &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -250}}, "", 46, theme::ink);
-  // The replay-or-next label is not translated: it must read "Next Level" to open the next level.
+  // The replay-or-next button: after a win it opens the next level, whatever its label says.
   auto& replay =
       ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 200}, {300, 320}},
                      theme::ochre, "Next Level", 50, engine::binding(gc, "reload_event"));
