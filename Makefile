@@ -101,7 +101,8 @@ kill-test: build
 # (with large text under build/screens/large).
 screenshots: build
 	$(BUILD)/bin/quiz-scenario --out docs/shots docs/screenshots.scenario docs/screenshots_panels.scenario \
-	  docs/screenshots_text_size.scenario docs/screenshots_credits.scenario
+	  docs/screenshots_text_size.scenario docs/screenshots_credits.scenario \
+	  docs/screenshots_players.scenario
 	$(BUILD)/bin/quiz-scenario --out $(BUILD)/screens docs/all_variants.scenario
 	cp $(BUILD)/assets/contact-sheet.png docs/shots/pictures-contact-sheet.png
 

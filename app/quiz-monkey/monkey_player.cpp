@@ -1,5 +1,7 @@
 #include "app/quiz-monkey/monkey_player.h"
 
+#include <utility>
+
 #include "app/quiz-monkey/monkey_dice.h"
 #include "app/scenario/scene_query.h"
 #include "engine/app/app.h"
@@ -76,6 +78,8 @@ std::string monkey_player::click(engine::game_object& o) {
   unfocus_all();
   const std::string where = path_of(o) + handler_of(o);
   if (auto* b = o.get_component<engine::button>()) {
+    if (auto* target = b->on_click.target(); target && b->can_click())
+      tapped_.push_back(std::string(target->class_name()) + "." + b->on_click.handler());
     b->click();
   } else if (auto* f = o.get_component<engine::input_field>()) {
     f->focused = true;
@@ -85,6 +89,10 @@ std::string monkey_player::click(engine::game_object& o) {
     d->expanded = !d->expanded;
   }
   return where;
+}
+
+std::vector<std::string> monkey_player::take_tapped() {
+  return std::exchange(tapped_, {});
 }
 
 monkey_player::move monkey_player::next() {
@@ -217,8 +225,12 @@ monkey_player::move monkey_player::answer_ad() {
 }
 
 monkey_player::move monkey_player::wait() {
-  // Mostly a moment; now and then long enough for a countdown to run out.
-  if (dice_.chance(0.03)) {
+  // Mostly a moment; now and then long enough for a countdown to run out, more often in a play,
+  // so that time-outs and their revive offers come up in many sessions.
+  scenario::scene_query q(app_);
+  std::string error;
+  const bool in_play = q.live_component("game_controller", &error) != nullptr;
+  if (dice_.chance(in_play ? 0.12 : 0.03)) {
     const int frames = static_cast<int>(dice_.between(300, 3900));
     return {"wait " + std::to_string(frames) + " frames", frames};
   }

@@ -23,6 +23,8 @@ class monkey_player {
   monkey_player(engine::app& a, monkey_dice& dice) : app_(a), dice_(dice) {}
 
   move next();
+  // The handlers ("class.handler") of the buttons tapped since the last call.
+  std::vector<std::string> take_tapped();
 
  private:
   // The controls a tap at their middle reaches now, back to front.
@@ -43,4 +45,5 @@ class monkey_player {
 
   engine::app& app_;
   monkey_dice& dice_;
+  std::vector<std::string> tapped_;
 };

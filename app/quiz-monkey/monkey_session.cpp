@@ -168,6 +168,7 @@ monkey_session::outcome monkey_session::run() {
     while (out.frames < budget && !a.quit_requested()) {
       at(out.frames + 1);
       const auto m = player.next();
+      checks.tapped(player.take_tapped());
       remember("frame " + std::to_string(out.frames + 1) + ": " + m.what);
       for (int i = 0; i < m.frames && out.frames < budget && !a.quit_requested(); ++i) {
         at(out.frames + 1);

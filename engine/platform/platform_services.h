@@ -18,6 +18,10 @@ struct share_request {
   std::string text;
 };
 
+// Where a share reached the player: the system's share sheet, the clipboard (where there is no
+// sheet, which the player does not see happen), or nowhere.
+enum class share_outcome { sheet, clipboard, none };
+
 // What the engine asks of the platform it runs on: the device, the browser, the share sheet,
 // quitting, and the audio device. The headless back-end records every request; the SDL back-end
 // carries them out.
@@ -29,7 +33,10 @@ class platform_services {
   const platform_info& device() const { return device_; }
 
   virtual void open_url(const std::string& url) = 0;
-  virtual void share(const share_request& request) = 0;
+  virtual share_outcome share(const share_request& request) = 0;
+  // The address the game is played at, which sharing sends: a browser page's own. Empty for an
+  // installed app, whose store page is sent instead.
+  virtual std::string own_address() const { return {}; }
   virtual void request_quit() = 0;
   virtual bool quit_requested() const = 0;
   // Whether the app can end itself: a browser page cannot close its own tab, so it offers no way

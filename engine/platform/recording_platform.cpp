@@ -21,9 +21,9 @@ void recording_platform::open_url(const std::string& url) {
   open_web_address(url);
 }
 
-void recording_platform::share(const share_request& request) {
+share_outcome recording_platform::share(const share_request& request) {
   shares.push_back(request);
-  carry_out_share(request);
+  return carry_out_share(request);
 }
 
 }  // namespace engine

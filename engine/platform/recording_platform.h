@@ -23,7 +23,7 @@ class recording_platform : public platform_services {
   void log_to(logger& log);
 
   void open_url(const std::string& url) final;
-  void share(const share_request& request) final;
+  share_outcome share(const share_request& request) final;
   void request_quit() final { quit_ = true; }
   bool quit_requested() const final { return quit_; }
 
@@ -33,8 +33,8 @@ class recording_platform : public platform_services {
  protected:
   // Opens a web address (already kept and checked).
   virtual void open_web_address(const std::string& url) = 0;
-  // Hands a share to the player (already kept).
-  virtual void carry_out_share(const share_request& request) = 0;
+  // Hands a share to the player (already kept), and says where it went.
+  virtual share_outcome carry_out_share(const share_request& request) = 0;
 
   logger& log() const { return *log_; }
 

@@ -211,13 +211,18 @@ void home_script::share_game() {
     return;
   }
   auto& cfg = app().settings();
-  const std::string text = sound_manager::Instance->isAndroid() ? cfg.get("android_store_url")
-                                                                : cfg.get("ios_store_url");
   auto& platform = app().platform();
-  platform.share({file, "Download " + sound_manager::Instance->GameNAME + " Quiz Game", text});
-  // A phone opens its share sheet; a desktop has none and puts the message on the clipboard,
-  // which the player would not see happen.
-  if (platform.device().platform == engine::runtime_platform::desktop)
+  // The store pages are for the apps of the stores; a game played in a browser sends the page
+  // it is played at.
+  std::string text = platform.own_address();
+  if (text.empty())
+    text = sound_manager::Instance->isAndroid() ? cfg.get("android_store_url")
+                                                : cfg.get("ios_store_url");
+  const auto went =
+      platform.share({file, "Download " + sound_manager::Instance->GameNAME + " Quiz Game", text});
+  // A phone opens its share sheet; without one the message goes to the clipboard, which the
+  // player would not see happen.
+  if (went == engine::share_outcome::clipboard)
     notice_toast::show_in(app().world(), ui_words::in_language("copied_to_clipboard"));
 }
 

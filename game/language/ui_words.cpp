@@ -35,9 +35,9 @@ const std::map<std::string, ui_words::six>& table() {
         "Henüz Türkçe soru yok: sorular İngilizce."}},
       // A page asked for that nothing on the machine could open.
       {"no_browser",
-       {"No web browser here to open the page", "No hay navegador para abrir la página",
-        "Kein Webbrowser da, der die Seite öffnet", "Aucun navigateur pour ouvrir la page",
-        "Não há navegador para abrir a página", "Sayfayı açacak bir tarayıcı yok"}},
+       {"No browser to open the page", "Ningún navegador abre la página",
+        "Kein Browser öffnet die Seite", "Pas de navigateur pour la page",
+        "Nenhum navegador abre a página", "Sayfayı açacak tarayıcı yok"}},
       {"opening_website",
        {"Opening the website", "Abriendo la web", "Website wird geöffnet", "Ouverture du site web",
         "A abrir o site", "Web sitesi açılıyor"}},

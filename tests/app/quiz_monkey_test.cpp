@@ -73,6 +73,15 @@ TEST(monkey_invariants, each_broken_invariant_is_named_with_the_value_found) {
       {"no shell object",
        [](auto& p) { p.ctx.app().world().destroy(sound_manager::Instance->object()); },
        "shell object"},
+      {"a panel opened with no tap", [](auto& p) { p.step("call game_controller.show_credits"); },
+       "sound_manager.creditPanel opened with no tap on what opens it (the taps before: none)"},
+      {"a time-out without the revive offer",
+       [](auto& p) {
+         p.step("set game_controller.seconds 0");
+         p.step("call game_controller.late_event");
+       },
+       "the time ran out on question 1 with 7 lives left, and the result came without the revive "
+       "offer"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,6 +94,24 @@ TEST(monkey_invariants, each_broken_invariant_is_named_with_the_value_found) {
     ASSERT_TRUE(broken);
     EXPECT_NE(broken->find(c.said), std::string::npos) << *broken;
   }
+}
+
+// The same panel after a tap on what opens it, and the result after the revive offer was
+// declined, are how a play goes.
+TEST(monkey_invariants, a_tapped_panel_and_a_declined_revive_are_no_fault) {
+  watched_play play;
+  ASSERT_EQ(play.after_a_frame(), std::nullopt);
+  play.checks.tapped({"game_controller.show_credits"});
+  play.step("call game_controller.show_credits");
+  EXPECT_EQ(play.after_a_frame(), std::nullopt);
+  play.step("call sound_manager.hide_credit_panel");
+  EXPECT_EQ(play.after_a_frame(), std::nullopt);
+  play.step("wait 62");  // the time runs out; the revive is offered
+  EXPECT_EQ(play.after_a_frame(), std::nullopt);
+  play.step("expect shown game_controller.revive_panel");
+  play.step("call game_controller.late_event");
+  EXPECT_EQ(play.after_a_frame(), std::nullopt);
+  play.step("expect shown game_controller.game_over_panel");
 }
 
 TEST(monkey_invariants, a_store_that_comes_with_a_negative_balance_is_no_fault_of_play) {

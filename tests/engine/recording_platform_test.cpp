@@ -20,7 +20,10 @@ class noting_platform : public engine::recording_platform {
 
  private:
   void open_web_address(const std::string& url) override { opened.push_back(url); }
-  void carry_out_share(const engine::share_request&) override { ++shared; }
+  engine::share_outcome carry_out_share(const engine::share_request&) override {
+    ++shared;
+    return engine::share_outcome::clipboard;
+  }
 };
 
 TEST(recording_platform, keeps_every_request_and_opens_only_web_addresses) {
@@ -33,7 +36,7 @@ TEST(recording_platform, keeps_every_request_and_opens_only_web_addresses) {
   EXPECT_EQ(p.opened_urls.size(), 5u);
   EXPECT_EQ(p.opened, (std::vector<std::string>{"https://example.org/a", "http://x"}));
   EXPECT_TRUE(log.lines().back().error);
-  p.share({"/tmp/shot.png", "subject", "text"});
+  EXPECT_EQ(p.share({"/tmp/shot.png", "subject", "text"}), engine::share_outcome::clipboard);
   EXPECT_EQ(p.shares.size(), 1u);
   EXPECT_EQ(p.shared, 1);
 }

@@ -108,8 +108,10 @@ export async function open_page(browser, device) {
   await page.setUserAgent(devices[device].userAgent);
   await page.setViewport(devices[device].viewport);
   page.log = [];
+  page.console = [];  // { type, text } of each message, for the checks of the console's levels
   page.on('console', m => {
     page.log.push(m.text());
+    page.console.push({ type: m.type(), text: m.text() });
     // The game's error lines: a sound, a picture or a font it could not use.
     if (/^error: /.test(m.text())) page_errors.push(device + ': ' + m.text());
   });

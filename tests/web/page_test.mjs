@@ -112,7 +112,20 @@ try {
     await kit.tap(page, /^ShareButton$/);
     const shared = await kit.wait_for('the clipboard', () =>
       page.evaluate(() => navigator.clipboard.readText()).catch(() => ''));
-    expect('the clipboard holds ' + JSON.stringify(shared), /^Download .+ Quiz Game\n/.test(shared));
+    // The page's own address, not an app store's: a friend opens it to play.
+    const address = await page.evaluate(() => location.href.split('#')[0]);
+    expect('the clipboard holds ' + JSON.stringify(shared),
+      shared === shared.split('\n')[0] + '\n' + address && /^Download .+ Quiz Game$/.test(shared.split('\n')[0]));
+    await kit.wait_text(page, /^Copied to the clipboard$/);
+  });
+
+  await check('the game\'s own lines go to the console at the debug level, not as warnings', async () => {
+    const game_line = m => /^(Init|this is level \d+|shared: )/.test(m.text);
+    const debug = page.console.filter(m => m.type === 'debug' && game_line(m));
+    const loud = page.console.filter(m => m.type !== 'debug' && game_line(m));
+    expect('no line of the game at the debug level', debug.length > 0);
+    expect('lines of the game louder than debug: ' + loud.map(m => m.type + ' ' + m.text).join('; '),
+      loud.length === 0);
   });
 
   await check('the language is changed from the home menu', async () => {
@@ -191,12 +204,13 @@ try {
     await shot(page, 'android-landscape-home.png');
   }, { needs_earlier: false });
 
-  await check('leaving the game from the home menu starts the page afresh', async () => {
-    const reloaded = page.waitForNavigation({ timeout: 15000 });
-    await kit.tap(page, /^ExitButton$/);
-    await reloaded;
-    await kit.wait_first_frame(page);
+  await check('the home menu of a page offers no Exit, which could only start the page afresh', async () => {
     await kit.wait_for('the Android home scene', async () => (await kit.scene(page)) === 'ANDROID_HOME');
+    const shown = await kit.controls(page);
+    expect('an Exit among ' + shown.map(c => c.name).join(' '), !shown.some(c => /^ExitButton$/.test(c.name)));
+    const credit = shown.find(c => c.name === 'MusicCreditButton');
+    const board = shown.find(c => c.name === 'LeaderboardButton');
+    expect('the music credit does not take the row', credit && board && Math.abs(credit.w - board.w) < 2);
   }, { needs_earlier: false });
 
   await check('a new build replaces the kept one at the next launch', async () => {

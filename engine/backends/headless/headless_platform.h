@@ -16,7 +16,13 @@ class headless_platform : public platform_services {
     opened_urls.push_back(url);
     if (!has_browser) unopened.push_back(url);
   }
-  void share(const share_request& request) override { shares.push_back(request); }
+  // A phone's sheet; a desktop has none, and the text goes to the clipboard.
+  share_outcome share(const share_request& request) override {
+    shares.push_back(request);
+    return device().platform == runtime_platform::desktop ? share_outcome::clipboard
+                                                          : share_outcome::sheet;
+  }
+  std::string own_address() const override { return page_address; }
   void request_quit() override { quit = true; }
   bool quit_requested() const override { return quit; }
   bool can_quit() const override { return quits; }
@@ -27,8 +33,9 @@ class headless_platform : public platform_services {
   std::vector<std::string> opened_urls;
   std::vector<share_request> shares;
   bool quit = false;
-  bool quits = true;        // false: as a browser page, which cannot close itself
-  bool has_browser = true;  // false: every address stays unopened
+  bool quits = true;         // false: as a browser page, which cannot close itself
+  bool has_browser = true;   // false: every address stays unopened
+  std::string page_address;  // as a browser page, the address it was opened at
   std::vector<std::string> unopened;
   // The clip each source is playing, by source.
   std::map<std::uint64_t, std::string> playing;

@@ -76,13 +76,14 @@ void sdl_platform::open_web_address(const std::string& url) {
   launch_opener(url, true);
 }
 
-void sdl_platform::carry_out_share(const share_request& request) {
+share_outcome sdl_platform::carry_out_share(const share_request& request) {
   // A desktop has no share sheet: the message goes on the clipboard and the picture's folder opens.
   const std::string message = request.subject + "\n" + request.text;
   if (windowed_) SDL_SetClipboardText(message.c_str());
   log().info("shared: \"" + request.subject + "\" with " + request.file.filename().string() +
              (windowed_ ? " (the text is on the clipboard)" : ""));
   launch_opener(request.file.parent_path().string(), false);
+  return windowed_ ? share_outcome::clipboard : share_outcome::none;
 }
 
 void sdl_platform::audio_start(std::uint64_t source, const audio_clip& clip, bool loop,

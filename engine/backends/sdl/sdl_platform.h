@@ -37,7 +37,7 @@ class sdl_platform : public recording_platform {
 
  private:
   void open_web_address(const std::string& url) override;
-  void carry_out_share(const share_request& request) override;
+  share_outcome carry_out_share(const share_request& request) override;
   // `web`: the target is a web address, whose failure the player hears of.
   void launch_opener(const std::string& target, bool web);
   // Reaps the openers that have ended; a web address one of them could not open is noted.

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+
 #include "engine/core/logger.h"
 
 namespace {
@@ -35,6 +37,14 @@ EM_JS(int, sc_share, (const char* subject, const char* text, const char* file), 
   return 0;
 });
 
+EM_JS(char*, sc_page_address, (), {
+  const address = location.protocol.startsWith("http") ? location.href.split("#")[0] : "";
+  const size = lengthBytesUTF8(address) + 1;
+  const p = _malloc(size);
+  stringToUTF8(address, p, size);
+  return p;
+});
+
 EM_JS(void, sc_wake_audio, (), {
   const context = Module.SDL2 && Module.SDL2.audioContext;
   if (context && context.state !== "running") context.resume();
@@ -54,15 +64,26 @@ void web_platform::open_web_address(const std::string& url) {
   sc_open_tab(url.c_str());
 }
 
-void web_platform::carry_out_share(const share_request& request) {
+share_outcome web_platform::carry_out_share(const share_request& request) {
   const int how =
       sc_share(request.subject.c_str(), request.text.c_str(), request.file.string().c_str());
-  if (how == 1)
+  if (how == 1) {
     log().info("shared: \"" + request.subject + "\" through the browser's share sheet");
-  else if (how == 2)
+    return share_outcome::sheet;
+  }
+  if (how == 2) {
     log().info("shared: \"" + request.subject + "\" (the text is on the clipboard)");
-  else
-    log().info("cannot share \"" + request.subject + "\": the browser has no share sheet");
+    return share_outcome::clipboard;
+  }
+  log().info("cannot share \"" + request.subject + "\": the browser has no share sheet");
+  return share_outcome::none;
+}
+
+std::string web_platform::own_address() const {
+  char* text = sc_page_address();
+  std::string out = text ? text : "";
+  free(text);
+  return out;
 }
 
 void web_platform::wake_audio() {

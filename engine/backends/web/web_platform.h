@@ -26,13 +26,15 @@ class web_platform : public recording_platform {
 
   // A page cannot close its own tab.
   bool can_quit() const override { return false; }
+  // The page's address, without its fragment: what a friend opens to play.
+  std::string own_address() const override;
 
   // At a tap: lets the page's sound start (browsers keep it silent until the player acts).
   void wake_audio();
 
  private:
   void open_web_address(const std::string& url) override;
-  void carry_out_share(const share_request& request) override;
+  share_outcome carry_out_share(const share_request& request) override;
 
   mixer_sounds sounds_;
 };
