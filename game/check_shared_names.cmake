@@ -4,7 +4,9 @@
 #
 # A preference key is written as a member of pref_keys (game/shell/pref_keys.h), never as a quoted
 # text in a call on the store; the opt-out marker likewise; and code plays a sound effect by its
-# sound_effect name, never by a bare number. Each offence is printed with its file and line, and
+# sound_effect name, never by a bare number; and the shell's singletons are reached checked
+# (sound_manager::shell(), admob_ads_manager::current(), or an `if (auto* x = T::Instance)`), never
+# dereferenced or kept as they stand (in the lines read, a ";" reads as ","). Each offence is printed with its file and line, and
 # any offence makes the script fail.
 
 if(NOT IS_DIRECTORY "${GAME_DIR}")
@@ -19,7 +21,11 @@ set(rules
   "\"5891\""
   "the opt-out marker is written out: use pref_keys::opted_out"
   "play_sound[ \t]*\\([ \t]*[0-9]"
-  "a sound effect is played by number: use play(sound_effect::...)")
+  "a sound effect is played by number: use play(sound_effect::...)"
+  "::Instance->"
+  "a singleton is dereferenced unchecked: use sound_manager::shell(), admob_ads_manager::current() or if (auto* x = T::Instance)"
+  "^[^(]*=[ \t]*[A-Za-z_]+::Instance,"
+  "a singleton is kept unchecked: use sound_manager::shell(), admob_ads_manager::current() or if (auto* x = T::Instance)")
 
 file(GLOB_RECURSE sources RELATIVE "${GAME_DIR}" "${GAME_DIR}/*.h" "${GAME_DIR}/*.cpp")
 list(SORT sources)
@@ -62,4 +68,4 @@ if(count GREATER 0)
   message(FATAL_ERROR "${count} shared name(s) written out in game/")
 endif()
 list(LENGTH sources files)
-message(STATUS "game/: ${files} files name the preference keys, the opt-out marker and the sound effects")
+message(STATUS "game/: ${files} files name the preference keys, the opt-out marker and the sound effects, and reach the singletons checked")

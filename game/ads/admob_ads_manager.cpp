@@ -2,6 +2,7 @@
 #include "game/shell/play_outlets.h"
 
 #include "engine/app/app.h"
+#include "engine/core/check.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/binding.h"
@@ -13,6 +14,11 @@
 #include "services/ads/sim_ads_service.h"
 
 admob_ads_manager* admob_ads_manager::Instance = nullptr;
+
+admob_ads_manager* admob_ads_manager::current() {
+  SC_FAIL_IF_V(!Instance, nullptr, "no admob_ads_manager: build the scene with the shell object");
+  return Instance;
+}
 
 namespace {
 services::sim_ads_service& ads() {
@@ -178,7 +184,7 @@ void admob_ads_manager::ShowRewardBasedVideo() {
     RequestRewardBasedVideo();
   } else {
     RequestRewardBasedVideo();
-    sound_manager::Instance->show_warning("No Ad Loaded", "No ad is available. Please try again.");
+    sound_manager::warn("No Ad Loaded", "No ad is available. Please try again.");
   }
 }
 
@@ -204,7 +210,7 @@ engine::routine admob_ads_manager::rewardevent_delay() {
     play_outlets::of(app().world()).extra_time.publish();
   } else {
     const int coins = stored_count::add(pref_keys::coins, 20);
-    sound_manager::Instance->show_warning("Congratulations", "You Earned 20 Coins.");
+    sound_manager::warn("Congratulations", "You Earned 20 Coins.");
     coin_label::show(app().world(), coins);
     // In a play, the hint may be affordable now.
     play_outlets::of(app().world()).coins_changed.publish();

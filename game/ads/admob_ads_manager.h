@@ -16,6 +16,9 @@ class admob_ads_manager : public engine::component {
   static void register_class(engine::app& a);
 
   static admob_ads_manager* Instance;
+  // The shell's ads manager; none is a mistake to fix, logged by the check, and the caller carries
+  // on without it (null).
+  static admob_ads_manager* current();
 
   std::string IOS_APP_ID, IOS_BANNER, IOS_INTER, IOS_REWARD;
   std::string ANDROID_APP_ID, ANDROID_BANNER, ANDROID_INTER, ANDROID_REWARD;

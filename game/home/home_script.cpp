@@ -74,7 +74,7 @@ void home_script::start() {
   dropdown->set_value(ui_language::stored());
   // The switch shows the stored choice; setting the field directly runs no change handler.
   if (large_text_toggle) large_text_toggle->is_on = text_size::stored_large();
-  admob_ads_manager::Instance->ShowBanner();
+  if (auto* ads = admob_ads_manager::current()) ads->ShowBanner();
   leaderboard_class::of_shell()->add_user_score(prefs.get_int(pref_keys::total_right, 0), 1);
   for (std::size_t j = 0; j < level_btn.size(); ++j)
     if (auto* caption = level_btn[j]->object().child(0))
@@ -91,12 +91,12 @@ void home_script::music_btn_event() {
   auto& prefs = engine::prefs();
   prefs.set_int(pref_keys::music, prefs.get_int(pref_keys::music, 1) == 1 ? 0 : 1);
   check_music_btn();
-  sound_manager::Instance->check_music();
-  sound_manager::Instance->play(sound_effect::tap);
+  if (auto* s = sound_manager::shell()) s->check_music();
+  sound_manager::effect(sound_effect::tap);
 }
 
 void home_script::select_level(int index) {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   engine::prefs().set_int(pref_keys::selected_level, index);
   show_level_screen();
 }
@@ -118,8 +118,9 @@ void home_script::show_level_screen() {
 }
 
 void home_script::play_level(int count) {
-  sound_manager::Instance->play(sound_effect::tap);
-  auto* ads = admob_ads_manager::Instance;
+  sound_manager::effect(sound_effect::tap);
+  auto* ads = admob_ads_manager::current();
+  if (!ads) return;
   ads->xl_level = ads->xll_level = ads->xll_flag = ads->xl_flag = ads->extra_time_flag = false;
   engine::prefs().set_int(pref_keys::playing_level, count);
   device_class::change_scene(device_class::game_scene(true));
@@ -140,28 +141,29 @@ void home_script::locked_level_event(int level) {
 }
 
 void home_script::show_main_panel() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   level_panel->set_active(false);
   selection_panel->set_active(true);
 }
 
 void home_script::exit_game() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   app().platform().request_quit();
 }
 
 void home_script::show_credits_info() {
-  sound_manager::Instance->play(sound_effect::tap);
-  sound_manager::Instance->show_credits();
+  sound_manager::effect(sound_effect::tap);
+  if (auto* s = sound_manager::shell()) s->show_credits();
 }
 
 void home_script::info_event() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   leaderboard_class::of_shell()->show_leaderboard();
 }
 
 void home_script::xl_event() {
-  auto* ads = admob_ads_manager::Instance;
+  auto* ads = admob_ads_manager::current();
+  if (!ads) return;
   ads->extra_time_flag = false;
   ads->xll_flag = false;
   ads->xl_flag = true;
@@ -169,7 +171,8 @@ void home_script::xl_event() {
 }
 
 void home_script::xll_event() {
-  auto* ads = admob_ads_manager::Instance;
+  auto* ads = admob_ads_manager::current();
+  if (!ads) return;
   ads->extra_time_flag = false;
   ads->xll_flag = true;
   ads->xl_flag = false;
@@ -179,7 +182,8 @@ void home_script::xll_event() {
 void home_script::coin_video_event() {
   // This button always means coins: a request left standing by a video that never loaded (an
   // extra level) must not turn this reward into something else.
-  auto* ads = admob_ads_manager::Instance;
+  auto* ads = admob_ads_manager::current();
+  if (!ads) return;
   ads->extra_time_flag = false;
   ads->xll_flag = false;
   ads->xl_flag = false;
@@ -187,7 +191,7 @@ void home_script::coin_video_event() {
 }
 
 void home_script::share_game() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   auto& log = app().log();
   if (!sprite || !sprite->source()) {
     log.error("share_game: there is no share picture");
@@ -214,12 +218,12 @@ void home_script::share_game() {
   auto& platform = app().platform();
   // The store pages are for the apps of the stores; a game played in a browser sends the page
   // it is played at.
+  auto* shell = sound_manager::shell();
+  if (!shell) return;
   std::string text = platform.own_address();
   if (text.empty())
-    text = sound_manager::Instance->isAndroid() ? cfg.get("android_store_url")
-                                                : cfg.get("ios_store_url");
-  const auto went =
-      platform.share({file, "Download " + sound_manager::Instance->GameNAME + " Quiz Game", text});
+    text = shell->isAndroid() ? cfg.get("android_store_url") : cfg.get("ios_store_url");
+  const auto went = platform.share({file, "Download " + shell->GameNAME + " Quiz Game", text});
   // A phone opens its share sheet; without one the message goes to the clipboard, which the
   // player would not see happen.
   if (went == engine::share_outcome::clipboard)
@@ -233,7 +237,8 @@ void home_script::change_language() {
   prefs.set_int(pref_keys::language_index, now);
   for (auto* l : app().world().find_components<localization_script>()) l->translate();
   // The banner on screen was asked for in the language before: a new one comes in this one.
-  if (now != before) admob_ads_manager::Instance->ShowBanner();
+  if (now != before)
+    if (auto* ads = admob_ads_manager::current()) ads->ShowBanner();
   // A language without questions of its own plays the English ones: said once, on choosing it.
   if (now != before && !bank_file::code_of(now))
     notice_toast::show_in(app().world(), ui_words::in_language("questions_in_english"),
@@ -243,5 +248,5 @@ void home_script::change_language() {
 void home_script::large_text_event() {
   if (!large_text_toggle) return;
   text_size::store(app().world(), large_text_toggle->is_on);
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
 }

@@ -18,7 +18,7 @@ void localization_script::translate() {
     auto labels = o.get_components<engine::text_label>();
     for (auto* l : labels)
       if (!dynamic_cast<engine::rich_text_label*>(l)) {
-        l->text = sound_manager::Instance->get_name_translation(language);
+        if (auto* s = sound_manager::shell()) l->text = s->get_name_translation(language);
         break;
       }
     return;

@@ -12,7 +12,7 @@ void save_notice::register_class(engine::app& a) {
 
 void save_notice::update() {
   // A later copy of the shell goes at once; the first one tells.
-  if (sound_manager::Instance && &sound_manager::Instance->object() != &object()) return;
+  if (!sound_manager::is_shell_object(object())) return;
   using state = engine::preference_store::save_state;
   const auto now = app().prefs().state();
   if (now == told_) return;

@@ -13,7 +13,7 @@ void unopened_notice::register_class(engine::app& a) {
 
 void unopened_notice::update() {
   // A later copy of the shell goes at once; the first one tells.
-  if (sound_manager::Instance && &sound_manager::Instance->object() != &object()) return;
+  if (!sound_manager::is_shell_object(object())) return;
   const auto unopened = app().platform().take_unopened();
   if (unopened.empty()) return;
   for (const auto& url : unopened) app().log().info("not opened, no web browser: " + url);

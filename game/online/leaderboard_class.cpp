@@ -75,9 +75,9 @@ void leaderboard_class::register_class(engine::app& a) {
 }
 
 leaderboard_class* leaderboard_class::of_shell() {
-  return sound_manager::Instance
-             ? sound_manager::Instance->object().get_component<leaderboard_class>()
-             : nullptr;
+  if (auto* shell = sound_manager::Instance)
+    return shell->object().get_component<leaderboard_class>();
+  return nullptr;
 }
 
 bool leaderboard_class::IsTablet() {
@@ -87,7 +87,7 @@ bool leaderboard_class::IsTablet() {
 void leaderboard_class::start() {
   // The shell's own board hears every play's results; a copy of the shell that is on its way out
   // hears nothing.
-  if (sound_manager::Instance && &sound_manager::Instance->object() == &object())
+  if (sound_manager::is_shell_object(object()))
     play_outlets::of(app().world()).scores.connect(*this, &leaderboard_class::add_play_score);
   // The start-up belongs to the launch: a copy of the shell that first wakes in another scene
   // (a scene opened on its own) neither moves on nor fetches.
@@ -153,7 +153,7 @@ void leaderboard_class::apply_remote_config(const std::string& body) {
 }
 
 void leaderboard_class::goto_home() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   device_class::change_scene(device_class::home_scene());
 }
 
@@ -172,7 +172,7 @@ void leaderboard_class::Orv_set_default() {
 }
 
 void leaderboard_class::register_event() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   leaderboard_panel->set_active(false);
   input_panel_1->set_active(false);
   input_panel->set_active(true);
@@ -226,7 +226,7 @@ bool leaderboard_class::validateEmail(const std::string& email) {
 void leaderboard_class::go_event(engine::input_field* input) {
   if (!input || input->text.empty() || email_field->text.empty()) return;
   if (!validateEmail(email_field->text)) {
-    sound_manager::Instance->show_warning("Invalid", "Invalid Email Address. Please try again");
+    sound_manager::warn("Invalid", "Invalid Email Address. Please try again");
     return;
   }
   const std::string name = CreateUserCallBack::with_new_suffix(input->text + "| ");
@@ -237,8 +237,7 @@ void leaderboard_class::go_event(engine::input_field* input) {
                       : problem == rule::problem::mixed_scripts ? "name_mixed_letters"
                                                                 : "name_unseen_character";
     app().log().info(std::string("the name is refused: ") + rule::reason(problem));
-    sound_manager::Instance->show_warning(ui_words::in_language("invalid_name"),
-                                          ui_words::in_language(why));
+    sound_manager::warn(ui_words::in_language("invalid_name"), ui_words::in_language(why));
     return;
   }
   auto& prefs = engine::prefs();
@@ -325,7 +324,7 @@ void leaderboard_class::get_leader_board() {
 }
 
 void leaderboard_class::retry_event() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   get_leader_board();
 }
 
@@ -345,17 +344,17 @@ void leaderboard_class::hide_leaderboard() {
 }
 
 void leaderboard_class::show_winners() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   specialLeaderboard_panel->set_active(true);
 }
 
 void leaderboard_class::hide_winners() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   specialLeaderboard_panel->set_active(false);
 }
 
 void leaderboard_class::openWebsite() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   app().platform().open_url(app().settings().get("website_url"));
   notice_toast::show_in(app().world(), ui_words::in_language("opening_website"));
 }

@@ -60,9 +60,9 @@ void question_report::register_class(engine::app& a) {
 }
 
 question_report* question_report::of_shell() {
-  return sound_manager::Instance
-             ? sound_manager::Instance->object().get_component<question_report>()
-             : nullptr;
+  if (auto* shell = sound_manager::Instance)
+    return shell->object().get_component<question_report>();
+  return nullptr;
 }
 
 void question_report::start() {
@@ -87,7 +87,7 @@ void question_report::set_question(std::string bank_language, std::string image_
 }
 
 void question_report::show_report_panel() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   if (language.empty() || image.empty()) return;
   reason.clear();
   report_text->text.clear();
@@ -105,7 +105,7 @@ void question_report::on_destroy() {
 void question_report::choose_reason(std::string name) {
   SC_FAIL_IF(std::find(reasons.begin(), reasons.end(), name) == reasons.end(),
              "choose_reason: \"" + name + "\" is not one of the reasons");
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   reason = std::move(name);
   paint_reasons();
 }
@@ -121,7 +121,7 @@ void question_report::paint_reasons() {
 
 void question_report::send_report() {
   if (reason.empty() || language.empty() || image.empty()) return;
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   services::problem_report r;
   r.language = language;
   r.image = image;
@@ -140,7 +140,7 @@ void question_report::send_report() {
 }
 
 void question_report::hide_report_panel() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   report_panel->set_active(false);
   writing_hold.release(app().clock());
 }

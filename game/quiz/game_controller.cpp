@@ -127,7 +127,7 @@ void game_controller::start() {
   // Whatever covers the question holds the play: the clock, a pending answer result, the setup.
   engine::handle<game_controller> self(this);
   cover_hold = app().clock().hold_while([self] { return self && self->covered(); });
-  admob_ads_manager::Instance->reset_ad_count();
+  if (auto* ads = admob_ads_manager::current()) ads->reset_ad_count();
   coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   refresh_hint_button();
   scene_heading = heading_txt->text;
@@ -138,7 +138,8 @@ void game_controller::start() {
   log.info("this is level " + std::to_string(level_index));
   seconds = 60;
   total_questions = 10;
-  auto* ads = admob_ads_manager::Instance;
+  auto* ads = admob_ads_manager::current();
+  if (!ads) return;
   if (ads->xll_level) {
     seconds = 420;
     total_questions = 50;
@@ -150,9 +151,8 @@ void game_controller::start() {
     // Odd as it reads, this line's words are fixed: readers of the log count on them. Keep it.
     log.info("  NPPP  " + std::to_string(level_index) + "  --  " + std::to_string(unlocked));
     if (level_index == unlocked)
-      sound_manager::Instance->show_warning(
-          "Level " + std::to_string(level_index),
-          level_notice(prefs.get_int(pref_keys::language_index, 0)));
+      sound_manager::warn("Level " + std::to_string(level_index),
+                          level_notice(prefs.get_int(pref_keys::language_index, 0)));
   }
   play_ = quiz_play(total_questions, level_index, ads->xll_level || ads->xl_level);
   total_right = prefs.get_int(pref_keys::total_right, 0);
@@ -166,7 +166,7 @@ void game_controller::start() {
   invoke("setup", 0.15);
   ads->ShowBanner();
   if (level_index == 1 || level_index == 3 || level_index == 8 || level_index == 11) {
-    sound_manager::Instance->show_hint_panel();
+    if (auto* s = sound_manager::shell()) s->show_hint_panel();
     app().clock().set_time_scale(0);
   }
   log.info("system");
@@ -202,8 +202,8 @@ void game_controller::setup() {
     stop_all_routines();
     lock_btn = true;
     // Every language plays a bank, so none left means its file broke; the log says where.
-    sound_manager::Instance->show_warning(ui_words::in_language("bank_damaged_heading"),
-                                          ui_words::in_language("bank_damaged"));
+    sound_manager::warn(ui_words::in_language("bank_damaged_heading"),
+                        ui_words::in_language("bank_damaged"));
     start_routine(home_after_message());
     return;
   }
@@ -234,7 +234,7 @@ void game_controller::show_question() {
   next_picture.reset();
   play_.show_question();
   question_count_txt->text = std::to_string(question_count) + "/" + std::to_string(total_questions);
-  admob_ads_manager::Instance->ShowInterstitial(false);
+  if (auto* ads = admob_ads_manager::current()) ads->ShowInterstitial(false);
 }
 
 void game_controller::select_event(engine::button* btn1) {
@@ -258,7 +258,7 @@ void game_controller::select_event(engine::button* btn1) {
       mark_option(btn1, true);
       answer_due = app().clock().game_time() + answer_delay;
       start_routine(show_end_result(false, false, false));
-      sound_manager::Instance->play(sound_effect::right_answer);
+      sound_manager::effect(sound_effect::right_answer);
       total_right = stored_count::add(pref_keys::total_right, 1);
       return;
     case quiz_play::pick_result::wrong:
@@ -267,7 +267,7 @@ void game_controller::select_event(engine::button* btn1) {
       if (auto* icon = lives_panel->child(static_cast<std::size_t>(lives)))
         if (auto* icon_img = icon->get_component<engine::image>())
           icon_img->color = engine::color::black();
-      sound_manager::Instance->play(sound_effect::wrong_answer);
+      sound_manager::effect(sound_effect::wrong_answer);
       if (lives <= 0) {
         lock_btn = true;
         end_early(false);
@@ -350,8 +350,8 @@ void game_controller::won_ending() {
     const long r = std::lrint(p);
     desc_txt->text = t->opening + std::to_string(r) + t->middle + result_texts::rating(language, p);
   }
-  auto* ads = admob_ads_manager::Instance;
-  if (ads->xll_level || ads->xl_level) {
+  auto* ads = admob_ads_manager::current();
+  if (ads && (ads->xll_level || ads->xl_level)) {
     // An extra level unlocks nothing and has no next level.
     reload_txt->object().parent()->set_active(false);
     return;
@@ -365,7 +365,7 @@ void game_controller::won_ending() {
 }
 
 void game_controller::reload_event() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   auto& prefs = engine::prefs();
   if (play_.goes_to_next_level()) {
     // After the last level there is no next one: home instead (also for a level past the last).
@@ -379,7 +379,7 @@ void game_controller::reload_event() {
 }
 
 void game_controller::goto_home() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   device_class::change_scene(device_class::home_scene());
 }
 
@@ -393,8 +393,7 @@ void game_controller::end_scene() {
   const std::string heading = name.empty() || name == pref_keys::opted_out
                                   ? "Amazing job !!!"
                                   : "Amazing job " + name + " !!!";
-  sound_manager::Instance->show_warning(
-      heading, "Do you think now you can handle the extra difficult XL and XXL??");
+  sound_manager::warn(heading, "Do you think now you can handle the extra difficult XL and XXL??");
 }
 
 void game_controller::show_more_games() {
@@ -405,19 +404,19 @@ void game_controller::show_more_games() {
 }
 
 void game_controller::show_app_store_link() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   app().platform().open_url(app().settings().get("android_store_url"));
   hide_get_more_panel();
 }
 
 void game_controller::showWebsite() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   app().platform().open_url(app().settings().get("website_url"));
   hide_get_more_panel();
 }
 
 void game_controller::hide_get_more_panel() {
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   get_more_panel->set_active(false);
 }
 
@@ -437,7 +436,8 @@ void game_controller::show_credits() {
   // licence text stays with the entry.
   auto* db = object().get_component<question_database>();
   SC_FAIL_IF(db == nullptr, "the game controller's object needs its question_database");
-  sound_manager::Instance->show_credit_panel(db->picture_credit(q->img_name), q->link);
+  if (auto* s = sound_manager::shell())
+    s->show_credit_panel(db->picture_credit(q->img_name), q->link);
 }
 
 std::string game_controller::clock_text(int s) {
@@ -462,7 +462,7 @@ engine::routine game_controller::countdown() {
 
 void game_controller::pause_game(engine::button* btn) {
   if (leave_panel_up()) return;
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   // With the last life gone the play is over and its result on the way: a pause would stop that
   // result, and the resume would go on with no lives left.
   if (!btn || lives <= 0) return;
@@ -506,7 +506,7 @@ void game_controller::hint_event() {
   coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   refresh_hint_button();
   hint_flag = true;
-  sound_manager::Instance->play(sound_effect::hint_bought);
+  sound_manager::effect(sound_effect::hint_bought);
   auto hideable = [&](int a) {
     auto* l = label_under(opt_btn[static_cast<std::size_t>(a)]);
     return (!l || l->text != q->right_opt) &&
@@ -533,9 +533,10 @@ void game_controller::revive_event() {
 }
 
 void game_controller::revive_ad_event() {
-  auto* ads = admob_ads_manager::Instance;
+  auto* ads = admob_ads_manager::current();
+  if (!ads) return;
   if (!ads->is_reward()) {
-    sound_manager::Instance->show_warning("No Ad", "No Ad Available. Try Again");
+    sound_manager::warn("No Ad", "No Ad Available. Try Again");
     return;
   }
   ads->extra_time_flag = true;
@@ -581,7 +582,8 @@ void game_controller::coin_video_event() {
   if (leave_panel_up()) return;
   // This button always means coins: a flag left over from a video that was never watched
   // (a revive, an extra level) must not turn this reward into something else.
-  auto* ads = admob_ads_manager::Instance;
+  auto* ads = admob_ads_manager::current();
+  if (!ads) return;
   ads->extra_time_flag = false;
   ads->xll_flag = false;
   ads->xl_flag = false;
@@ -602,15 +604,15 @@ bool game_controller::covered() const {
   }
   if (const auto* report = question_report::of_shell())
     if (report->report_panel && report->report_panel->active_in_hierarchy()) return true;
-  const auto* ads = admob_ads_manager::Instance;
-  return ads && ads->full_screen_showing();
+  if (const auto* ads = admob_ads_manager::Instance) return ads->full_screen_showing();
+  return false;
 }
 
 void game_controller::quit_level_event() {
   if (!quit_panel || leave_panel_up() || leaving) return;
   // Once the play has ended its own panels lead on.
   if (game_over_panel->active_self() || revive_panel->active_self()) return;
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   // The whole play stands still behind the panel (covered).
   lock_before_leave = lock_btn;
   lock_btn = true;
@@ -619,7 +621,7 @@ void game_controller::quit_level_event() {
 
 void game_controller::quit_stay_event() {
   if (!leave_panel_up() || leaving) return;
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   quit_panel->set_active(false);
   lock_btn = lock_before_leave;
 }
@@ -627,7 +629,7 @@ void game_controller::quit_stay_event() {
 void game_controller::quit_home_event() {
   if (!leave_panel_up() || leaving) return;
   leaving = true;
-  sound_manager::Instance->play(sound_effect::tap);
+  sound_manager::effect(sound_effect::tap);
   // Nothing of the abandoned play may finish during the fade: no result, no score, no unlock.
   stop_all_routines();
   app().clock().set_time_scale(1);

@@ -9,7 +9,7 @@
 
 namespace {
 bool is_android() {
-  if (sound_manager::Instance) return sound_manager::Instance->isAndroid();
+  if (auto* s = sound_manager::Instance) return s->isAndroid();
   return engine::app::current().platform().device().platform == engine::runtime_platform::android;
 }
 

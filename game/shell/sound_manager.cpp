@@ -11,6 +11,23 @@
 
 sound_manager* sound_manager::Instance = nullptr;
 
+sound_manager* sound_manager::shell() {
+  SC_FAIL_IF_V(!Instance, nullptr, "no sound_manager: build the scene with the shell object");
+  return Instance;
+}
+
+bool sound_manager::is_shell_object(const engine::game_object& o) {
+  return Instance && &Instance->object() == &o;
+}
+
+void sound_manager::effect(sound_effect e) {
+  if (auto* s = shell()) s->play(e);
+}
+
+void sound_manager::warn(std::string heading, std::string text) {
+  if (auto* s = shell()) s->show_warning(std::move(heading), std::move(text));
+}
+
 void sound_manager::describe(engine::field_list& f) {
   f.add("sound_clip", sound_clip);
   f.add("back_clip", back_clip);

@@ -19,6 +19,14 @@ class sound_manager : public engine::component {
   static void register_class(engine::app& a);
 
   static sound_manager* Instance;
+  // The shell's sound manager. Every scene has the shell, so none is a mistake to fix: the check
+  // logs where it was caught and the caller carries on without it (null).
+  static sound_manager* shell();
+  // Whether `o` is the shell's own object (a copy of the shell on its way out is not).
+  static bool is_shell_object(const engine::game_object& o);
+  // An effect, or a message panel, through the shell; checked as shell() is.
+  static void effect(sound_effect e);
+  static void warn(std::string heading, std::string text);
 
   // One clip per sound_effect, at its index.
   std::vector<std::shared_ptr<engine::audio_clip>> sound_clip;

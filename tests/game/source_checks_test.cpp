@@ -129,6 +129,12 @@ TEST(source_checks, shared_names_are_reported_where_they_are_written_out) {
       {"effect_number",
        {{"home/h.cpp", "x();\ny();\nsound_manager::Instance->play_sound(2);\n"}},
        {"game/home/h.cpp:3: a sound effect is played by number"}},
+      {"singleton_unchecked",
+       {{"quiz/q.cpp",
+         "if (auto* s = sound_manager::Instance) s->play(e);\n"
+         "sound_manager::Instance->play(e);\nauto* ads = admob_ads_manager::Instance;\n"}},
+       {"game/quiz/q.cpp:2: a singleton is dereferenced unchecked",
+        "game/quiz/q.cpp:3: a singleton is kept unchecked"}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
