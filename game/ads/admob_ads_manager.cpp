@@ -1,5 +1,4 @@
 #include "game/ads/admob_ads_manager.h"
-#include "game/shell/play_outlets.h"
 
 #include "engine/app/app.h"
 #include "engine/core/check.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/binding.h"
 #include "game/shell/coin_label.h"
 #include "game/shell/device_class.h"
+#include "game/shell/play_outlets.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/stored_count.h"

@@ -1,5 +1,4 @@
 #include "game/online/leaderboard_class.h"
-#include "game/shell/play_outlets.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -20,6 +19,7 @@
 #include "game/online/web_data.h"
 #include "game/shell/device_class.h"
 #include "game/shell/notice_toast.h"
+#include "game/shell/play_outlets.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/sound_manager.h"
 #include "protocol/player_name.h"
