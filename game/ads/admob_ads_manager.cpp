@@ -35,9 +35,9 @@ services::ad_request request() {
 }  // namespace
 
 void admob_ads_manager::describe(engine::field_list& f) {
-  f.add("bannerView", bannerView);
+  f.add("bannerView", banner_view);
   f.add("interstitial", interstitial);
-  f.add("rewardBasedVideo", rewardBasedVideo);
+  f.add("rewardBasedVideo", rewarded_video);
   f.add("ad_type", ad_type);
   f.add("ad_id", ad_id);
   f.add("banner_id", banner_id);
@@ -115,10 +115,10 @@ void admob_ads_manager::InitializeRequests() {
 
 void admob_ads_manager::RequestBanner() {
   const std::string unit = is_test ? services::sim_ads_service::test_banner : banner_id;
-  if (bannerView) ads().destroy_banner(bannerView);
-  bannerView = ads().create_banner(unit, services::sim_ads_service::banner_size::smart,
-                                   services::sim_ads_service::banner_position::bottom);
-  ads().load_banner(bannerView, request());
+  if (banner_view) ads().destroy_banner(banner_view);
+  banner_view = ads().create_banner(unit, services::sim_ads_service::banner_size::smart,
+                                    services::sim_ads_service::banner_position::bottom);
+  ads().load_banner(banner_view, request());
 }
 
 void admob_ads_manager::RequestInterstitial() {
@@ -130,7 +130,7 @@ void admob_ads_manager::RequestInterstitial() {
 
 void admob_ads_manager::RequestRewardBasedVideo() {
   const std::string unit = is_test ? services::sim_ads_service::test_rewarded : reward_id;
-  rewardBasedVideo = true;
+  rewarded_video = true;
   // Registered again on every request, as the service keeps them all; the grant's guard turns the
   // repeated calls into one grant.
   engine::handle<admob_ads_manager> self(this);
@@ -145,15 +145,15 @@ void admob_ads_manager::ShowBanner() {
 }
 
 void admob_ads_manager::hide_banner() {
-  if (!bannerView) return;
-  ads().hide_banner(bannerView);
+  if (!banner_view) return;
+  ads().hide_banner(banner_view);
   destroy_banner();
 }
 
 void admob_ads_manager::destroy_banner() {
-  if (!bannerView) return;
-  ads().destroy_banner(bannerView);
-  bannerView = 0;
+  if (!banner_view) return;
+  ads().destroy_banner(banner_view);
+  banner_view = 0;
 }
 
 void admob_ads_manager::reset_ad_count() {

@@ -55,9 +55,9 @@ class admob_ads_manager : public engine::component {
   void RequestRewardBasedVideo();
   engine::routine rewardevent_delay();
 
-  int bannerView = 0;  // the service's handles; 0 for none
+  int banner_view = 0;  // the service's handles; 0 for none
   int interstitial = 0;
-  bool rewardBasedVideo = false;  // the service's one rewarded-video object has been taken
+  bool rewarded_video = false;  // the service's one rewarded-video object has been taken
   std::string ad_type;
   std::string ad_id, banner_id, inter_id, reward_id;
   int game_count = 0;

@@ -222,8 +222,8 @@ void home_script::share_game() {
   if (!shell) return;
   std::string text = platform.own_address();
   if (text.empty())
-    text = shell->isAndroid() ? cfg.get("android_store_url") : cfg.get("ios_store_url");
-  const auto went = platform.share({file, "Download " + shell->GameNAME + " Quiz Game", text});
+    text = shell->is_android() ? cfg.get("android_store_url") : cfg.get("ios_store_url");
+  const auto went = platform.share({file, "Download " + shell->game_name + " Quiz Game", text});
   // A phone opens its share sheet; without one the message goes to the clipboard, which the
   // player would not see happen.
   if (went == engine::share_outcome::clipboard)

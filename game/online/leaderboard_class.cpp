@@ -28,8 +28,8 @@
 const char* const leaderboard_class::MatchEmailPattern =
     R"(^(([\w-]+\.)+[\w-]+|([a-zA-Z]{1}|[\w-]{2,}))@((([0-1]?[0-9]{1,2}|25[0-5]|2[0-4][0-9])\.([0-1]?[0-9]{1,2}|25[0-5]|2[0-4][0-9])\.([0-1]?[0-9]{1,2}|25[0-5]|2[0-4][0-9])\.([0-1]?[0-9]{1,2}|25[0-5]|2[0-4][0-9])){1}|([a-zA-Z]+[\w-]+\.)+[a-zA-Z]{2,4})$)";
 
-services::scoreboard_client* leaderboard_class::scoreBoardService = nullptr;
-services::scoreboard_client* leaderboard_class::userService = nullptr;
+services::scoreboard_client* leaderboard_class::score_board_service = nullptr;
+services::scoreboard_client* leaderboard_class::user_service = nullptr;
 
 void leaderboard_class::describe(engine::field_list& f) {
   f.add("max", max);
@@ -43,9 +43,9 @@ void leaderboard_class::describe(engine::field_list& f) {
   f.add("input_panel", input_panel);
   f.add("input_panel_1", input_panel_1);
   f.add("email_field", email_field);
-  f.add("API_KEY", API_KEY);
-  f.add("SCRET_KEY", SCRET_KEY);
-  f.add("LEADER_game_name", LEADER_game_name);
+  f.add("API_KEY", api_key);
+  f.add("SCRET_KEY", secret_key);
+  f.add("LEADER_game_name", leader_game_name);
 }
 
 void leaderboard_class::register_class(engine::app& a) {
@@ -67,10 +67,10 @@ void leaderboard_class::register_class(engine::app& a) {
       .method("hide_leaderboard", &leaderboard_class::hide_leaderboard)
       .method("show_winners", &leaderboard_class::show_winners)
       .method("hide_winners", &leaderboard_class::hide_winners)
-      .method("openWebsite", &leaderboard_class::openWebsite)
+      .method("openWebsite", &leaderboard_class::open_website)
       .method("visit_link", &leaderboard_class::visit_link)
       .method("exit_app", &leaderboard_class::exit_app)
-      .static_method("validateEmail", &leaderboard_class::validateEmail)
+      .static_method("validateEmail", &leaderboard_class::validate_email)
       .static_method("IsTablet", &leaderboard_class::IsTablet);
 }
 
@@ -92,7 +92,7 @@ void leaderboard_class::start() {
   // The start-up belongs to the launch: a copy of the shell that first wakes in another scene
   // (a scene opened on its own) neither moves on nor fetches.
   if (app().world().active_scene_name() != device_class::launch_scene_name) return;
-  app().log().mark_secret(SCRET_KEY);
+  app().log().mark_secret(secret_key);
   auto& prefs = engine::prefs();
   if (prefs.has_key(pref_keys::scoreboard_token))
     app().log().mark_secret(prefs.get_string(pref_keys::scoreboard_token, ""));
@@ -125,7 +125,7 @@ void leaderboard_class::apply_remote_config(const std::string& body) {
   // reply of {} neither blanks the credentials nor starts every player's count again.
   auto& prefs = engine::prefs();
   const std::string stored_code = prefs.get_string(pref_keys::leaderboard_code, "SYYS");
-  WebData data{stored_code, winner_txt->text, API_KEY, SCRET_KEY, LEADER_game_name};
+  WebData data{stored_code, winner_txt->text, api_key, secret_key, leader_game_name};
   std::string error;
   if (!engine::json_mapper::from_json(body, data, &error)) {
     app().log().error("the remote configuration is unreadable (" + error +
@@ -142,9 +142,9 @@ void leaderboard_class::apply_remote_config(const std::string& body) {
                       (missing_count == 1 ? "that member changes" : "those members change") +
                       " nothing");
   app().log().mark_secret(data.secret);
-  API_KEY = data.api;
-  SCRET_KEY = data.secret;
-  LEADER_game_name = data.ld_name;
+  api_key = data.api;
+  secret_key = data.secret;
+  leader_game_name = data.ld_name;
   winner_txt->text = data.winners;
   if (stored_code != data.leaderboard_code) {
     prefs.set_string(pref_keys::leaderboard_code, data.leaderboard_code);
@@ -203,7 +203,7 @@ std::string with_unicode_word_characters(const std::string& pattern) {
 }
 }  // namespace
 
-bool leaderboard_class::validateEmail(const std::string& email) {
+bool leaderboard_class::validate_email(const std::string& email) {
   static pcre2_code* pattern = [] {
     const std::string spelled = with_unicode_word_characters(MatchEmailPattern);
     int code;
@@ -225,7 +225,7 @@ bool leaderboard_class::validateEmail(const std::string& email) {
 
 void leaderboard_class::go_event(engine::input_field* input) {
   if (!input || input->text.empty() || email_field->text.empty()) return;
-  if (!validateEmail(email_field->text)) {
+  if (!validate_email(email_field->text)) {
     sound_manager::warn("Invalid", "Invalid Email Address. Please try again");
     return;
   }
@@ -274,8 +274,8 @@ void leaderboard_class::add_user_details(const std::string& name, const std::str
 void leaderboard_class::add_user_details(const std::string& name, const std::string& email,
                                          int tries, int score_after) {
   auto& client = services::scoreboard_client::get();
-  client.initialize(API_KEY, SCRET_KEY);
-  userService = &client;
+  client.initialize(api_key, secret_key);
+  user_service = &client;
   const std::string password = app().settings().get("scoreboard_password");
   app().log().mark_secret(password);
   // The device's own secret, made once: a registration sent again with it, its answer lost, is
@@ -287,7 +287,7 @@ void leaderboard_class::add_user_details(const std::string& name, const std::str
     prefs.set_string(pref_keys::owner_secret, secret);
   }
   app().log().mark_secret(secret);
-  userService->create_user(
+  user_service->create_user(
       name, password, email,
       std::make_unique<CreateUserCallBack>(tries, score_after, register_again, send_score), secret);
 }
@@ -295,11 +295,11 @@ void leaderboard_class::add_user_details(const std::string& name, const std::str
 void leaderboard_class::add_user_score(int score, int level) {
   (void)level;  // not sent
   auto& client = services::scoreboard_client::get();
-  client.initialize(API_KEY, SCRET_KEY);
-  scoreBoardService = &client;
+  client.initialize(api_key, secret_key);
+  score_board_service = &client;
   auto& prefs = engine::prefs();
-  scoreBoardService->save_user_score(
-      LEADER_game_name, prefs.get_string(pref_keys::name, ""), score,
+  score_board_service->save_user_score(
+      leader_game_name, prefs.get_string(pref_keys::name, ""), score,
       prefs.get_string(pref_keys::scoreboard_token, ""),
       std::make_unique<add_user_score_leaderboard>(score, register_again));
 }
@@ -312,14 +312,14 @@ void leaderboard_class::show_leaderboard() {
 void leaderboard_class::get_leader_board() {
   leaderboard_panel->set_active(true);
   auto& client = services::scoreboard_client::get();
-  client.initialize(API_KEY, SCRET_KEY);
-  scoreBoardService = &client;
+  client.initialize(api_key, secret_key);
+  score_board_service = &client;
   display_txt->text = "Getting Data\nPlease Wait ...";
   display_txt->highlight_line = -1;
   leaderboard_list_class::clear_table(*display_txt);
   if (retry_btn) retry_btn->set_active(false);
-  scoreBoardService->get_top_n_rankers(
-      LEADER_game_name, max, std::make_unique<leaderboard_list_class>(display_txt, retry_btn));
+  score_board_service->get_top_n_rankers(
+      leader_game_name, max, std::make_unique<leaderboard_list_class>(display_txt, retry_btn));
   get_own_rank();
 }
 
@@ -336,7 +336,7 @@ void leaderboard_class::get_own_rank() {
   const bool joined = !own.empty() && own != pref_keys::opted_out;
   if (register_btn) register_btn->set_active(!joined);
   if (!joined) return;
-  scoreBoardService->get_rank(LEADER_game_name, own, std::make_unique<own_rank_line>(rank_txt));
+  score_board_service->get_rank(leader_game_name, own, std::make_unique<own_rank_line>(rank_txt));
 }
 
 void leaderboard_class::hide_leaderboard() {
@@ -353,7 +353,7 @@ void leaderboard_class::hide_winners() {
   specialLeaderboard_panel->set_active(false);
 }
 
-void leaderboard_class::openWebsite() {
+void leaderboard_class::open_website() {
   sound_manager::effect(sound_effect::tap);
   app().platform().open_url(app().settings().get("website_url"));
   notice_toast::show_in(app().world(), ui_words::in_language("opening_website"));

@@ -35,9 +35,9 @@ class leaderboard_class : public engine::component {
   engine::game_object* input_panel = nullptr;
   engine::game_object* input_panel_1 = nullptr;
   engine::input_field* email_field = nullptr;
-  std::string API_KEY;
-  std::string SCRET_KEY;
-  std::string LEADER_game_name;
+  std::string api_key;
+  std::string secret_key;
+  std::string leader_game_name;
 
   void goto_home();
   void agree_event();
@@ -45,7 +45,7 @@ class leaderboard_class : public engine::component {
   void go_event(engine::input_field* input);
   // From the leaderboard: the registration card, for a player who said "Not now" before.
   void register_event();
-  static bool validateEmail(const std::string& email);
+  static bool validate_email(const std::string& email);
   void add_user_details(const std::string& name, const std::string& email);
   // The same, the `tries`-th time with a new suffix, and `score_after` (when not -1) sent once
   // the player is registered.
@@ -62,7 +62,7 @@ class leaderboard_class : public engine::component {
   void hide_leaderboard();
   void show_winners();
   void hide_winners();
-  void openWebsite();
+  void open_website();
   void visit_link(std::string link);
   void exit_app();
   static bool IsTablet();
@@ -81,8 +81,8 @@ class leaderboard_class : public engine::component {
   void apply_remote_config(const std::string& body);
   void get_own_rank();
 
-  static services::scoreboard_client* scoreBoardService;
-  static services::scoreboard_client* userService;
+  static services::scoreboard_client* score_board_service;
+  static services::scoreboard_client* user_service;
   int max = 40;
   bool config_settled_ = false;
 };

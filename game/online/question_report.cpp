@@ -151,6 +151,6 @@ void question_report::send_kept() {
 
 void question_report::dispatch(std::int64_t id, const services::problem_report& report) {
   auto& client = services::scoreboard_client::get();
-  if (auto* lb = leaderboard_class::of_shell()) client.initialize(lb->API_KEY, lb->SCRET_KEY);
+  if (auto* lb = leaderboard_class::of_shell()) client.initialize(lb->api_key, lb->secret_key);
   client.send_report(report, std::make_unique<report_answer>(id));
 }

@@ -77,7 +77,7 @@ void game_controller::describe(engine::field_list& f) {
   f.add("level_index", level_index);
   f.add("seconds", seconds);
   f.add("time_txt", time_txt);
-  f.add("quizImg", quizImg);
+  f.add("quizImg", quiz_img);
   f.add("correct_ans", correct_ans);
   f.add("get_more_panel", get_more_panel);
   f.add("lives_panel", lives_panel);
@@ -103,7 +103,7 @@ void game_controller::register_class(engine::app& a) {
       .method("goto_home", &game_controller::goto_home)
       .method("show_more_games", &game_controller::show_more_games)
       .method("show_app_store_link", &game_controller::show_app_store_link)
-      .method("showWebsite", &game_controller::showWebsite)
+      .method("showWebsite", &game_controller::show_website)
       .method("hide_get_more_panel", &game_controller::hide_get_more_panel)
       .method("hide_app_store_link", &game_controller::hide_app_store_link)
       .method("show_credits", &game_controller::show_credits)
@@ -230,7 +230,7 @@ void game_controller::show_question() {
     opt_btn[i]->object().set_active(true);
   }
   std::erase(q.img_name, ' ');
-  quizImg->sprite = app().resources().load_sprite("img/" + q.img_name);
+  quiz_img->sprite = app().resources().load_sprite("img/" + q.img_name);
   next_picture.reset();
   play_.show_question();
   question_count_txt->text = std::to_string(question_count) + "/" + std::to_string(total_questions);
@@ -294,17 +294,17 @@ void game_controller::read_next_picture() {
   next_picture = app().resources().load_sprite("img/" + name);
 }
 
-engine::routine game_controller::show_end_result(bool lose, bool time_out, bool instantWin,
+engine::routine game_controller::show_end_result(bool lose, bool time_out, bool instant_win,
                                                  double delay) {
-  if (!lose && !instantWin) read_next_picture();
+  if (!lose && !instant_win) read_next_picture();
   co_await engine::wait_seconds{delay};
-  if (!lose && !instantWin) answer_due = -1;
+  if (!lose && !instant_win) answer_due = -1;
   lock_btn = false;
   if (lose) {
     lost_ending(time_out);
     co_return;
   }
-  if (instantWin || play_.advance() == quiz_play::after_answer::won)
+  if (instant_win || play_.advance() == quiz_play::after_answer::won)
     won_ending();
   else
     show_question();
@@ -409,7 +409,7 @@ void game_controller::show_app_store_link() {
   hide_get_more_panel();
 }
 
-void game_controller::showWebsite() {
+void game_controller::show_website() {
   sound_manager::effect(sound_effect::tap);
   app().platform().open_url(app().settings().get("website_url"));
   hide_get_more_panel();
@@ -599,7 +599,7 @@ bool game_controller::covered() const {
   if (leaving) return false;
   if (leave_panel_up()) return true;
   if (const auto* shell = sound_manager::Instance) {
-    for (const auto* panel : {shell->warning_panel, shell->creditPanel})
+    for (const auto* panel : {shell->warning_panel, shell->credit_panel})
       if (panel && panel->active_in_hierarchy()) return true;
   }
   if (const auto* report = question_report::of_shell())

@@ -30,7 +30,7 @@ class game_controller : public engine::component {
   engine::text_label* reload_txt = nullptr;
   engine::text_label* desc_txt = nullptr;
   engine::rich_text_label* time_txt = nullptr;
-  engine::image* quizImg = nullptr;
+  engine::image* quiz_img = nullptr;
   engine::game_object* get_more_panel = nullptr;
   engine::game_object* lives_panel = nullptr;
   engine::game_object* revive_panel = nullptr;
@@ -52,7 +52,7 @@ class game_controller : public engine::component {
   void goto_home();
   void show_more_games();
   void show_app_store_link();
-  void showWebsite();
+  void show_website();
   void hide_get_more_panel();
   void hide_app_store_link();
   void show_credits();
@@ -77,7 +77,7 @@ class game_controller : public engine::component {
   void read_next_picture();
   // The answer-result routine: 1.5 s after a decisive answer (or what a pause left of them), the
   // next question or an ending.
-  engine::routine show_end_result(bool lose, bool time_out, bool instantWin,
+  engine::routine show_end_result(bool lose, bool time_out, bool instant_win,
                                   double delay = answer_delay);
   engine::routine countdown();
   // The rule of eight: with eight right answers given, an early end is a win.

@@ -108,7 +108,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   // The picture and its credit.
   auto& frame =
       ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
-  gc.quizImg = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
+  gc.quiz_img = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
   ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}}, theme::night,
                  "©", 48, engine::binding(gc, "show_credits"));
   y += m.picture_h + 16;

@@ -52,9 +52,9 @@ sound_manager& shell_object::build(engine::scene& s) {
   music.volume = 0.6f;
   root.add_component<engine::audio_source>();
   root.add_component<keyboard_shortcuts>();
-  sm.GameNAME = cfg.get("game_name", "Southern Cross");
+  sm.game_name = cfg.get("game_name", "Southern Cross");
   for (int i = 0; i < 6; ++i)
-    sm.game_name_translations.push_back(cfg.get("game_name_" + std::to_string(i), sm.GameNAME));
+    sm.game_name_translations.push_back(cfg.get("game_name_" + std::to_string(i), sm.game_name));
   sm.music_credit = cfg.get("music_credit");
   for (int i = 0; i < 6; ++i)
     sm.music_credit_translations.push_back(cfg.get("music_credit_" + std::to_string(i), ""));
@@ -82,7 +82,7 @@ sound_manager& shell_object::build(engine::scene& s) {
 
   // Credit panel: the picture's attribution, its source page, a report of the question, close.
   auto& qr = root.add_component<question_report>();
-  auto& credit = modal(ui, "CreditPanel", &root, sm.creditPanel, 990);
+  auto& credit = modal(ui, "CreditPanel", &root, sm.credit_panel, 990);
   auto& credit_heading = ui.label("CreditHeading", &credit,
                                   {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "", 58, theme::night);
   credit_heading.bold = true;
@@ -103,7 +103,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   words_of(ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}},
                           theme::ochre, "", 48, engine::binding(sm, "hide_credit_panel")),
            "close");
-  sm.creditPanel->set_active(false);
+  sm.credit_panel->set_active(false);
 
   // Report panel: over the credit panel, four reasons, the player's words (room for a few lines of
   // them), send or close.
@@ -150,10 +150,10 @@ sound_manager& shell_object::build(engine::scene& s) {
 
   // The leaderboard: its credentials until the remote configuration arrives, and its panels.
   auto& lb = root.add_component<leaderboard_class>();
-  lb.API_KEY = cfg.get("scoreboard_api_key");
-  lb.SCRET_KEY = cfg.get("scoreboard_secret_key");
-  lb.LEADER_game_name = cfg.get("scoreboard_name");
-  a.log().mark_secret(lb.SCRET_KEY);
+  lb.api_key = cfg.get("scoreboard_api_key");
+  lb.secret_key = cfg.get("scoreboard_secret_key");
+  lb.leader_game_name = cfg.get("scoreboard_name");
+  a.log().mark_secret(lb.secret_key);
   auto heading = [&](const char* name, engine::game_object* card, const char* key, float top) {
     auto& l = ui.label(name, card, {{0, 1}, {1, 1}, {40, -top}, {-40, -40}}, "", 58, theme::night);
     l.bold = true;

@@ -9,7 +9,7 @@
 
 namespace {
 bool is_android() {
-  if (auto* s = sound_manager::Instance) return s->isAndroid();
+  if (auto* s = sound_manager::Instance) return s->is_android();
   return engine::app::current().platform().device().platform == engine::runtime_platform::android;
 }
 

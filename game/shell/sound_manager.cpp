@@ -34,12 +34,12 @@ void sound_manager::describe(engine::field_list& f) {
   f.add("credit_link", credit_link);
   f.add("credit_txt", credit_txt);
   f.add("credit_url_btn", credit_url_btn);
-  f.add("creditPanel", creditPanel);
+  f.add("creditPanel", credit_panel);
   f.add("warning_panel", warning_panel);
   f.add("heading", heading);
   f.add("txt", txt);
   f.add("game_name_translations", game_name_translations);
-  f.add("GameNAME", GameNAME);
+  f.add("GameNAME", game_name);
   f.add("hint_panel", hint_panel);
   f.add("music_credit", music_credit);
   f.add("music_credit_translations", music_credit_translations);
@@ -61,7 +61,7 @@ void sound_manager::register_class(engine::app& a) {
       .method("hide_credit_panel", &sound_manager::hide_credit_panel)
       .method("show_hint_panel", &sound_manager::show_hint_panel)
       .method("hide_hint", &sound_manager::hide_hint)
-      .method("isAndroid", &sound_manager::isAndroid)
+      .method("isAndroid", &sound_manager::is_android)
       .method("get_name_translation", &sound_manager::get_name_translation)
       .method("show_info", &sound_manager::show_info);
 }
@@ -154,7 +154,7 @@ void sound_manager::hide_warning() {
 
 void sound_manager::show_credit_panel(std::string attribution, std::string url) {
   play(sound_effect::tap);
-  creditPanel->set_active(true);
+  credit_panel->set_active(true);
   credit_txt->text = attribution;
   credit_link = std::move(url);
   credit_url_btn->set_active(attribution.find("Public Domain") == std::string::npos);
@@ -169,7 +169,7 @@ void sound_manager::open_credit_url() {
 
 void sound_manager::hide_credit_panel() {
   play(sound_effect::tap);
-  creditPanel->set_active(false);
+  credit_panel->set_active(false);
 }
 
 void sound_manager::show_hint_panel() {
@@ -181,7 +181,7 @@ void sound_manager::hide_hint() {
   hint_panel->set_active(false);
 }
 
-bool sound_manager::isAndroid() const {
+bool sound_manager::is_android() const {
   return app().platform().device().platform == engine::runtime_platform::android;
 }
 
@@ -189,7 +189,7 @@ std::string sound_manager::get_name_translation(int index) const {
   if (index < 0 || index >= static_cast<int>(game_name_translations.size())) {
     app().log().error("sound_manager.get_name_translation: there is no language " +
                       std::to_string(index));
-    return GameNAME;
+    return game_name;
   }
   return game_name_translations[static_cast<std::size_t>(index)];
 }

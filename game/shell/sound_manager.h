@@ -34,12 +34,12 @@ class sound_manager : public engine::component {
   std::string credit_link;
   engine::text_label* credit_txt = nullptr;
   engine::game_object* credit_url_btn = nullptr;
-  engine::game_object* creditPanel = nullptr;
+  engine::game_object* credit_panel = nullptr;
   engine::game_object* warning_panel = nullptr;
   engine::text_label* heading = nullptr;
   engine::text_label* txt = nullptr;
   std::vector<std::string> game_name_translations;
-  std::string GameNAME;
+  std::string game_name;
   engine::game_object* hint_panel = nullptr;
   // The music credit line: names the background track and says it is free to share and adapt
   // under its licence.
@@ -68,7 +68,7 @@ class sound_manager : public engine::component {
   void hide_credit_panel();
   void show_hint_panel();
   void hide_hint();
-  bool isAndroid() const;
+  bool is_android() const;
   std::string get_name_translation(int index) const;
   void show_info();
   // The music credit line in the stored language.
