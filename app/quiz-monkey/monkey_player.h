@@ -25,9 +25,9 @@ class monkey_player {
   move next();
 
  private:
-  // The controls a tap at their middle reaches now, back to front.
+  // The controls a tap at their middle reaches now, in reading order.
   std::vector<engine::game_object*> reachable_controls() const;
-  // A click on the control, as the desktop window gives one.
+  // A click on the control, as the window and the page give one.
   std::string click(engine::game_object& control);
   move tap_control();
   // A player who knows the answer: taps the shown option that holds it, when a question is up.
@@ -38,7 +38,6 @@ class monkey_player {
   move press_key();
   move answer_ad();
   move wait();
-  void unfocus_all();
   engine::input_field* focused_field() const;
 
   engine::app& app_;

@@ -24,6 +24,11 @@ void add_setup_steps(step_table& table, step_kit& kit) {
       dev.platform = *p;
       return step_result::pass();
     }
+    if (w.size() == 3 && w[1].text == "reduced-motion" &&
+        (w[2].text == "on" || w[2].text == "off")) {
+      dev.reduced_motion = w[2].text == "on";
+      return step_result::pass();
+    }
     if (w.size() == 3 && w[1].text == "model") {
       dev.model = w[2].text;
       return step_result::pass();
@@ -39,7 +44,7 @@ void add_setup_steps(step_table& table, step_kit& kit) {
     }
     return step_result::fail(
         "expected: device PROFILE | device platform P | device screen W H DPI | device model "
-        "\"TEXT\"");
+        "\"TEXT\" | device reduced-motion on|off");
   });
   table.add_step("seed", [&kit](words w) {
     auto n = w.size() == 2 ? int_of(w[1]) : std::nullopt;

@@ -7,6 +7,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/fade_loader.h"
+#include "engine/ui/ui_focus.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ app::app(app_paths paths, engine::settings settings, std::unique_ptr<platform_se
   input_ = std::make_unique<input_state>();
   world_ = std::make_unique<engine::world>(*this);
   fader_ = std::make_unique<fade_loader>(*world_);
+  focus_ = std::make_unique<ui_focus>(*this);
 }
 
 app::~app() {
@@ -52,8 +54,8 @@ bool app::exists() {
 void app::run_frame(double real_dt) {
   // The one order of a frame: the clock, the store's held changes, starts, updates, web replies,
   // calls scheduled by name, timed and polled routines, the fade, end-of-frame routines, then
-  // destruction and a pending load. Input pressed for this frame is forgotten once it has been
-  // seen.
+  // destruction and a pending load, and last the focus follows what the frame opened and closed.
+  // Input pressed for this frame is forgotten once it has been seen.
   clock_.advance(real_dt);
   // Changes the store could not write are tried again by real time: a pause stops game time, not
   // a full disk.
@@ -69,6 +71,7 @@ void app::run_frame(double real_dt) {
   routines_.resume_end_of_frame();
   input_->end_frame();
   world_->end_frame();
+  focus_->follow_screen();
 }
 
 bool app::quit_requested() const {

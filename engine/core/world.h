@@ -65,6 +65,10 @@ class world {
   // laid out.
   float text_scale() const { return text_scale_; }
   void set_text_scale(float k) { text_scale_ = k > 0 ? k : 1; }
+  // The language the interface speaks now, as a tag ("en", "de"): what a screen reader reads its
+  // words in.
+  const std::string& language() const { return language_; }
+  void set_language(std::string tag) { language_ = std::move(tag); }
   // Destroys the object and everything below it at the end of the frame.
   void destroy(game_object& obj);
 
@@ -145,6 +149,7 @@ class world {
   std::vector<std::uint64_t> pending_starts_;
   std::uint64_t raise_count_ = 0;
   float text_scale_ = 1;
+  std::string language_ = "en";
   std::vector<game_object*> pending_destroy_;
   std::string pending_load_;
   struct invoke_entry {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/app/app.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform_services.h"
 
 namespace engine {
 
@@ -10,6 +12,8 @@ double fade_loader::phase_length() const {
   // One unit of fade takes a second; the multiplier speeds it up (3.0: a third of a second each
   // way).
   const float m = current_ && current_->multiplier > 0 ? current_->multiplier : 1.0f;
+  // Asked for less motion, the cover comes and goes at once, or nearly: a tenth of a second.
+  if (world_.app().platform().device().reduced_motion) return std::min(1.0 / m, reduced_motion_s);
   return 1.0 / m;
 }
 

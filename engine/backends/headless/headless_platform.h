@@ -17,10 +17,12 @@ class headless_platform : public platform_services {
   bool quit_requested() const override { return quit; }
   void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) override;
   void audio_stop(std::uint64_t source) override;
+  void announce(const std::string& text) override { announcements.push_back(text); }
 
   std::vector<std::string> opened_urls;
   std::vector<share_request> shares;
   bool quit = false;
+  std::vector<std::string> announcements;
   // The clip each source is playing, by source.
   std::map<std::uint64_t, std::string> playing;
 };

@@ -26,6 +26,7 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_layout.h"
 
 namespace engine {
@@ -143,6 +144,9 @@ struct frame_renderer::impl {
   std::size_t last_whole = 0;  // what concerns the whole picture: its size, scene, fade
   bool last_items_valid = false;
   SDL_Rect changed{0, 0, 0, 0};
+  // The control the focus ring is drawn round this frame (0: none) and the entry of its open list.
+  std::uint64_t ring_id = 0;
+  int ring_entry = -1;
   std::vector<frame_renderer::text_fit> fits;  // the texts of the last drawn frame
 
   void drop_target() {
@@ -698,6 +702,38 @@ struct frame_renderer::impl {
     }
   }
 
+  // A frame `width` wide whose inner edge lies `out` outside r.
+  void outline(const SDL_FRect& r, float out, float width, color c) {
+    const float d = out + width;
+    const SDL_FRect o{r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d};
+    plain_fill({o.x, o.y, o.w, width}, c);
+    plain_fill({o.x, o.y + o.h - width, o.w, width}, c);
+    plain_fill({o.x, o.y + width, width, o.h - 2 * width}, c);
+    plain_fill({o.x + o.w - width, o.y + width, width, o.h - 2 * width}, c);
+  }
+
+  void draw_focus_ring() {
+    if (!ring_id) return;
+    bool found = false;
+    SDL_FRect r{};
+    if (ring_entry >= 0)
+      for (auto& e : dropdown_entries)
+        if (e.object->id() == ring_id && e.index == ring_entry) {
+          r = e.rect;
+          found = true;
+        }
+    for (std::size_t i = 0; !found && i < shown.size(); ++i)
+      if (shown[i].object->id() == ring_id) {
+        r = to_pixels(shown[i].rect);
+        found = true;
+      }
+    if (!found) return;
+    const float band = std::max(2.0f, ui_focus::ring_band * scale);
+    const float gap = std::max(1.0f, ui_focus::ring_gap * scale);
+    outline(r, gap, band, ui_focus::ring_inner);
+    outline(r, gap + band, band, ui_focus::ring_outer);
+  }
+
   void draw_open_dropdowns() {
     for (auto& [d, r] : open_dropdowns) {
       const float row = r.h;
@@ -778,6 +814,8 @@ struct frame_renderer::impl {
     for (auto& p : list) sign(h, p);
     auto& fader = app.fader();
     mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
+    mix(h, ring_id);
+    mix(h, static_cast<std::size_t>(ring_entry + 1));
     return h;
   }
 
@@ -805,6 +843,9 @@ struct frame_renderer::impl {
     auto& fader = app.fader();
     mix(whole, fader.running() ? 1 : 0);
     mix(whole, open_dropdowns.empty() ? 0 : 1);
+    // The ring moves seldom; where it was and is, the whole picture is drawn again.
+    mix(whole, ring_id);
+    mix(whole, static_cast<std::size_t>(ring_entry + 1));
     const int w = static_cast<int>(sw), h = static_cast<int>(sh);
     changed = {0, 0, w, h};
     // A fade or an open list covers more than the places of its controls.
@@ -844,6 +885,10 @@ struct frame_renderer::impl {
     const float sw = static_cast<float>(target->w), sh = static_cast<float>(target->h);
     const vec2 root = ui_layout::root_size(w, sw, sh);
     auto list = ui_layout::draw_list(w, root);
+    const auto& focus = app.focus();
+    const game_object* ringed = focus.ring_shown() ? focus.focused() : nullptr;
+    ring_id = ringed ? ringed->id() : 0;
+    ring_entry = ringed ? focus.focused_entry() : -1;
     const std::size_t now = signature(list, sw, sh);
     shown = std::move(list);
     if (have_signature && now == last_signature) return false;
@@ -861,6 +906,7 @@ struct frame_renderer::impl {
     scale = sw / root_w;
     for (auto& p : shown) draw_object(p);
     draw_open_dropdowns();
+    draw_focus_ring();
     auto& fader = app.fader();
     if (fader.running()) {
       color c = fader.cover_color();

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "engine/backends/web/page_reader.h"
 #include "engine/core/logger.h"
 
 namespace {
@@ -63,6 +64,10 @@ void web_platform::carry_out_share(const share_request& request) {
     log().info("shared: \"" + request.subject + "\" (the text is on the clipboard)");
   else
     log().info("cannot share \"" + request.subject + "\": the browser has no share sheet");
+}
+
+void web_platform::read_out(const std::string& text) {
+  page_reader::say(text);
 }
 
 void web_platform::wake_audio() {
