@@ -179,6 +179,13 @@ reader_view ui_reader::read(app& a) {
       n.name = acc->name();
       if (n.name.empty()) continue;
       n.kind = reader_node::role::picture;
+    } else if (acc && acc->kind != accessible::role::hidden && !control_above(o)) {
+      // A group of signs said in words (the lives left).
+      n.name = acc->name();
+      if (n.name.empty()) continue;
+      n.kind = acc->kind == accessible::role::heading ? reader_node::role::heading
+                                                       : reader_node::role::text;
+      if (n.kind == reader_node::role::heading) n.level = acc->heading_level;
     } else {
       continue;
     }

@@ -227,6 +227,7 @@ void home_script::change_language() {
   const int now = dropdown->value();
   prefs.set_int(pref_keys::language_index, now);
   for (auto* l : app().world().find_components<localization_script>()) l->translate();
+  ui_language::apply(app().world());
   // A language without questions of its own plays the English ones: said once, on choosing it.
   if (now != before && !bank_file::code_of(now))
     notice_toast::show_in(app().world(), ui_words::in_language("questions_in_english"),

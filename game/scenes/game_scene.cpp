@@ -2,6 +2,8 @@
 
 #include "engine/app/app.h"
 #include "engine/core/world.h"
+#include "engine/ui/accessible.h"
+#include "engine/ui/ui_reader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pulse_animation.h"
@@ -70,18 +72,36 @@ void game_scene::build(engine::scene& s, bool tablet) {
                                theme::ochre, "II", 48, {});
   pause.on_click = engine::binding(gc, "pause_game", &pause.object());
   pause.object().add_component<engine::pulse_animation>().set_enabled(false);
-  ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
-                 theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"));
+  // Paused, the button turns red.
+  ui_words::speak(pause.object(), "pause").pressed_of = [](const engine::game_object& o) {
+    auto* img = o.get_component<engine::image>();
+    return img && img->color.near(engine::color::red(), 0.0001f) ? 1 : 0;
+  };
+  ui_words::speak(ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60},
+                                                          {288, 60}},
+                                 theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"))
+                      .object(),
+                  "leave_level");
   // The clock stands on a darker ground, where its red at the time-out still reads.
   auto& clock = ui.panel("ClockBackdrop", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
                          theme::midnight, 24);
   gc.time_txt = &ui.rich_label("TimeText", &clock, layout_rect::fill(), "<sprite=1>\n01:00", 44,
                                theme::paper);
   gc.time_txt->sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
+  // Read by what a reader says and what it shows, the clock's sign left out.
+  auto words_with = [](engine::game_object& o, const char* key, const char* mark) {
+    o.add_component<engine::accessible>().name_of = [key, mark](const engine::game_object& on) {
+      auto* l = on.get_component<engine::text_label>();
+      return ui_words::fill(ui_words::in_language(key), mark,
+                            l ? engine::ui_reader::spoken(l->text) : "");
+    };
+  };
+  words_with(gc.time_txt->object(), "time_left", "{t}");
   auto& coins = ui.rich_label("CoinText", &bar, {{1, 0.5f}, {1, 0.5f}, {-260, -70}, {-24, 70}},
                               "<sprite=0>\n40", 44, theme::gold);
   coins.object().set_tag("coin_txt");
   coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
+  scene_base::speak_coins(coins);
 
   // Lives and the question counter.
   float y = m.bar + 24;
@@ -95,17 +115,41 @@ void game_scene::build(engine::scene& s, bool tablet) {
     icon.preserve_aspect = true;
   }
   gc.lives_panel = &lives;
+  // The lives left are the icons not yet turned black.
+  lives.add_component<engine::accessible>().name_of = [](const engine::game_object& o) {
+    int left = 0;
+    for (auto* icon : o.children())
+      if (auto* img = icon->get_component<engine::image>();
+          img && !img->color.near(engine::color::black(), 0.0001f))
+        ++left;
+    return ui_words::fill(ui_words::in_language("lives_n"), "{n}", std::to_string(left));
+  };
   gc.question_count_txt =
       &ui.rich_label("QuestionCount", &canvas, from_top(m.width / 2 - 150, y, 240, 64), "0/10", 44,
                      theme::night, engine::text_align::right);
+  gc.question_count_txt->object().add_component<engine::accessible>().name_of =
+      [](const engine::game_object& o) {
+        auto* l = o.get_component<engine::text_label>();
+        const std::string shown = l ? l->text : "";
+        const auto slash = shown.find('/');
+        if (slash == std::string::npos) return shown;
+        return ui_words::fill(ui_words::fill(ui_words::in_language("question_n"), "{n}",
+                                             shown.substr(0, slash)),
+                              "{total}", shown.substr(slash + 1));
+      };
   y += 64 + 20;
 
   // The picture and its credit.
   auto& frame =
       ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
   gc.quizImg = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
-  ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}}, theme::night,
-                 "©", 48, engine::binding(gc, "show_credits"));
+  // Read by its subject, which each question sets.
+  gc.quizImg->object().add_component<engine::accessible>().kind =
+      engine::accessible::role::picture;
+  ui_words::speak(ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}},
+                                 theme::night, "©", 48, engine::binding(gc, "show_credits"))
+                      .object(),
+                  "picture_credit");
   y += m.picture_h + 16;
 
   // The question and its four options.
@@ -123,6 +167,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
                                 m.option_w, m.option_h),
                        theme::option, "", m.option_text, {});
     opt.on_click = engine::binding(gc, "select_event", &opt.object());
+    opt.object().add_component<engine::accessible>().focus_first = true;
     gc.opt_btn[static_cast<std::size_t>(i)] = &opt;
     // The caption leaves room on both sides, so that it stays centred beside the ✓ or ✗ mark.
     opt.object().child(0)->layout() = {{0, 0}, {1, 1}, {76, 8}, {-76, -8}};
@@ -130,6 +175,10 @@ void game_scene::build(engine::scene& s, bool tablet) {
                           {{1, 0}, {1, 1}, {-76, 8}, {-12, -8}}, "", m.option_text * 1.2f,
                           engine::color::white());
     mark.bold = true;
+    mark.object().add_component<engine::accessible>().name_of = [](const engine::game_object& o) {
+      auto* l = o.get_component<engine::text_label>();
+      return ui_words::in_language(l && l->text == "✓" ? "mark_right" : "mark_wrong");
+    };
     mark.object().set_active(false);
     gc.opt_mark[static_cast<std::size_t>(i)] = &mark;
   }
@@ -151,6 +200,8 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -240}, {-40, -40}},
                              "Level Clear", 68, theme::night);
   gc.heading_txt->bold = true;
+  gc.heading_txt->object().add_component<engine::accessible>().kind =
+      engine::accessible::role::heading;
   gc.desc_txt =
       &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -250}}, "", 46, theme::ink);
   // The replay-or-next label is not translated: it must read "Next Level" to open the next level.
@@ -172,6 +223,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
                          theme::night);
   rhead.bold = true;
   ui_words::localize(rhead, "times_up");
+  rhead.object().add_component<engine::accessible>().kind = engine::accessible::role::heading;
   ui_words::localize(
       ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "revive_offer");
@@ -208,6 +260,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
                          theme::night);
   qhead.bold = true;
   ui_words::localize(qhead, "quit_title");
+  qhead.object().add_component<engine::accessible>().kind = engine::accessible::role::heading;
   ui_words::localize(
       ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "quit_text");

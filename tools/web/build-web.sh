@@ -19,13 +19,14 @@ source "$deps/env.sh"
 
 # --- The packaged files ----------------------------------------------------------------------
 assets=$work/assets
-mkdir -p "$assets/source/questions" "$assets/build/img" "$assets/build/sfx" "$assets/build/music"
+mkdir -p "$assets/source/questions" "$assets/source/pictures" "$assets/build/img" "$assets/build/sfx" "$assets/build/music"
 changed=0
 newer() { [[ ! -f $2 || $1 -nt $2 ]]; }  # newer SOURCE TARGET: TARGET must be made again
 put() { if newer "$1" "$2"; then cp "$1" "$2"; changed=1; fi; }
 
 put "$root/assets/settings.ini" "$assets/source/settings.ini"
 for f in "$root"/assets/questions/*.json; do put "$f" "$assets/source/questions/${f##*/}"; done
+put "$root/assets/pictures/pictures.json" "$assets/source/pictures/pictures.json"
 for f in "$native"/assets/sfx/*.wav; do put "$f" "$assets/build/sfx/${f##*/}"; done
 pictures=()
 for f in "$native"/assets/img/*.png; do

@@ -70,14 +70,14 @@ EM_JS(void, sc_reader_install, (), {
   Module.scReaderPlace = () => {
     const view = R.view, box = Module.canvas.getBoundingClientRect();
     const k = view.w > 0 ? box.width / view.w : 1;
-    for (const [key, el] of R.els) {
+    R.els.forEach(el => {
       const r = el.scRect;
-      if (!r) continue;
+      if (!r) return;
       el.style.left = (box.left + r[0] * k) + "px";
       el.style.top = (box.top + (view.h - r[3]) * k) + "px";
       el.style.width = Math.max(1, (r[2] - r[0]) * k) + "px";
       el.style.height = Math.max(1, (r[3] - r[1]) * k) + "px";
-    }
+    });
   };
 });
 
@@ -177,11 +177,12 @@ EM_JS(void, sc_reader_show, (const char* json), {
     if (n.f) focused = el;
     wanted.push(el);
   }
-  for (const [key, el] of R.els)
-    if (!keep.has(key)) {
-      el.remove();
-      R.els.delete(key);
-    }
+  const gone = [];
+  R.els.forEach((el, key) => { if (!keep.has(key)) gone.push(key); });
+  for (const key of gone) {
+    R.els.get(key).remove();
+    R.els.delete(key);
+  }
   // Moved only where the order changed: an element taken out and put back loses the focus.
   for (let i = 0; i < wanted.length; ++i)
     if (root.children[i] !== wanted[i]) root.insertBefore(wanted[i], root.children[i] || null);
