@@ -28,7 +28,7 @@ class ui_focus {
   static constexpr color ring_inner{1, 1, 1, 1};
   static constexpr color ring_outer{0.03f, 0.04f, 0.10f, 1};
   // Each band's width in the scene's reference units, and the gap between control and ring.
-  static constexpr float ring_band = 6, ring_gap = 2;
+  static constexpr float ring_band = 8, ring_gap = 4;
 
   // The controls the focus moves among now, in reading order.
   std::vector<placed_object> in_reach() const;

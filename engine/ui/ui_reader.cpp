@@ -184,7 +184,7 @@ reader_view ui_reader::read(app& a) {
       n.name = acc->name();
       if (n.name.empty()) continue;
       n.kind = acc->kind == accessible::role::heading ? reader_node::role::heading
-                                                       : reader_node::role::text;
+                                                      : reader_node::role::text;
       if (n.kind == reader_node::role::heading) n.level = acc->heading_level;
     } else {
       continue;

@@ -15,8 +15,9 @@ std::map<std::string, std::string> read_subjects(engine::app& a) {
   auto& log = a.log();
   const auto file = a.resources().find_file("pictures/pictures.json");
   if (file.empty()) {
-    log.error_once("picture subjects", "pictures/pictures.json is not among the assets: the "
-                                       "pictures have no words for a screen reader");
+    log.error_once("picture subjects",
+                   "pictures/pictures.json is not among the assets: the "
+                   "pictures have no words for a screen reader");
     return out;
   }
   std::ifstream in(file);
@@ -24,8 +25,9 @@ std::map<std::string, std::string> read_subjects(engine::app& a) {
   text << in.rdbuf();
   const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (!doc.is_array()) {
-    log.error_once("picture subjects", file.string() + " is no JSON array: the pictures have no "
-                                                       "words for a screen reader");
+    log.error_once("picture subjects", file.string() +
+                                           " is no JSON array: the pictures have no "
+                                           "words for a screen reader");
     return out;
   }
   for (const auto& entry : doc) {

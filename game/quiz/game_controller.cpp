@@ -289,11 +289,10 @@ void game_controller::select_event(engine::button* btn1) {
         if (auto* icon_img = icon->get_component<engine::image>())
           icon_img->color = engine::color::black();
     sound_manager::Instance->play(sound_effect::wrong_answer);
-    app().platform().announce(
-        lives <= 0   ? ui_words::in_language("answer_wrong_none")
-        : lives == 1 ? ui_words::in_language("answer_wrong_one")
-                     : ui_words::fill(ui_words::in_language("answer_wrong"), "{n}",
-                                      std::to_string(lives)));
+    app().platform().announce(lives <= 0   ? ui_words::in_language("answer_wrong_none")
+                              : lives == 1 ? ui_words::in_language("answer_wrong_one")
+                                           : ui_words::fill(ui_words::in_language("answer_wrong"),
+                                                            "{n}", std::to_string(lives)));
     if (lives <= 0) {
       lock_btn = true;
       end_early(false);

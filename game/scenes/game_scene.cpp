@@ -3,13 +3,13 @@
 #include "engine/app/app.h"
 #include "engine/core/world.h"
 #include "engine/ui/accessible.h"
-#include "engine/ui/ui_reader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pulse_animation.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_reader.h"
 #include "game/language/ui_words.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
@@ -77,11 +77,11 @@ void game_scene::build(engine::scene& s, bool tablet) {
     auto* img = o.get_component<engine::image>();
     return img && img->color.near(engine::color::red(), 0.0001f) ? 1 : 0;
   };
-  ui_words::speak(ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60},
-                                                          {288, 60}},
-                                 theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"))
-                      .object(),
-                  "leave_level");
+  ui_words::speak(
+      ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
+                     theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"))
+          .object(),
+      "leave_level");
   // The clock stands on a darker ground, where its red at the time-out still reads.
   auto& clock = ui.panel("ClockBackdrop", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
                          theme::midnight, 24);
@@ -133,9 +133,9 @@ void game_scene::build(engine::scene& s, bool tablet) {
         const std::string shown = l ? l->text : "";
         const auto slash = shown.find('/');
         if (slash == std::string::npos) return shown;
-        return ui_words::fill(ui_words::fill(ui_words::in_language("question_n"), "{n}",
-                                             shown.substr(0, slash)),
-                              "{total}", shown.substr(slash + 1));
+        return ui_words::fill(
+            ui_words::fill(ui_words::in_language("question_n"), "{n}", shown.substr(0, slash)),
+            "{total}", shown.substr(slash + 1));
       };
   y += 64 + 20;
 
@@ -144,8 +144,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
       ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
   gc.quizImg = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
   // Read by its subject, which each question sets.
-  gc.quizImg->object().add_component<engine::accessible>().kind =
-      engine::accessible::role::picture;
+  gc.quizImg->object().add_component<engine::accessible>().kind = engine::accessible::role::picture;
   ui_words::speak(ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}},
                                  theme::night, "©", 48, engine::binding(gc, "show_credits"))
                       .object(),
@@ -156,6 +155,10 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.question_txt = &ui.label("QuestionText", &canvas, from_top(0, y, m.width - 80, m.question_h),
                               "", m.text, theme::ink);
   gc.question_txt->bold = true;
+  // The question is the heading of its screen: a reader's first stop, and one key away.
+  auto& question_words = gc.question_txt->object().add_component<engine::accessible>();
+  question_words.kind = engine::accessible::role::heading;
+  question_words.heading_level = 1;
   y += m.question_h + 12;
   for (int i = 0; i < 4; ++i) {
     const float col = m.grid ? (i % 2 == 0 ? -1.0f : 1.0f) : 0.0f;
@@ -200,8 +203,12 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -240}, {-40, -40}},
                              "Level Clear", 68, theme::night);
   gc.heading_txt->bold = true;
-  gc.heading_txt->object().add_component<engine::accessible>().kind =
-      engine::accessible::role::heading;
+  auto as_heading = [](engine::text_label& l) {
+    auto& a = l.object().add_component<engine::accessible>();
+    a.kind = engine::accessible::role::heading;
+    a.heading_level = 1;  // only the panel is read while it is open
+  };
+  as_heading(*gc.heading_txt);
   gc.desc_txt =
       &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -250}}, "", 46, theme::ink);
   // The replay-or-next label is not translated: it must read "Next Level" to open the next level.
@@ -223,7 +230,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
                          theme::night);
   rhead.bold = true;
   ui_words::localize(rhead, "times_up");
-  rhead.object().add_component<engine::accessible>().kind = engine::accessible::role::heading;
+  as_heading(rhead);
   ui_words::localize(
       ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "revive_offer");
@@ -260,7 +267,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
                          theme::night);
   qhead.bold = true;
   ui_words::localize(qhead, "quit_title");
-  qhead.object().add_component<engine::accessible>().kind = engine::accessible::role::heading;
+  as_heading(qhead);
   ui_words::localize(
       ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "quit_text");

@@ -13,18 +13,12 @@ namespace {
 // The controls that close a panel, a message or an ad. Only the one on top can be reached, so
 // their order matters only among controls that show together.
 constexpr std::pair<const char*, const char*> kClosers[] = {
-    {"keyboard_shortcuts", "hide_keys"},
-    {"sim_ads_service", "close_top"},
-    {"question_report", "hide_report_panel"},
-    {"sound_manager", "hide_hint"},
-    {"sound_manager", "hide_credit_panel"},
-    {"sound_manager", "hide_warning"},
-    {"leaderboard_class", "hide_winners"},
-    {"leaderboard_class", "hide_leaderboard"},
-    {"game_controller", "quit_stay_event"},
-    {"game_controller", "hide_get_more_panel"},
-    {"game_controller", "hide_app_store_link"},
-    {"home_script", "show_main_panel"},
+    {"keyboard_shortcuts", "hide_keys"},        {"sim_ads_service", "close_top"},
+    {"question_report", "hide_report_panel"},   {"sound_manager", "hide_hint"},
+    {"sound_manager", "hide_credit_panel"},     {"sound_manager", "hide_warning"},
+    {"leaderboard_class", "hide_winners"},      {"leaderboard_class", "hide_leaderboard"},
+    {"game_controller", "quit_stay_event"},     {"game_controller", "hide_get_more_panel"},
+    {"game_controller", "hide_app_store_link"}, {"home_script", "show_main_panel"},
 };
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/app/app.h"
 #include "engine/audio/audio_source.h"
-#include "engine/ui/accessible.h"
 #include "engine/gfx/resources.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text_label.h"
@@ -22,9 +22,12 @@
 namespace {
 using engine::layout_rect;
 
-// A panel's heading, as a screen reader finds it.
+// A panel's heading, as a screen reader finds it: the first of the screen, since only the panel
+// is read while it is open.
 void as_heading(engine::text_label& l) {
-  l.object().add_component<engine::accessible>().kind = engine::accessible::role::heading;
+  auto& a = l.object().add_component<engine::accessible>();
+  a.kind = engine::accessible::role::heading;
+  a.heading_level = 1;
 }
 
 // A dimmed full-screen panel holding a centred card; returns the card.
@@ -232,8 +235,8 @@ sound_manager& shell_object::build(engine::scene& s) {
 
   // The keyboard's keys (F1 or ?), over whatever shows.
   auto& keys_card = modal(ui, "KeysPanel", &root, keys.keys_panel, 1300);
-  auto& keys_heading =
-      ui.label("KeysHeading", &keys_card, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "", 62, theme::night);
+  auto& keys_heading = ui.label("KeysHeading", &keys_card, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}},
+                                "", 62, theme::night);
   keys_heading.bold = true;
   as_heading(keys_heading);
   ui_words::localize(keys_heading, "keys");
