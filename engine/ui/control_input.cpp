@@ -104,6 +104,8 @@ void control_input::submit(app& a, input_field& field) {
 
 bool control_input::key(app& a, const std::string& name) {
   auto& focus = a.focus();
+  // What opened or closed since the last frame (a tap's panel) has the focus first.
+  focus.follow_screen();
   if (auto* f = typing(a)) {
     if (name == "Backspace") {
       f->backspace();
@@ -151,6 +153,7 @@ bool control_input::focus(app& a, std::uint64_t control, int entry) {
   auto* o = in_reach(a, control);
   if (!o) return false;
   auto& focus = a.focus();
+  focus.follow_screen();
   focus.set(*o);
   focus.show_ring(true);
   if (entry >= 0)
