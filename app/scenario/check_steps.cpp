@@ -402,6 +402,8 @@ void add_reader_checks(step_table& table, step_kit& kit) {
     step_result r;
     auto* o = kit.ref(w[2], r);
     if (!o) return r;
+    // The control the next key acts on: the focus as it follows what opened since the last frame.
+    kit.app().focus().follow_screen();
     auto* now = kit.app().focus().focused();
     if (now != o)
       return step_result::fail("expected the focus on " + path(o) + ", found it on " + path(now));

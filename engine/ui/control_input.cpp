@@ -93,10 +93,8 @@ void control_input::submit(app& a, input_field& field) {
       after = true;
     } else if (after) {
       if (!p.object->get_component<button>()) continue;
-      if (in_reach(a, p.object->id())) {
-        a.focus().set(*p.object);
-        p.object->get_component<button>()->click();
-      }
+      // The focus stays in the field: a form that refuses it comes back there.
+      if (in_reach(a, p.object->id())) p.object->get_component<button>()->click();
       return;
     }
   }

@@ -117,18 +117,22 @@ bool ui_focus::move(direction d) {
     const bool same_row = (mid_y(r) >= from.y0 && mid_y(r) <= from.y1) ||
                           (mid_y(from) >= r.y0 && mid_y(from) <= r.y1);
     float ahead, aside;
+    bool in_line;  // the two overlap across the way the focus goes
     if (across) {
       if (!same_row) continue;
       ahead = (mid_x(r) - mid_x(from)) * sign;
       aside = std::abs(mid_y(r) - mid_y(from));
+      in_line = true;
     } else {
       if (same_row) continue;
       ahead = (mid_y(r) - mid_y(from)) * sign;
       aside = std::abs(mid_x(r) - mid_x(from));
+      in_line = r.x0 < from.x1 && r.x1 > from.x0;
     }
     if (ahead <= 0) continue;
-    // The nearest ahead, and of those the one most in line: a grid's next row goes straight down.
-    const float score = ahead + 2 * aside;
+    // The nearest row ahead that lies in line (a grid's next row goes straight down, a wide
+    // button to the first of two under it), else the nearest at all.
+    const float score = in_line ? ahead + aside / 2 : 1e6f + ahead + 2 * aside;
     if (score < best_score) {
       best_score = score;
       best = p.object;

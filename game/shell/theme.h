@@ -19,9 +19,10 @@ struct theme {
   static constexpr engine::color life{0.86f, 0.16f, 0.22f, 1};      // life icons
   static constexpr engine::color muted{0.40f, 0.43f, 0.50f, 1};     // locked, disabled, way back
 
-  // The grey laid over a locked level's button, which is drawn darker as it cannot be pressed: light
-  // enough that its caption still stands out by 4.5:1 (at 0.8 it read at 1.7:1).
-  static constexpr engine::color locked_veil{0.58f, 0.61f, 0.68f, 0.3f};
+  // The lock mark's ground over a locked level: clear, so that the level shows grey as a button
+  // that cannot be pressed does, with its caption readable (a grey veil over it read at 1.7:1),
+  // while the mark takes the level's taps.
+  static constexpr engine::color locked_veil{0.58f, 0.61f, 0.68f, 0};
   // The band under the player's own row of the leaderboard.
   static constexpr engine::color own_row{0.98f, 0.78f, 0.18f, 0.45f};
 };

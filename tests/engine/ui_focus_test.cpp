@@ -70,8 +70,8 @@ class ui_focus_test : public ::testing::Test {
 
   testing_support::test_app t;
   counter* hits = nullptr;
-  engine::game_object *a1 = nullptr, *a2 = nullptr, *a3 = nullptr, *a4 = nullptr,
-                      *below = nullptr, *form = nullptr, *go = nullptr, *close = nullptr;
+  engine::game_object *a1 = nullptr, *a2 = nullptr, *a3 = nullptr, *a4 = nullptr, *below = nullptr,
+                      *form = nullptr, *go = nullptr, *close = nullptr;
   engine::dropdown* list = nullptr;
   engine::input_field *name = nullptr, *mail = nullptr;
 };
@@ -99,11 +99,11 @@ TEST_F(ui_focus_test, arrows_move_in_the_grid_and_past_a_rows_end) {
     const char* key;
     engine::game_object* ends_on;
   } moves[] = {
-      {"Right", a2}, {"Down", a4}, {"Left", a3},  {"Up", a1},
-      {"Down", a3},  {"Down", below}, {"Down", nullptr}, {"Down", nullptr},  // the list: no further
-      {"Up", below}, {"Up", a3},  // of two as near, the first in reading order
-      {"Right", a4}, {"Right", below},  // past the row's end, on in reading order
-      {"Up", a3},    {"Up", a1},    {"Left", nullptr},  // before the first: round to the last
+      {"Right", a2},   {"Down", a4},      {"Left", a3},      {"Up", a1}, {"Down", a3},
+      {"Down", below}, {"Down", nullptr}, {"Down", nullptr},  // the list: no further
+      {"Up", below},   {"Up", a3},        // of two as near, the first in reading order
+      {"Right", a4},   {"Right", below},  // past the row's end, on in reading order
+      {"Up", a3},      {"Up", a1},        {"Left", nullptr},  // before the first: round to the last
   };
   for (const auto& m : moves) {
     key(m.key);

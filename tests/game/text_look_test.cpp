@@ -16,9 +16,9 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_layout.h"
+#include "game/game_install.h"
 #include "game/home/home_script.h"
 #include "game/online/question_report.h"
-#include "game/game_install.h"
 #include "game/quiz/game_controller.h"
 #include "game/scenes/launch_scene.h"
 #include "game/shell/pref_keys.h"
@@ -46,16 +46,12 @@ engine::color over(const engine::color& top, const engine::color& below) {
           top.b * a + below.b * (1 - a), 1};
 }
 
-// A picture's colour as it is drawn: a button that cannot be pressed is drawn darker.
+// A flat picture's colour as it is drawn: a button that cannot be pressed is drawn grey.
 engine::color as_drawn(const engine::game_object& o, const engine::image& img) {
-  engine::color c = img.color;
-  if (auto* b = o.get_component<engine::button>(); b && !b->interactable) {
-    constexpr float dim = 0.55f;  // the renderer's
-    c.r *= dim;
-    c.g *= dim;
-    c.b *= dim;
-  }
-  return c;
+  if (auto* b = o.get_component<engine::button>(); b && !b->interactable)
+    return {engine::button::disabled_color.r, engine::button::disabled_color.g,
+            engine::button::disabled_color.b, img.color.a};
+  return img.color;
 }
 
 // What lies behind a label as its scene stands built: the pictures and panels of its own object and
@@ -232,7 +228,8 @@ TEST(contrast, the_focus_ring_shows_round_every_control) {
     EXPECT_FALSE(reach.empty()) << where;
     for (auto& p : reach) {
       const auto* parent = p.object->parent();
-      const auto ground = parent ? behind(*parent) : engine::color{20 / 255.0f, 28 / 255.0f, 48 / 255.0f, 1};
+      const auto ground =
+          parent ? behind(*parent) : engine::color{20 / 255.0f, 28 / 255.0f, 48 / 255.0f, 1};
       const double best = std::max(contrast(engine::ui_focus::ring_inner, ground),
                                    contrast(engine::ui_focus::ring_outer, ground));
       EXPECT_GE(best, 3.0) << where << ": " << path_of(*p.object);

@@ -651,12 +651,17 @@ struct frame_renderer::impl {
     game_object& o = *p.object;
     const SDL_FRect r = to_pixels(p.rect);
     const auto* btn = o.get_component<button>();
-    const float dim = btn && !btn->interactable ? 0.55f : 1.0f;
     if (auto* img = o.get_component<image>(); img && img->enabled()) {
       color c = img->color;
-      c.r *= dim;
-      c.g *= dim;
-      c.b *= dim;
+      if (btn && !btn->interactable) {
+        if (img->sprite) {
+          c.r *= button::disabled_picture_dim;
+          c.g *= button::disabled_picture_dim;
+          c.b *= button::disabled_picture_dim;
+        } else {
+          c = {button::disabled_color.r, button::disabled_color.g, button::disabled_color.b, c.a};
+        }
+      }
       if (img->sprite)
         draw_sprite(*img->sprite, r, c, img->preserve_aspect);
       else
