@@ -104,13 +104,14 @@ bool control_input::key(app& a, const std::string& name) {
   auto& focus = a.focus();
   // What opened or closed since the last frame (a tap's panel) has the focus first.
   focus.follow_screen();
+  // A player at the keyboard sees where the focus is, whatever the key.
+  focus.show_ring(true);
   if (auto* f = typing(a)) {
     if (name == "Backspace") {
       f->backspace();
     } else if (name == "Return") {
       submit(a, *f);
     } else if (name == "Tab" || name == "Shift+Tab") {
-      focus.show_ring(true);
       focus.step(name == "Tab" ? 1 : -1);
     } else if (name == "Escape" || name == "LeftShift" || name == "RightShift") {
       // Escape ends the typing and still closes the panel on top, as it did before fields had
@@ -134,11 +135,7 @@ bool control_input::key(app& a, const std::string& name) {
   } else if (name == "Escape") {
     used = focus.close_list();
   }
-  if (used) {
-    focus.show_ring(true);
-    return true;
-  }
-  a.input().press(name);
+  if (!used) a.input().press(name);
   return true;
 }
 

@@ -26,8 +26,8 @@ class control_input {
   // first button after the field in reading order), Tab and Shift+Tab move on, Escape stops the
   // typing and goes on to the game. Otherwise Tab, Shift+Tab and the arrows move the focus, and
   // Return and Space press the focused control; every other key, and one the focus has no use for,
-  // goes to the game (engine::input_state) for the next frame. True when the key was used, which a
-  // page then keeps from the browser.
+  // goes to the game (engine::input_state) for the next frame. Any key shows the focus ring. True
+  // when the key was used, which a page then keeps from the browser.
   static bool key(app& a, const std::string& name);
   // Typing, added to the field that takes it.
   static void type(app& a, const std::string& utf8);

@@ -16,7 +16,7 @@ class game_object;
 // reading order; Tab and Shift+Tab step through them, arrows move to the nearest one that way. A
 // panel that opens takes the focus to its first control and gives it back, when it closes, to the
 // control that had it. Focus on an input field is typing into it. The ring that shows the focus is
-// drawn after the keyboard has moved it, until the next tap.
+// drawn once a key is pressed, until the next tap.
 class ui_focus {
  public:
   explicit ui_focus(app& a) : app_(a) {}
