@@ -71,7 +71,7 @@ void app::run_frame(double real_dt) {
   routines_.resume_end_of_frame();
   input_->end_frame();
   world_->end_frame();
-  focus_->follow_screen();
+  focus_->follow_changes();
 }
 
 bool app::quit_requested() const {

@@ -102,8 +102,11 @@ void control_input::submit(app& a, input_field& field) {
 
 bool control_input::key(app& a, const std::string& name) {
   auto& focus = a.focus();
-  // What opened or closed since the last frame (a tap's panel) has the focus first.
+  // What opened or closed since the last frame (a tap's panel) has the focus first; a focus that
+  // moved so is shown before Enter or Space presses anything there.
+  const game_object* before = focus.focused();
   focus.follow_screen();
+  const bool moved = focus.focused() != before;
   // A player at the keyboard sees where the focus is, whatever the key.
   focus.show_ring(true);
   if (auto* f = typing(a)) {
@@ -131,7 +134,7 @@ bool control_input::key(app& a, const std::string& name) {
                       : name == "Left" ? d::left
                                        : d::right);
   } else if (name == "Return" || name == "Space") {
-    used = focus.press();
+    used = moved || focus.press();
   } else if (name == "Escape") {
     used = focus.close_list();
   }

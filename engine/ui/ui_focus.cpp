@@ -57,9 +57,19 @@ std::vector<placed_object> ui_focus::in_reach() const {
 
 game_object* ui_focus::focused() const {
   if (!focused_) return nullptr;
-  const auto reach = in_reach();
-  const auto i = index_of(reach, focused_);
-  return i < 0 ? nullptr : reach[static_cast<std::size_t>(i)].object;
+  const auto& w = app_.world();
+  const vec2 view = app_.view_size();
+  return focused_in(ui_layout::draw_list(w, ui_layout::root_size(w, view.x, view.y)));
+}
+
+game_object* ui_focus::focused_in(const std::vector<placed_object>& list) const {
+  if (!focused_) return nullptr;
+  for (auto& p : list)
+    if (p.object->id() == focused_) {
+      const float cx = (p.rect.x0 + p.rect.x1) / 2, cy = (p.rect.y0 + p.rect.y1) / 2;
+      return ui_layout::control_at(list, cx, cy) == p.object ? p.object : nullptr;
+    }
+  return nullptr;
 }
 
 void ui_focus::place(game_object* o) {
@@ -207,15 +217,45 @@ game_object* ui_focus::first_of(const std::vector<placed_object>& reach,
   return first;
 }
 
+void ui_focus::follow_changes() {
+  const std::uint64_t changes = app_.world().changes();
+  const vec2 view = app_.view_size();
+  if (changes == seen_changes_ && view.x == seen_view_.x && view.y == seen_view_.y) return;
+  seen_changes_ = changes;
+  seen_view_ = view;
+  follow_screen();
+}
+
 void ui_focus::follow_screen() {
-  const auto reach = in_reach();
+  const auto& w = app_.world();
+  const vec2 view = app_.view_size();
+  const auto list = ui_layout::draw_list(w, ui_layout::root_size(w, view.x, view.y));
+  // A quick look first, as every frame asks: the panel on top among the controls that can be
+  // pressed, and whether the focused one still can be. Only a change costs the whole hit rule.
+  const game_object* top = nullptr;
+  bool any = false;
+  for (auto& p : list) {
+    if (!ui_layout::is_control(*p.object)) continue;
+    if (auto* b = p.object->get_component<button>(); b && !b->can_click()) continue;
+    any = true;
+    if (const auto* r = raised_root(*p.object); above(r, top)) top = r;
+  }
+  if (!any) return;
+  std::uint64_t was = panels_.empty() ? 0 : panels_.back().panel;
+  auto* now_focused = focused_in(list);
+  if ((top ? top->id() : 0) == was && now_focused) {
+    // A list closed by a tap or its choice leaves no entry focused.
+    if (auto* d = now_focused->get_component<dropdown>(); entry_ >= 0 && (!d || !d->expanded))
+      entry_ = -1;
+    return;
+  }
+  const auto reach = ui_layout::controls_in_reach(list);
   if (reach.empty()) return;
   // The panel on top that holds controls in reach: it has the keyboard.
-  const game_object* top = nullptr;
+  top = nullptr;
   for (auto& p : reach)
     if (const auto* r = raised_root(*p.object); above(r, top)) top = r;
   const std::uint64_t now = top ? top->id() : 0;
-  const std::uint64_t was = panels_.empty() ? 0 : panels_.back().panel;
   if (now != was) {
     const bool under = now == 0 || std::any_of(panels_.begin(), panels_.end(),
                                                [now](const opened& o) { return o.panel == now; });
@@ -235,11 +275,6 @@ void ui_focus::follow_screen() {
     }
   }
   if (index_of(reach, focused_) < 0) place(first_of(reach, top));
-  // A list closed by a tap or its choice leaves no entry focused.
-  if (entry_ >= 0)
-    if (auto* o = focused();
-        !o || !o->get_component<dropdown>() || !o->get_component<dropdown>()->expanded)
-      entry_ = -1;
 }
 
 }  // namespace engine

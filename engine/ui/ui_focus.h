@@ -32,8 +32,9 @@ class ui_focus {
 
   // The controls the focus moves among now, in reading order.
   std::vector<placed_object> in_reach() const;
-  // The focused control when it is in reach, else null.
+  // The focused control when it is in reach, else null; of a draw list already made.
   game_object* focused() const;
+  game_object* focused_in(const std::vector<placed_object>& draw_list) const;
   // The entry of the focused dropdown's open list that the focus is on, or -1.
   int focused_entry() const { return entry_; }
 
@@ -61,6 +62,9 @@ class ui_focus {
   // gives it back to the control that had it, and a focus left out of reach (its screen gone)
   // goes to the first control marked `focus_first` in reading order, else the first there is.
   void follow_screen();
+  // The same after each frame, when what is shown may have changed (world::changes) or the view
+  // did: a still screen costs nothing.
+  void follow_changes();
 
  private:
   // Focuses `o` (null: nothing): the fields' typing follows.
@@ -76,6 +80,8 @@ class ui_focus {
     std::uint64_t before;  // the control focused before it opened
   };
   std::vector<opened> panels_;
+  std::uint64_t seen_changes_ = 0;
+  vec2 seen_view_{0, 0};
 };
 
 }  // namespace engine

@@ -120,10 +120,14 @@ TEST_F(ui_focus_test, enter_and_space_press_what_a_tap_presses_and_no_more) {
   // A key the focus has no use for goes on to the game.
   key("P");
   EXPECT_TRUE(t.app().input().key_down("P"));
-  // A control that cannot be pressed is not in reach: the focus leaves it.
+  // A control that cannot be pressed is not in reach: the focus is not there, and the next key
+  // shows it on the screen's first control before Enter presses anything.
   a2->get_component<engine::button>()->interactable = false;
   frame();
+  EXPECT_EQ(focused(), nullptr);
+  key("Return");
   EXPECT_EQ(focused(), a1);
+  EXPECT_EQ(hits->pressed.size(), 2u);
 }
 
 TEST_F(ui_focus_test, a_panel_takes_the_focus_and_gives_it_back) {

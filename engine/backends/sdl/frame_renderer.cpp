@@ -891,7 +891,7 @@ struct frame_renderer::impl {
     const vec2 root = ui_layout::root_size(w, sw, sh);
     auto list = ui_layout::draw_list(w, root);
     const auto& focus = app.focus();
-    const game_object* ringed = focus.ring_shown() ? focus.focused() : nullptr;
+    const game_object* ringed = focus.ring_shown() ? focus.focused_in(list) : nullptr;
     ring_id = ringed ? ringed->id() : 0;
     ring_entry = ringed ? focus.focused_entry() : -1;
     const std::size_t now = signature(list, sw, sh);

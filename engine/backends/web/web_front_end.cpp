@@ -68,6 +68,8 @@ EM_JS(void, sc_listen, (), {
     _sc_web_tap(e.clientX - box.left, e.clientY - box.top);
   };
   canvas.addEventListener("pointerdown", e => {
+    // No mouse events follow: they would take the page's focus from the field a tap gave it.
+    e.preventDefault();
     if (e.pointerType === "mouse" && e.button === 0) tap(e);
   });
   canvas.addEventListener("pointerup", e => {
@@ -184,8 +186,9 @@ void frame() {
     emscripten_set_main_loop_timing(
         p.pacer.resting() ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF,
         p.pacer.resting() ? static_cast<int>(engine::idle_pacer::rest_interval_s * 1000) : 1);
-  engine::page_reader::publish(a);
   if (drew) {
+    // What a reader finds changes only with the picture (or at a tap or a key, published there).
+    engine::page_reader::publish(a);
     p.shown = p.renderer.frames_drawn();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
                    p.surface->pitch);
