@@ -243,6 +243,20 @@ try {
     await wait_focus(page, 'button', /^Leaderboard$/);
   });
 
+  await check('the language list is read and taken with the keyboard, and the page speaks it', async () => {
+    await press(page, 'button', /^Language: English$/, ['ArrowDown']);
+    // The open list has the focus on its chosen entry; the arrows go on to German.
+    await wait_focus(page, 'option', /^English$/);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await wait_focus(page, 'option', /^Deutsch$/);
+    await page.keyboard.press('Enter');
+    await wait_focus(page, 'button', /^Sprache: Deutsch$/);
+    await kit.wait_for('the page in German', () =>
+      page.evaluate(() => document.documentElement.lang === 'de'));
+    expect('no German Play', (await nodes(page)).some(n => n.role === 'button' && n.name === 'Spielen'));
+  });
+
   await check('no page raised an error on the way', async () => {
     expect(kit.page_errors.join('; '), kit.page_errors.length === 0);
   });
