@@ -32,6 +32,9 @@ class accessible : public component {
   std::function<std::string(const game_object&)> name_of;
   // For a button that stays pressed (a switch, a pause): 1 pressed, 0 not; -1 for a plain button.
   std::function<int(const game_object&)> pressed_of;
+  // For a control that can be pressed but does nothing now (a hint without the coins for it): a
+  // reader says it is unavailable, as its look does.
+  std::function<bool(const game_object&)> unavailable_of;
   // The language of the name and the text, as a tag ("en"), when it is not the interface's.
   std::string lang;
   // When the focus has nowhere to go on a screen, it goes to the first such control in reading
@@ -41,6 +44,7 @@ class accessible : public component {
   // The name a reader says for the object, or "" when it has none of its own.
   std::string name() const;
   int pressed() const { return pressed_of ? pressed_of(object()) : -1; }
+  bool unavailable() const { return unavailable_of && unavailable_of(object()); }
 };
 
 }  // namespace engine

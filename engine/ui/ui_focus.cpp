@@ -82,7 +82,8 @@ void ui_focus::place(game_object* o) {
 
 bool ui_focus::set(game_object& control) {
   if (index_of(in_reach(), control.id()) < 0) return false;
-  if (focused_ != control.id()) place(&control);
+  // A field focused again (the page's text box back in focus) takes typing again.
+  if (focused_ != control.id() || control.get_component<input_field>()) place(&control);
   return true;
 }
 

@@ -149,7 +149,10 @@ reader_view ui_reader::read(app& a) {
           if (auto* b = owner->get_component<button>()) n.dimmed = !b->interactable;
         }
       n.focused = &o == focused && focus.focused_entry() < 0;
-      if (acc) n.pressed = acc->pressed();
+      if (acc) {
+        n.pressed = acc->pressed();
+        n.dimmed = n.dimmed || acc->unavailable();
+      }
       if (auto* f = o.get_component<input_field>()) {
         n.kind = reader_node::role::field;
         if (n.name.empty()) n.name = f->placeholder;

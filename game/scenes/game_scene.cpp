@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -14,6 +15,7 @@
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
 #include "game/scenes/scene_base.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/text_size.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
@@ -191,6 +193,9 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.hint_btn =
       localized_button("HintButton", &canvas, from_top(-250, below_options + 4, 490, 144),
                        theme::eucalypt, "hint_button", 40, engine::binding(gc, "hint_event"));
+  // Greyed while the coins cannot pay for it, and said to be so.
+  gc.hint_btn->object().add_component<engine::accessible>().unavailable_of =
+      [](const engine::game_object&) { return engine::prefs().get_int(pref_keys::coins, 0) < 20; };
   auto* coin_video =
       localized_button("coin_video_btn", &canvas, from_top(250, below_options + 4, 490, 144),
                        theme::gold, "coin_video", 40, engine::binding(gc, "coin_video_event"));

@@ -207,6 +207,9 @@ std::vector<std::string> said(const engine::reader_view& view) {
 
 TEST_F(ui_focus_test, a_reader_finds_the_controls_their_words_and_the_focus) {
   a1->get_component<engine::accessible>()->label = "First answer";
+  a2->add_component<engine::accessible>().unavailable_of = [](const engine::game_object&) {
+    return true;
+  };
   a4->get_component<engine::button>()->interactable = false;
   // A lock without words over a button that cannot be pressed stands for it.
   engine::ui_builder ui(*t.app().world().active_scene());
@@ -216,8 +219,9 @@ TEST_F(ui_focus_test, a_reader_finds_the_controls_their_words_and_the_focus) {
   frame();
   auto view = engine::ui_reader::read(t.app());
   EXPECT_FALSE(view.modal);
-  EXPECT_EQ(said(view), (std::vector<std::string>{"Pick one", "First answer (focused)", "A2", "A3",
-                                                  "A4 (disabled)", "Below (dimmed)", " = one"}))
+  EXPECT_EQ(said(view),
+            (std::vector<std::string>{"Pick one", "First answer (focused)", "A2 (dimmed)", "A3",
+                                      "A4 (disabled)", "Below (dimmed)", " = one"}))
       << ::testing::PrintToString(said(view));
   // A panel over the screen: only it is read, under its words.
   form->set_active(true);

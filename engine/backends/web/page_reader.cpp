@@ -186,6 +186,11 @@ EM_JS(void, sc_reader_show, (const char* json), {
   // Moved only where the order changed: an element taken out and put back loses the focus.
   for (let i = 0; i < wanted.length; ++i)
     if (root.children[i] !== wanted[i]) root.insertBefore(wanted[i], root.children[i] || null);
+  // A panel's first text describes it: a reader says it with the panel's heading as it opens.
+  const described = view.modal && wanted.find(el => el.tagName === "P");
+  R.els.forEach(el => { if (el.id === "reader-text") el.removeAttribute("id"); });
+  if (described) described.id = "reader-text";
+  set(root, "aria-describedby", described ? "reader-text" : null);
   Module.scReaderPlace();
   if (focused && document.activeElement !== focused) {
     R.syncing = true;
