@@ -126,10 +126,14 @@ play-web: web
 	tools/web/serve.sh $(BUILD)/bin/scoreboard-server $(WEB) $(WEB_ADDRESS) $(BUILD)/web-scoreboard.db \
 	  docs/config.example.json "$(WEB_APP)" $(ARGS)
 
-# The page in headless Chromium against our server on loopback; screenshots in build/web-shots.
+# The page in headless Chromium against our server on loopback, played with taps, then as a blind
+# player with its accessibility tree and the keyboard (axe-core checks it); screenshots in
+# build/web-shots.
 test-web: web
 	tools/web/npm-ci.sh
 	node tests/web/page_test.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
+	  --app "$(WEB_APP)" --config docs/config.example.json --shots build/web-shots
+	node tests/web/page_reader_test.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
 	  --app "$(WEB_APP)" --config docs/config.example.json --shots build/web-shots
 
 # The download, the first home frame, the frame time and the page's memory (docs/performance.md).

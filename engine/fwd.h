@@ -38,5 +38,7 @@ class toggle;
 class dropdown;
 class ui_builder;
 class ui_layout;
+class accessible;
+class ui_focus;
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include "app/quiz-monkey/monkey_dice.h"
 #include "app/scenario/scene_query.h"
 #include "engine/app/app.h"
+#include "engine/app/control_input.h"
+#include "engine/app/ui_focus.h"
 #include "engine/core/text_util.h"
 #include "engine/platform/input_state.h"
 #include "engine/ui/button.h"
@@ -16,11 +18,6 @@
 #include "services/ads/sim_ads_service.h"
 
 namespace {
-
-bool is_control(const engine::game_object& o) {
-  return o.get_component<engine::button>() || o.get_component<engine::input_field>() ||
-         o.get_component<engine::toggle>() || o.get_component<engine::dropdown>();
-}
 
 // The object's place in its tree, for the trace: Root/Panel/Button.
 std::string path_of(const engine::game_object& o) {
@@ -49,45 +46,22 @@ bool quits(const engine::game_object& o) {
 }  // namespace
 
 std::vector<engine::game_object*> monkey_player::reachable_controls() const {
-  auto& w = app_.world();
-  const auto view = app_.view_size();
-  const auto list =
-      engine::ui_layout::draw_list(w, engine::ui_layout::root_size(w, view.x, view.y));
   std::vector<engine::game_object*> out;
-  for (auto& p : list) {
-    if (!is_control(*p.object)) continue;
-    const float cx = (p.rect.x0 + p.rect.x1) / 2, cy = (p.rect.y0 + p.rect.y1) / 2;
-    if (engine::ui_layout::control_at(list, cx, cy) == p.object) out.push_back(p.object);
-  }
+  for (auto& p : app_.focus().in_reach()) out.push_back(p.object);
   return out;
 }
 
-void monkey_player::unfocus_all() {
-  for (auto* f : app_.world().find_components<engine::input_field>(true)) f->focused = false;
-}
-
 engine::input_field* monkey_player::focused_field() const {
-  for (auto* f : app_.world().find_components<engine::input_field>(false))
-    if (f->focused) return f;
-  return nullptr;
+  return engine::control_input::typing(app_);
 }
 
 std::string monkey_player::click(engine::game_object& o) {
-  // A click closes any open list and takes the focus from the fields, as in the window.
-  for (auto* d : app_.world().find_components<engine::dropdown>(false)) d->expanded = false;
-  unfocus_all();
+  // As the window and the page take a tap.
   const std::string where = path_of(o) + handler_of(o);
-  if (auto* b = o.get_component<engine::button>()) {
-    if (auto* target = b->on_click.target(); target && b->can_click())
-      tapped_.push_back(std::string(target->class_name()) + "." + b->on_click.handler());
-    b->click();
-  } else if (auto* f = o.get_component<engine::input_field>()) {
-    f->focused = true;
-  } else if (auto* t = o.get_component<engine::toggle>()) {
-    t->set(!t->is_on);
-  } else if (auto* d = o.get_component<engine::dropdown>()) {
-    d->expanded = !d->expanded;
-  }
+  if (auto* button = o.get_component<engine::button>())
+    if (auto* target = button->on_click.target(); target && button->can_click())
+      tapped_.push_back(std::string(target->class_name()) + "." + button->on_click.handler());
+  engine::control_input::tap(app_, &o);
   return where;
 }
 
@@ -153,8 +127,7 @@ monkey_player::move monkey_player::tap_anywhere() {
       "tap at " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
   auto* o = engine::ui_layout::control_at(list, x, y);
   if (!o) {
-    for (auto* d : w.find_components<engine::dropdown>(false)) d->expanded = false;
-    unfocus_all();
+    engine::control_input::tap(app_, nullptr);
     return {at + " (nothing there)"};
   }
   return {at + ": " + click(*o)};
@@ -198,18 +171,22 @@ monkey_player::move monkey_player::pick_entry() {
 
 monkey_player::move monkey_player::press_key() {
   static const std::vector<std::string> keys = {
-      "1",      "2",         "3",      "4",     "5",         "0",   "P", "H",
-      "Escape", "LeftShift", "Return", "Space", "Backspace", "Tab", "A", "Z"};
+      "1",      "2",     "3",         "4",         "5",      "0",  "P",    "H",
+      "Escape", "Tab",   "Shift+Tab", "LeftShift", "Return", "Up", "Down", "Left",
+      "Right",  "Space", "Backspace", "F1",        "?",      "A",  "Z"};
   const std::string& key = dice_.pick(keys);
-  if (auto* f = focused_field()) {
-    // With a field focused the window gives typing keys to the field; only Left Shift and
-    // Escape reach the game.
-    if (key == "Backspace") f->backspace();
-    if (key == "Return" || key == "Escape") f->focused = false;
-    if (key.size() == 1) f->type(key);
-    if (key != "LeftShift" && key != "Escape") return {"key " + key + " into the field"};
+  // With a field taking typing, a letter or a digit types, as the window's text input does.
+  if (focused_field() && key.size() == 1 && key != "?") {
+    engine::control_input::type(app_, key);
+    return {"key " + key + " into the field"};
   }
-  app_.input().press(key);
+  // Enter or Space presses the focused control as a tap does: it counts as a tap on it.
+  if (key == "Return" || key == "Space")
+    if (auto* o = app_.focus().focused())
+      if (auto* button = o->get_component<engine::button>())
+        if (auto* target = button->on_click.target(); target && button->can_click())
+          tapped_.push_back(std::string(target->class_name()) + "." + button->on_click.handler());
+  engine::control_input::key(app_, key);
   return {"key " + key};
 }
 

@@ -27,9 +27,9 @@ class monkey_player {
   std::vector<std::string> take_tapped();
 
  private:
-  // The controls a tap at their middle reaches now, back to front.
+  // The controls a tap at their middle reaches now, in reading order.
   std::vector<engine::game_object*> reachable_controls() const;
-  // A click on the control, as the desktop window gives one.
+  // A click on the control, as the window and the page give one.
   std::string click(engine::game_object& control);
   move tap_control();
   // A player who knows the answer: taps the shown option that holds it, when a question is up.
@@ -40,7 +40,6 @@ class monkey_player {
   move press_key();
   move answer_ad();
   move wait();
-  void unfocus_all();
   engine::input_field* focused_field() const;
 
   engine::app& app_;

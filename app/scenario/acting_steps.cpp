@@ -3,6 +3,7 @@
 #include "app/scenario/game_hooks.h"
 #include "app/scenario/step_kit.h"
 #include "app/scenario/step_table.h"
+#include "engine/app/control_input.h"
 #include "engine/platform/input_state.h"
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
@@ -59,7 +60,9 @@ void add_scene_and_time_steps(step_table& table, step_kit& kit) {
   });
   table.add_step("key", [&kit](words w) {
     if (auto r = need_words(w, 2, "key NAME"); !r.ok) return r;
-    kit.app().input().press(w[1].text);
+    // As the window hands a key on: the focus's keys move or press it, the rest reach the game.
+    engine::control_input::key(kit.app(), w[1].text);
+    kit.app().world().settle_outside_frame();
     kit.ctx().frame(step_kit::frame_length);
     return step_result::pass();
   });

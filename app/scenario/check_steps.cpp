@@ -7,6 +7,8 @@
 #include "app/scenario/game_hooks.h"
 #include "app/scenario/step_kit.h"
 #include "app/scenario/step_table.h"
+#include "engine/app/ui_focus.h"
+#include "engine/app/ui_reader.h"
 #include "engine/audio/audio_source.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/prefs/preference_store.h"
@@ -387,6 +389,60 @@ void add_sound_checks(step_table& table, step_kit& kit) {
   });
 }
 
+// What the keyboard's focus and a screen reader find: the focused control, what is said of an
+// object, what was announced.
+void add_reader_checks(step_table& table, step_kit& kit) {
+  auto path = [](const engine::game_object* o) {
+    std::string p = o ? o->name() : "nothing";
+    for (auto* up = o ? o->parent() : nullptr; up; up = up->parent()) p = up->name() + "/" + p;
+    return p;
+  };
+  table.add_check("focused", [&kit, path](words w) {
+    if (w.size() != 3) return step_result::fail("expected: expect focused REF");
+    step_result r;
+    auto* o = kit.ref(w[2], r);
+    if (!o) return r;
+    // The control the next key acts on: the focus as it follows what opened since the last frame.
+    kit.app().focus().follow_screen();
+    auto* now = kit.app().focus().focused();
+    if (now != o)
+      return step_result::fail("expected the focus on " + path(o) + ", found it on " + path(now));
+    return step_result::pass();
+  });
+  table.add_check("ring", [&kit](words w) {
+    if (w.size() != 3 || (w[2].text != "shown" && w[2].text != "hidden"))
+      return step_result::fail("expected: expect ring shown|hidden");
+    const bool shown = kit.app().focus().ring_shown() && kit.app().focus().focused();
+    if (shown != (w[2].text == "shown"))
+      return step_result::fail(std::string("expected the focus ring ") + w[2].text + ", it is " +
+                               (shown ? "shown" : "hidden"));
+    return step_result::pass();
+  });
+  table.add_check("read", [&kit](words w) {
+    if (w.size() != 4) return step_result::fail("expected: expect read REF \"TEXT\"");
+    step_result r;
+    auto* o = kit.ref(w[2], r);
+    if (!o) return r;
+    for (auto& n : engine::ui_reader::read(kit.app()).nodes)
+      if (n.id == o->id() && n.entry < 0)
+        return expect_equal("what a reader says", w[3].text, n.name);
+    return step_result::fail(w[2].text + " is not read on the screen as it stands");
+  });
+  auto announced = [&kit](words w, bool whole) {
+    if (w.size() != 3) return step_result::fail("expected: expect " + w[1].text + " \"TEXT\"");
+    const auto& said = kit.ctx().platform().announcements;
+    for (auto& s : said)
+      if (whole ? s == w[2].text : s.find(w[2].text) != std::string::npos)
+        return step_result::pass();
+    std::string last = said.empty() ? "nothing" : in_quotes(said.back());
+    return step_result::fail("expected an announcement " + std::string(whole ? "" : "with ") +
+                             in_quotes(w[2].text) + " among " + std::to_string(said.size()) +
+                             ", the last " + last);
+  };
+  table.add_check("announced", [=](words w) { return announced(w, true); });
+  table.add_check("announced-contains", [=](words w) { return announced(w, false); });
+}
+
 void add_platform_checks(step_table& table, step_kit& kit) {
   table.add_check("http-request", [&kit](words w) {
     if (w.size() != 3) return step_result::fail("expected: expect http-request \"TARGET\"");
@@ -432,6 +488,7 @@ void add_check_steps(step_table& table, step_kit& kit) {
   add_log_checks(table, kit);
   add_sound_checks(table, kit);
   add_platform_checks(table, kit);
+  add_reader_checks(table, kit);
 }
 
 }  // namespace scenario

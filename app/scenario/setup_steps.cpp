@@ -26,6 +26,11 @@ void add_setup_steps(step_table& table, step_kit& kit) {
       dev.platform = *p;
       return step_result::pass();
     }
+    if (w.size() == 3 && w[1].text == "reduced-motion" &&
+        (w[2].text == "on" || w[2].text == "off")) {
+      dev.reduced_motion = w[2].text == "on";
+      return step_result::pass();
+    }
     if (w.size() == 3 && w[1].text == "model") {
       dev.model = w[2].text;
       return step_result::pass();
@@ -41,7 +46,7 @@ void add_setup_steps(step_table& table, step_kit& kit) {
     }
     return step_result::fail(
         "expected: device PROFILE | device platform P | device screen W H DPI | device model "
-        "\"TEXT\"");
+        "\"TEXT\" | device reduced-motion on|off");
   });
   // A machine without a web browser (every address stays unopened), or one with it again.
   table.add_step("browser", [&kit](words w) {

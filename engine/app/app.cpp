@@ -1,5 +1,6 @@
 #include "engine/app/app.h"
 
+#include "engine/app/ui_focus.h"
 #include "engine/core/check.h"
 #include "engine/gfx/resources.h"
 #include "engine/net/web_client.h"
@@ -41,6 +42,7 @@ app::app(app_paths paths, engine::settings settings, std::unique_ptr<platform_se
   offered.set(*resources_);
   offered.set(*input_);
   fader_ = std::make_unique<fade_loader>(*world_);
+  focus_ = std::make_unique<ui_focus>(*this);
 }
 
 app::~app() {
@@ -64,8 +66,8 @@ bool app::exists() {
 void app::run_frame(double real_dt) {
   // The one order of a frame: the clock, the store's held changes, starts, updates, web replies,
   // calls scheduled by name, timed and polled routines, the fade, end-of-frame routines, then
-  // destruction and a pending load. Input pressed for this frame is forgotten once it has been
-  // seen.
+  // destruction and a pending load, and last the focus follows what the frame opened and closed.
+  // Input pressed for this frame is forgotten once it has been seen.
   clock_.advance(real_dt);
   // Changes the store could not write are tried again by real time: a pause stops game time, not
   // a full disk.
@@ -81,6 +83,7 @@ void app::run_frame(double real_dt) {
   routines_.resume_end_of_frame();
   input_->end_frame();
   world_->end_frame();
+  focus_->follow_changes();
 }
 
 bool app::quit_requested() const {

@@ -21,6 +21,7 @@ class fade_loader;
 class platform_services;
 class resources;
 class input_state;
+class ui_focus;
 
 // Where the app keeps and finds its files.
 struct app_paths {
@@ -57,6 +58,9 @@ class app {
   platform_services& platform() { return *platform_; }
   engine::resources& resources() { return *resources_; }
   input_state& input() { return *input_; }
+  // The keyboard's focus on the controls of the screen.
+  ui_focus& focus() { return *focus_; }
+  const ui_focus& focus() const { return *focus_; }
 
   // One frame of `real_dt` seconds.
   void run_frame(double real_dt);
@@ -84,6 +88,7 @@ class app {
   std::unique_ptr<engine::resources> resources_;
   std::unique_ptr<input_state> input_;
   std::unique_ptr<fade_loader> fader_;
+  std::unique_ptr<ui_focus> focus_;
   int view_w_ = 0, view_h_ = 0;
   std::unique_ptr<engine::world> world_;  // last: its components use everything above
 };

@@ -123,6 +123,7 @@ void world::component_attached(component& c) {
 }
 
 void world::object_activation_changed(game_object& o, bool now_active) {
+  ++changes_;
   for (std::size_t k = 0; k < o.components_.size(); ++k) {
     auto& c = *o.components_[k];
     if (c.destroyed_) continue;
@@ -195,6 +196,7 @@ void world::bring_to_front(game_object& root) {
 
 void world::destroy(game_object& obj) {
   if (obj.pending_destroy_) return;
+  ++changes_;
   std::vector<game_object*> stack{&obj};
   while (!stack.empty()) {
     auto* o = stack.back();

@@ -84,11 +84,22 @@ class world {
   // object also goes on top of its layer.
   void bring_to_front(game_object& root);
   // The next mark of the running count that orders raised objects.
-  std::uint64_t next_raise() { return ++raise_count_; }
+  std::uint64_t next_raise() {
+    ++changes_;
+    return ++raise_count_;
+  }
+  // A count that moves whenever what is shown may have changed: an object made, shown, hidden,
+  // raised or destroyed, a scene loaded (a button turned pressable or not does not move it). Who
+  // looks at the screen every frame looks again only when it moved.
+  std::uint64_t changes() const { return changes_ + next_object_id_; }
   // How much larger than its font size every text is drawn (a player's text-size choice); 1 as
   // laid out.
   float text_scale() const { return text_scale_; }
   void set_text_scale(float k) { text_scale_ = k > 0 ? k : 1; }
+  // The language the interface speaks now, as a tag ("en", "de"): what a screen reader reads its
+  // words in.
+  const std::string& language() const { return language_; }
+  void set_language(std::string tag) { language_ = std::move(tag); }
   // Destroys the object and everything below it at the end of the frame.
   void destroy(game_object& obj);
 
@@ -170,7 +181,9 @@ class world {
   std::unordered_map<std::uint64_t, component*> live_;
   std::vector<std::uint64_t> pending_starts_;
   std::uint64_t raise_count_ = 0;
+  std::uint64_t changes_ = 0;
   float text_scale_ = 1;
+  std::string language_ = "en";
   std::vector<game_object*> pending_destroy_;
   std::string pending_load_;
   struct invoke_entry {

@@ -15,6 +15,8 @@ struct platform_info {
   int width = 768;
   int height = 1024;
   float dpi = 96;
+  // The player asked the system for less motion: fades are short and nothing pulses.
+  bool reduced_motion = false;
 
   // The named device profiles: android-phone, android-tablet, iphone, ipad, desktop.
   static std::optional<platform_info> profile(const std::string& name);

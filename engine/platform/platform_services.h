@@ -23,8 +23,8 @@ struct share_request {
 enum class share_outcome { sheet, clipboard, none };
 
 // What the engine asks of the platform it runs on: the device, the browser, the share sheet,
-// quitting, and the audio device. The headless back-end records every request; the SDL back-end
-// carries them out.
+// quitting, the audio device and a screen reader. The headless back-end records every request; the
+// SDL back-end carries them out.
 class platform_services {
  public:
   virtual ~platform_services() = default;
@@ -50,6 +50,11 @@ class platform_services {
   virtual void audio_start(std::uint64_t source, const audio_clip& clip, bool loop,
                            float volume) = 0;
   virtual void audio_stop(std::uint64_t source) = 0;
+
+  // Says what changed on the screen to a screen reader, politely, after what it is reading (a
+  // right answer, the time left, a notice). The headless back-end records it, a page reads it
+  // out; a window has no reader to tell.
+  virtual void announce(const std::string& text) = 0;
 
  protected:
   platform_info device_;

@@ -21,6 +21,14 @@ void recording_platform::open_url(const std::string& url) {
   open_web_address(url);
 }
 
+void recording_platform::announce(const std::string& text) {
+  if (announcements.size() >= kept_announcements)
+    announcements.erase(announcements.begin(), announcements.begin() + static_cast<std::ptrdiff_t>(
+                                                                           kept_announcements / 2));
+  announcements.push_back(text);
+  read_out(text);
+}
+
 share_outcome recording_platform::share(const share_request& request) {
   shares.push_back(request);
   return carry_out_share(request);

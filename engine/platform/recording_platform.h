@@ -24,17 +24,23 @@ class recording_platform : public platform_services {
 
   void open_url(const std::string& url) final;
   share_outcome share(const share_request& request) final;
+  void announce(const std::string& text) final;
   void request_quit() final { quit_ = true; }
   bool quit_requested() const final { return quit_; }
 
   std::vector<std::string> opened_urls;
   std::vector<share_request> shares;
+  // The last announcements, the newest last (a long session keeps only the latest).
+  std::vector<std::string> announcements;
+  static constexpr std::size_t kept_announcements = 50;
 
  protected:
   // Opens a web address (already kept and checked).
   virtual void open_web_address(const std::string& url) = 0;
   // Hands a share to the player (already kept), and says where it went.
   virtual share_outcome carry_out_share(const share_request& request) = 0;
+  // Reads an announcement out (already kept); a window has nothing to read it.
+  virtual void read_out(const std::string&) {}
 
   logger& log() const { return *log_; }
 

@@ -3,13 +3,24 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/platform/platform_services.h"
 
 namespace engine {
+
+namespace {
+// Whether the player asked for less motion (the platform says, where the app offers one).
+bool asks_less_motion(const world& w) {
+  const auto* platform = w.services().find<platform_services>();
+  return platform && platform->device().reduced_motion;
+}
+}  // namespace
 
 double fade_loader::phase_length() const {
   // One unit of fade takes a second; the multiplier speeds it up (3.0: a third of a second each
   // way).
   const float m = current_ && current_->multiplier > 0 ? current_->multiplier : 1.0f;
+  // Asked for less motion, the cover comes and goes at once, or nearly: a tenth of a second.
+  if (asks_less_motion(world_)) return std::min(1.0 / m, reduced_motion_s);
   return 1.0 / m;
 }
 

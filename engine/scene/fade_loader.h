@@ -15,6 +15,8 @@ class world;
 class fade_loader {
  public:
   explicit fade_loader(engine::world& w) : world_(w) {}
+  // How long each way of a fade takes at most when the player asked for less motion.
+  static constexpr double reduced_motion_s = 0.1;
 
   struct request {
     std::string scene;

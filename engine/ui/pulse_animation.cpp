@@ -6,6 +6,7 @@
 #include "engine/core/game_clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/platform_services.h"
 #include "engine/ui/image.h"
 
 namespace engine {
@@ -32,6 +33,12 @@ void pulse_animation::on_disable() {
 
 void pulse_animation::update() {
   if (!enabled()) return;
+  // Asked for less motion, it stands still at its size.
+  if (auto* platform = service<platform_services>();
+      platform && platform->device().reduced_motion) {
+    object().scale() = {1, 1, 1};
+    return;
+  }
   phase_ += object().world().clock().real_delta() / (period > 0 ? period : 1.0f);
   const float s = 1.0f + amplitude * static_cast<float>(std::sin(phase_ * 2 * std::numbers::pi));
   object().scale() = {s, s, 1};

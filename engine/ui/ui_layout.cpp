@@ -104,6 +104,43 @@ game_object* ui_layout::control_at(const std::vector<placed_object>& list, float
   return nullptr;
 }
 
+bool ui_layout::is_control(const game_object& o) {
+  return o.get_component<button>() || o.get_component<input_field>() || o.get_component<toggle>() ||
+         o.get_component<dropdown>();
+}
+
+std::vector<placed_object> ui_layout::controls_in_reach(const std::vector<placed_object>& list) {
+  std::vector<placed_object> out;
+  for (auto& p : list) {
+    if (!is_control(*p.object)) continue;
+    const float cx = (p.rect.x0 + p.rect.x1) / 2, cy = (p.rect.y0 + p.rect.y1) / 2;
+    if (control_at(list, cx, cy) == p.object) out.push_back(p);
+  }
+  reading_order(out);
+  return out;
+}
+
+void ui_layout::reading_order(std::vector<placed_object>& items) {
+  auto middle_y = [](const placed_object& p) { return (p.rect.y0 + p.rect.y1) / 2; };
+  // Top down first (y grows upwards), then rows.
+  std::stable_sort(items.begin(), items.end(), [&](const placed_object& a, const placed_object& b) {
+    return middle_y(a) > middle_y(b);
+  });
+  std::size_t row = 0;
+  while (row < items.size()) {
+    const ui_rect& first = items[row].rect;
+    std::size_t end = row + 1;
+    while (end < items.size() && middle_y(items[end]) >= first.y0 &&
+           middle_y(items[end]) <= first.y1)
+      ++end;
+    std::stable_sort(
+        items.begin() + static_cast<std::ptrdiff_t>(row),
+        items.begin() + static_cast<std::ptrdiff_t>(end),
+        [](const placed_object& a, const placed_object& b) { return a.rect.x0 < b.rect.x0; });
+    row = end;
+  }
+}
+
 bool ui_layout::reachable(const world& w, const game_object& control, float screen_w,
                           float screen_h) {
   const auto list = draw_list(w, root_size(w, screen_w, screen_h));

@@ -44,6 +44,15 @@ class ui_layout {
   // Whether a click at the middle of `control` reaches it on the screen as it stands now: shown,
   // pressable and not covered.
   static bool reachable(const world& w, const game_object& control, float screen_w, float screen_h);
+  // Whether the object is a control: a button, an input field, a toggle or a dropdown.
+  static bool is_control(const game_object& o);
+  // The controls of the list that a click at their middle reaches, in reading order: what a tap
+  // could press, and so what the keyboard's focus moves among.
+  static std::vector<placed_object> controls_in_reach(const std::vector<placed_object>& list);
+  // Puts objects in reading order: rows from the top of the screen down, left to right within a
+  // row. An object joins the row of the one above it when its middle lies within that one's
+  // height, so that a row of unequal controls (a switch beside a counter) reads as one.
+  static void reading_order(std::vector<placed_object>& items);
 };
 
 }  // namespace engine

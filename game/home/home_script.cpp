@@ -239,6 +239,7 @@ void home_script::change_language() {
   // The banner on screen was asked for in the language before: a new one comes in this one.
   if (now != before)
     if (auto* ads = admob_ads_manager::current()) ads->ShowBanner();
+  ui_language::apply(app().world());
   // A language without questions of its own plays the English ones: said once, on choosing it.
   if (now != before && !bank_file::code_of(now))
     notice_toast::show_in(app().world(), ui_words::in_language("questions_in_english"),

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "game/shell/pref_keys.h"
 
@@ -14,4 +15,13 @@ int ui_language::stored() {
                            "the stored language_index " + n +
                                " is not one of the six languages; the interface speaks English");
   return 0;
+}
+
+const char* ui_language::tag(int index) {
+  static constexpr const char* tags[count] = {"en", "es", "de", "fr", "pt", "tr"};
+  return index >= 0 && index < count ? tags[index] : tags[0];
+}
+
+void ui_language::apply(engine::world& w) {
+  w.set_language(tag(stored()));
 }

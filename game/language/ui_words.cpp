@@ -5,6 +5,7 @@
 #include "engine/app/app.h"
 #include "engine/core/check.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/text_label.h"
 #include "game/language/localization_script.h"
 #include "game/language/ui_language.h"
@@ -51,6 +52,64 @@ const std::map<std::string, ui_words::six>& table() {
        {"Large text", "Texto grande", "Große Schrift", "Grand texte", "Texto grande",
         "Büyük yazı"}},
       {"close", {"Close", "Cerrar", "Schließen", "Fermer", "Fechar", "Kapat"}},
+      // What a screen reader says for a control that shows only a sign, a figure beside a sign,
+      // and what changes on the screen; {n}, {t} and {total} stand for the figures.
+      {"music", {"Music", "Música", "Musik", "Musique", "Música", "Müzik"}},
+      {"language", {"Language", "Idioma", "Sprache", "Langue", "Idioma", "Dil"}},
+      {"coins_n",
+       {"Coins: {n}", "Monedas: {n}", "Münzen: {n}", "Pièces : {n}", "Moedas: {n}", "Altın: {n}"}},
+      {"pause", {"Pause", "Pausa", "Pause", "Pause", "Pausa", "Duraklat"}},
+      {"leave_level",
+       {"Leave the level", "Salir del nivel", "Level verlassen", "Quitter le niveau",
+        "Sair do nível", "Seviyeden çık"}},
+      {"time_left",
+       {"Time left: {t}", "Tiempo restante: {t}", "Verbleibende Zeit: {t}", "Temps restant : {t}",
+        "Tempo restante: {t}", "Kalan süre: {t}"}},
+      {"lives_n",
+       {"Lives: {n}", "Vidas: {n}", "Leben: {n}", "Vies : {n}", "Vidas: {n}", "Can: {n}"}},
+      {"question_n",
+       {"Question {n} of {total}", "Pregunta {n} de {total}", "Frage {n} von {total}",
+        "Question {n} sur {total}", "Pergunta {n} de {total}", "Soru {n} / {total}"}},
+      {"answer_right", {"Right!", "¡Correcto!", "Richtig!", "Juste !", "Certo!", "Doğru!"}},
+      {"answer_wrong",
+       {"Wrong. {n} lives left.", "Incorrecto. Quedan {n} vidas.", "Falsch. Noch {n} Leben.",
+        "Faux. Il reste {n} vies.", "Errado. Restam {n} vidas.", "Yanlış. {n} can kaldı."}},
+      {"answer_wrong_one",
+       {"Wrong. 1 life left.", "Incorrecto. Queda 1 vida.", "Falsch. Noch 1 Leben.",
+        "Faux. Il reste 1 vie.", "Errado. Resta 1 vida.", "Yanlış. 1 can kaldı."}},
+      {"answer_wrong_none",
+       {"Wrong. No lives left.", "Incorrecto. No quedan vidas.", "Falsch. Keine Leben mehr.",
+        "Faux. Plus aucune vie.", "Errado. Já não há vidas.", "Yanlış. Hiç can kalmadı."}},
+      {"seconds_left",
+       {"{n} seconds left", "Quedan {n} segundos", "Noch {n} Sekunden", "Plus que {n} secondes",
+        "Faltam {n} segundos", "{n} saniye kaldı"}},
+      {"mark_right",
+       {"right answer", "respuesta correcta", "richtige Antwort", "bonne réponse", "resposta certa",
+        "doğru cevap"}},
+      {"mark_wrong",
+       {"wrong answer", "respuesta incorrecta", "falsche Antwort", "mauvaise réponse",
+        "resposta errada", "yanlış cevap"}},
+      // The list of the keyboard's keys (F1 or ?), and its button.
+      {"keys", {"Keys", "Teclas", "Tasten", "Touches", "Teclas", "Tuşlar"}},
+      {"keys_text",
+       {"Tab, Shift+Tab: next, previous button\nArrows: move through answers and levels\n"
+        "Enter, Space: press\nEscape: close a panel, leave a level\n1 to 4: pick an answer\n"
+        "P: pause · H: hint\nF1 or ?: these keys",
+        "Tab, Mayús+Tab: botón siguiente, anterior\nFlechas: moverse por respuestas y niveles\n"
+        "Intro, Espacio: pulsar\nEsc: cerrar un panel, salir de un nivel\n1 a 4: elegir una "
+        "respuesta\nP: pausa · H: pista\nF1 o ?: estas teclas",
+        "Tab, Umschalt+Tab: nächste, vorige Schaltfläche\nPfeile: durch Antworten und Level\n"
+        "Enter, Leertaste: drücken\nEsc: Fenster schließen, Level verlassen\n1 bis 4: Antwort "
+        "wählen\nP: Pause · H: Tipp\nF1 oder ?: diese Tasten",
+        "Tab, Maj+Tab : bouton suivant, précédent\nFlèches : parcourir réponses et niveaux\n"
+        "Entrée, Espace : appuyer\nÉchap : fermer un panneau, quitter un niveau\n1 à 4 : choisir "
+        "une réponse\nP : pause · H : indice\nF1 ou ? : ces touches",
+        "Tab, Shift+Tab: botão seguinte, anterior\nSetas: percorrer respostas e níveis\n"
+        "Enter, Espaço: premir\nEsc: fechar um painel, sair de um nível\n1 a 4: escolher uma "
+        "resposta\nP: pausa · H: dica\nF1 ou ?: estas teclas",
+        "Tab, Shift+Tab: sonraki, önceki düğme\nOklar: cevaplar ve seviyeler arasında gezin\n"
+        "Enter, Boşluk: bas\nEsc: paneli kapat, seviyeden çık\n1-4: bir cevap seç\n"
+        "P: duraklat · H: ipucu\nF1 ya da ?: bu tuşlar"}},
       {"picture_credit",
        {"Picture credit", "Crédito de la imagen", "Bildnachweis", "Crédit de l’image",
         "Crédito da imagem", "Görsel kaynağı"}},
@@ -299,6 +358,20 @@ const ui_words::six& ui_words::of(const std::string& key) {
 
 std::string ui_words::in_language(const std::string& key) {
   return of(key)[static_cast<std::size_t>(ui_language::stored())];
+}
+
+std::string ui_words::fill(std::string text, const std::string& mark, const std::string& value) {
+  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+    text.replace(at, mark.size(), value);
+  return text;
+}
+
+engine::accessible& ui_words::speak(engine::game_object& o, const std::string& key) {
+  auto* a = o.get_component<engine::accessible>();
+  if (!a) a = &o.add_component<engine::accessible>();
+  of(key);  // a key without words is said at once, as the scene is built
+  a->name_of = [key](const engine::game_object&) { return in_language(key); };
+  return *a;
 }
 
 void ui_words::localize(engine::text_label& label, const std::string& key) {

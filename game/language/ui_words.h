@@ -14,6 +14,11 @@ class ui_words {
   static const six& of(const std::string& key);
   // The word of `key` in the stored language, for texts that code composes.
   static std::string in_language(const std::string& key);
+  // The text with every `mark` ("{n}") in it replaced by `value`.
+  static std::string fill(std::string text, const std::string& mark, const std::string& value);
+  // Gives the object the name a screen reader says for it (a sign such as "II" says nothing): the
+  // word of `key` in the language of the moment.
+  static engine::accessible& speak(engine::game_object& o, const std::string& key);
   // Puts a localization_script with the words of `key` on the label's object; the label shows the
   // English word until it is first translated.
   static void localize(engine::text_label& label, const std::string& key);

@@ -11,6 +11,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/fade_loader.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pulse_animation.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/text_label.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/content/bank_file.h"
+#include "game/content/picture_subjects.h"
+#include "game/language/ui_language.h"
 #include "game/language/ui_words.h"
 #include "game/online/leaderboard_class.h"
 #include "game/online/question_report.h"
@@ -56,6 +59,19 @@ engine::image* image_of(engine::button* b) {
 }
 engine::text_label* label_under(engine::button* b) {
   return b ? b->object().get_component_in_children<engine::text_label>() : nullptr;
+}
+
+// The object's reader words (made when missing).
+engine::accessible& reader_words(engine::game_object& o) {
+  auto* a = o.get_component<engine::accessible>();
+  return a ? *a : o.add_component<engine::accessible>();
+}
+
+// A text on screen as one line to be read out.
+std::string one_line(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? ' ' : c;
+  return out;
 }
 
 }  // namespace
@@ -234,6 +250,23 @@ void game_controller::show_question() {
   next_picture.reset();
   play_.show_question();
   question_count_txt->text = std::to_string(question_count) + "/" + std::to_string(total_questions);
+  // For a screen reader: what the picture shows, the question and its options in the bank's own
+  // language (English for Turkish), and all of it said as it shows.
+  auto& picture = reader_words(quiz_img->object());
+  picture.kind = engine::accessible::role::picture;
+  picture.label = picture_subjects::of(app(), q.img_name);
+  picture.lang = picture_subjects::language;
+  const std::string bank = bank_file::code_played(ui_language::stored());
+  reader_words(question_txt->object()).lang = bank;
+  std::string said = ui_words::fill(ui_words::fill(ui_words::in_language("question_n"), "{n}",
+                                                   std::to_string(question_count)),
+                                    "{total}", std::to_string(total_questions)) +
+                     ". " + q.question;
+  for (std::size_t i = 0; i < 4; ++i) {
+    reader_words(opt_btn[i]->object()).lang = bank;
+    said += (i == 0 ? " " : ", ") + q.opt[i];
+  }
+  app().platform().announce(said);
   if (auto* ads = admob_ads_manager::current()) ads->ShowInterstitial(false);
 }
 
@@ -260,6 +293,7 @@ void game_controller::select_event(engine::button* btn1) {
       start_routine(show_end_result(false, false, false));
       sound_manager::effect(sound_effect::right_answer);
       total_right = stored_count::add(pref_keys::total_right, 1);
+      app().platform().announce(ui_words::in_language("answer_right"));
       return;
     case quiz_play::pick_result::wrong:
     case quiz_play::pick_result::out_of_lives:
@@ -268,6 +302,10 @@ void game_controller::select_event(engine::button* btn1) {
         if (auto* icon_img = icon->get_component<engine::image>())
           icon_img->color = engine::color::black();
       sound_manager::effect(sound_effect::wrong_answer);
+      app().platform().announce(lives <= 0   ? ui_words::in_language("answer_wrong_none")
+                                : lives == 1 ? ui_words::in_language("answer_wrong_one")
+                                             : ui_words::fill(ui_words::in_language("answer_wrong"),
+                                                              "{n}", std::to_string(lives)));
       if (lives <= 0) {
         lock_btn = true;
         end_early(false);
@@ -325,6 +363,12 @@ void game_controller::lost_ending(bool time_out) {
   if (const auto* w = result_texts::won(language)) home_btn_txt->text = w->home;
   lock_btn = false;
   desc_txt->text = heading_txt->text + "\n" + desc_txt->text;
+  // The revive offer says its own words; the result its heading and how the play went.
+  if (time_out)
+    app().platform().announce(ui_words::in_language("times_up") + " " +
+                              one_line(ui_words::in_language("revive_offer")));
+  else
+    app().platform().announce(one_line(desc_txt->text));
 }
 
 void game_controller::won_ending() {
@@ -350,6 +394,7 @@ void game_controller::won_ending() {
     const long r = std::lrint(p);
     desc_txt->text = t->opening + std::to_string(r) + t->middle + result_texts::rating(language, p);
   }
+  app().platform().announce(heading_txt->text + ". " + one_line(desc_txt->text));
   auto* ads = admob_ads_manager::current();
   if (ads && (ads->xll_level || ads->xl_level)) {
     // An extra level unlocks nothing and has no next level.
@@ -452,6 +497,9 @@ engine::routine game_controller::countdown() {
     for (;;) {
       --seconds;
       time_txt->text = "<sprite=1>\n" + clock_text(seconds);
+      if (seconds == 30 || seconds == 10 || seconds == 5)
+        app().platform().announce(
+            ui_words::fill(ui_words::in_language("seconds_left"), "{n}", std::to_string(seconds)));
       if (seconds <= 0) break;
       co_await engine::wait_seconds{1};
     }
@@ -548,6 +596,7 @@ void game_controller::revive_ad_event() {
 void game_controller::late_event() {
   revive_panel->set_active(false);
   game_over_panel->set_active(true);
+  app().platform().announce(one_line(desc_txt->text));
 }
 
 void game_controller::refresh_hint_button() {

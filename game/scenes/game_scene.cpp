@@ -1,7 +1,10 @@
 #include "game/scenes/game_scene.h"
 
 #include "engine/app/app.h"
+#include "engine/app/ui_reader.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pulse_animation.h"
@@ -12,6 +15,7 @@
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
 #include "game/scenes/scene_base.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/text_size.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
@@ -75,18 +79,36 @@ void game_scene::build(engine::scene& s, bool tablet) {
   auto& pulse = pause.object().add_component<engine::pulse_animation>();
   pulse.glow = &pause_glow;
   pulse.set_enabled(false);
-  ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
-                 theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"));
+  // Paused, the button turns red.
+  ui_words::speak(pause.object(), "pause").pressed_of = [](const engine::game_object& o) {
+    auto* img = o.get_component<engine::image>();
+    return img && img->color.near(engine::color::red(), 0.0001f) ? 1 : 0;
+  };
+  ui_words::speak(
+      ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
+                     theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"))
+          .object(),
+      "leave_level");
   // The clock stands on a darker ground, where its red at the time-out still reads.
   auto& clock = ui.panel("ClockBackdrop", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
                          theme::midnight, 24);
   gc.time_txt = &ui.rich_label("TimeText", &clock, layout_rect::fill(), "<sprite=1>\n01:00", 44,
                                theme::paper);
   gc.time_txt->sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
+  // Read by what a reader says and what it shows, the clock's sign left out.
+  auto words_with = [](engine::game_object& o, const char* key, const char* mark) {
+    o.add_component<engine::accessible>().name_of = [key, mark](const engine::game_object& on) {
+      auto* l = on.get_component<engine::text_label>();
+      return ui_words::fill(ui_words::in_language(key), mark,
+                            l ? engine::ui_reader::spoken(l->text) : "");
+    };
+  };
+  words_with(gc.time_txt->object(), "time_left", "{t}");
   auto& coins = ui.rich_label("CoinText", &bar, {{1, 0.5f}, {1, 0.5f}, {-260, -70}, {-24, 70}},
                               "<sprite=0>\n40", 44, theme::gold);
   coins.object().set_tag("coin_txt");
   coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
+  scene_base::speak_coins(coins);
 
   // Lives and the question counter.
   float y = m.bar + 24;
@@ -100,23 +122,51 @@ void game_scene::build(engine::scene& s, bool tablet) {
     icon.preserve_aspect = true;
   }
   gc.lives_panel = &lives;
+  // The lives left are the icons not yet turned black.
+  lives.add_component<engine::accessible>().name_of = [](const engine::game_object& o) {
+    int left = 0;
+    for (auto* icon : o.children())
+      if (auto* img = icon->get_component<engine::image>();
+          img && !img->color.near(engine::color::black(), 0.0001f))
+        ++left;
+    return ui_words::fill(ui_words::in_language("lives_n"), "{n}", std::to_string(left));
+  };
   gc.question_count_txt =
       &ui.rich_label("QuestionCount", &canvas, from_top(m.width / 2 - 150, y, 240, 64), "0/10", 44,
                      theme::night, engine::text_align::right);
+  gc.question_count_txt->object().add_component<engine::accessible>().name_of =
+      [](const engine::game_object& o) {
+        auto* l = o.get_component<engine::text_label>();
+        const std::string shown = l ? l->text : "";
+        const auto slash = shown.find('/');
+        if (slash == std::string::npos) return shown;
+        return ui_words::fill(
+            ui_words::fill(ui_words::in_language("question_n"), "{n}", shown.substr(0, slash)),
+            "{total}", shown.substr(slash + 1));
+      };
   y += 64 + 20;
 
   // The picture and its credit.
   auto& frame =
       ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
   gc.quiz_img = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
-  ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}}, theme::night,
-                 "©", 48, engine::binding(gc, "show_credits"));
+  // Read by its subject, which each question sets.
+  gc.quiz_img->object().add_component<engine::accessible>().kind =
+      engine::accessible::role::picture;
+  ui_words::speak(ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}},
+                                 theme::night, "©", 48, engine::binding(gc, "show_credits"))
+                      .object(),
+                  "picture_credit");
   y += m.picture_h + 16;
 
   // The question and its four options.
   gc.question_txt = &ui.label("QuestionText", &canvas, from_top(0, y, m.width - 80, m.question_h),
                               "", m.text, theme::ink);
   gc.question_txt->bold = true;
+  // The question is the heading of its screen: a reader's first stop, and one key away.
+  auto& question_words = gc.question_txt->object().add_component<engine::accessible>();
+  question_words.kind = engine::accessible::role::heading;
+  question_words.heading_level = 1;
   y += m.question_h + 12;
   for (int i = 0; i < 4; ++i) {
     const float col = m.grid ? (i % 2 == 0 ? -1.0f : 1.0f) : 0.0f;
@@ -128,6 +178,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
                                 m.option_w, m.option_h),
                        theme::option, "", m.option_text, {});
     opt.on_click = engine::binding(gc, "select_event", &opt.object());
+    opt.object().add_component<engine::accessible>().focus_first = true;
     gc.opt_btn[static_cast<std::size_t>(i)] = &opt;
     // The caption leaves room on both sides, so that it stays centred beside the ✓ or ✗ mark.
     opt.object().child(0)->layout() = {{0, 0}, {1, 1}, {76, 8}, {-76, -8}};
@@ -135,6 +186,10 @@ void game_scene::build(engine::scene& s, bool tablet) {
                           {{1, 0}, {1, 1}, {-76, 8}, {-12, -8}}, "", m.option_text * 1.2f,
                           engine::color::white());
     mark.bold = true;
+    mark.object().add_component<engine::accessible>().name_of = [](const engine::game_object& o) {
+      auto* l = o.get_component<engine::text_label>();
+      return ui_words::in_language(l && l->text == "✓" ? "mark_right" : "mark_wrong");
+    };
     mark.object().set_active(false);
     gc.opt_mark[static_cast<std::size_t>(i)] = &mark;
   }
@@ -144,6 +199,9 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.hint_btn =
       localized_button("HintButton", &canvas, from_top(-250, below_options + 4, 490, 144),
                        theme::eucalypt, "hint_button", 40, engine::binding(gc, "hint_event"));
+  // Greyed while the coins cannot pay for it, and said to be so.
+  gc.hint_btn->object().add_component<engine::accessible>().unavailable_of =
+      [](const engine::game_object&) { return engine::prefs().get_int(pref_keys::coins, 0) < 20; };
   auto* coin_video =
       localized_button("coin_video_btn", &canvas, from_top(250, below_options + 4, 490, 144),
                        theme::gold, "coin_video", 40, engine::binding(gc, "coin_video_event"));
@@ -156,6 +214,12 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.heading_txt = &ui.label("HeadingText", &card, {{0, 1}, {1, 1}, {40, -240}, {-40, -40}},
                              "Level Clear", 68, theme::night);
   gc.heading_txt->bold = true;
+  auto as_heading = [](engine::text_label& l) {
+    auto& a = l.object().add_component<engine::accessible>();
+    a.kind = engine::accessible::role::heading;
+    a.heading_level = 1;  // only the panel is read while it is open
+  };
+  as_heading(*gc.heading_txt);
   gc.desc_txt =
       &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -250}}, "", 46, theme::ink);
   // The replay-or-next button: after a win it opens the next level, whatever its label says.
@@ -177,6 +241,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
                          theme::night);
   rhead.bold = true;
   ui_words::localize(rhead, "times_up");
+  as_heading(rhead);
   ui_words::localize(
       ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "revive_offer");
@@ -213,6 +278,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
                          theme::night);
   qhead.bold = true;
   ui_words::localize(qhead, "quit_title");
+  as_heading(qhead);
   ui_words::localize(
       ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "quit_text");

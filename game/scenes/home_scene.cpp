@@ -2,6 +2,8 @@
 
 #include "engine/app/app.h"
 #include "engine/platform/platform_services.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -13,6 +15,7 @@
 #include "game/language/localization_script.h"
 #include "game/language/ui_words.h"
 #include "game/scenes/scene_base.h"
+#include "game/shell/pref_keys.h"
 #include "game/shell/theme.h"
 #include "game/shell/ui_art.h"
 
@@ -57,6 +60,9 @@ void home_scene::build(engine::scene& s, bool tablet) {
                          "Southern Cross", 88, theme::gold);
   title.bold = true;
   title.object().add_component<localization_script>();
+  auto& title_words = title.object().add_component<engine::accessible>();
+  title_words.kind = engine::accessible::role::heading;
+  title_words.heading_level = 1;
   ui_words::localize(
       ui.label("Subtitle", &header, {{0, 0}, {1, 0}, {40, 20}, {-40, 130}}, "", 50, theme::paper),
       "quiz");
@@ -64,10 +70,14 @@ void home_scene::build(engine::scene& s, bool tablet) {
   music.object().add_component<engine::button>().on_click =
       engine::binding(home, "music_btn_event");
   home.music_btn = &music.object();
+  ui_words::speak(music.object(), "music").pressed_of = [](const engine::game_object&) {
+    return engine::prefs().get_int(pref_keys::music, 1) == 1 ? 1 : 0;
+  };
   auto& coins = ui.rich_label("CoinText", &header, {{1, 1}, {1, 1}, {-260, -150}, {-30, -20}},
                               "<sprite=0>\n40", 46, theme::gold);
   coins.object().set_tag("coin_txt");
   coins.sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
+  scene_base::speak_coins(coins);
   // Beside the balance, the way to earn more.
   auto& coin_video =
       ui.text_button("coin_video_btn", &header, {{1, 1}, {1, 1}, {-660, -130}, {-280, -30}},
@@ -90,8 +100,10 @@ void home_scene::build(engine::scene& s, bool tablet) {
     y += m.button_h + m.gap;
     return &btn;
   };
-  button("PlayButton", "play", theme::ochre, engine::binding(home, "select_level", 0LL),
-         m.button_w);
+  button("PlayButton", "play", theme::ochre, engine::binding(home, "select_level", 0LL), m.button_w)
+      ->object()
+      .add_component<engine::accessible>()
+      .focus_first = true;
   // The two extra levels, side by side, under their words (room for two lines).
   ui_words::localize(
       ui.label("ExtraText", &main, from_top(0, y, m.button_w + 100, 120), "", 40, theme::ink),
@@ -109,6 +121,7 @@ void home_scene::build(engine::scene& s, bool tablet) {
   auto& dd = ui.choice("LanguageDropdown", &main, from_top(0, y, m.button_w, m.button_h * 0.8f));
   dd.options = {"English", "Español", "Deutsch", "Français", "Português", "Türkçe"};
   dd.on_value_changed = engine::binding(home, "change_language");
+  ui_words::speak(dd.object(), "language");
   home.dropdown = &dd;
   y += m.button_h * 0.8f + m.gap;
   // The text-size switch: its box at the left end of the row, its words on the rest, which take a
@@ -150,9 +163,10 @@ void home_scene::build(engine::scene& s, bool tablet) {
   auto& level_screen = ui.object("LevelPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
   home.level_panel = &level_screen;
   auto& levels = ui.object("LevelBlock", &level_screen, layout_rect::fill());
-  ui_words::localize(
-      ui.label("LevelTitle", &levels, from_top(0, 50, m.width - 80, 100), "", 60, theme::night),
-      "choose_level");
+  auto& level_title =
+      ui.label("LevelTitle", &levels, from_top(0, 50, m.width - 80, 100), "", 60, theme::night);
+  ui_words::localize(level_title, "choose_level");
+  level_title.object().add_component<engine::accessible>().kind = engine::accessible::role::heading;
   const int cols = m.level_columns;
   const float grid_w = static_cast<float>(cols) * m.level_w + static_cast<float>(cols - 1) * m.gap;
   for (int j = 0; j < 12; ++j) {
@@ -170,6 +184,7 @@ void home_scene::build(engine::scene& s, bool tablet) {
     ui.picture("LockIcon", &lock, {{1, 1}, {1, 1}, {-62, -62}, {14, 14}}).sprite =
         ui_art::get(res, "lock");
     lock.set_active(false);
+    lb.object().add_component<engine::accessible>().focus_first = true;
     home.level_btn.push_back(&lb);
   }
   const float below = 190 + static_cast<float>((12 + cols - 1) / cols) * (m.level_h + m.gap) + 20;

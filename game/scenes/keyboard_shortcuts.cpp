@@ -13,23 +13,40 @@ namespace {
 // The controls that close a panel, a message or an ad. Only the one on top can be reached, so
 // their order matters only among controls that show together.
 constexpr std::pair<const char*, const char*> kClosers[] = {
-    {"sim_ads_service", "close_top"},
-    {"question_report", "hide_report_panel"},
-    {"sound_manager", "hide_hint"},
-    {"sound_manager", "hide_credit_panel"},
-    {"sound_manager", "hide_warning"},
-    {"leaderboard_class", "hide_winners"},
-    {"leaderboard_class", "hide_leaderboard"},
-    {"game_controller", "quit_stay_event"},
-    {"game_controller", "hide_get_more_panel"},
-    {"game_controller", "hide_app_store_link"},
-    {"home_script", "show_main_panel"},
+    {"keyboard_shortcuts", "hide_keys"},        {"sim_ads_service", "close_top"},
+    {"question_report", "hide_report_panel"},   {"sound_manager", "hide_hint"},
+    {"sound_manager", "hide_credit_panel"},     {"sound_manager", "hide_warning"},
+    {"leaderboard_class", "hide_winners"},      {"leaderboard_class", "hide_leaderboard"},
+    {"game_controller", "quit_stay_event"},     {"game_controller", "hide_get_more_panel"},
+    {"game_controller", "hide_app_store_link"}, {"home_script", "show_main_panel"},
 };
 
 }  // namespace
 
+void keyboard_shortcuts::describe(engine::field_list& f) {
+  f.add("keys_panel", keys_panel);
+}
+
 void keyboard_shortcuts::register_class(engine::app& a) {
-  a.classes().add_component<keyboard_shortcuts>();
+  a.classes()
+      .add_component<keyboard_shortcuts>()
+      .method("show_keys", &keyboard_shortcuts::show_keys)
+      .method("hide_keys", &keyboard_shortcuts::hide_keys);
+}
+
+void keyboard_shortcuts::show_keys() {
+  if (!keys_panel) return;
+  keys_panel->set_active(true);
+  keys_hold.hold(app().clock());
+}
+
+void keyboard_shortcuts::hide_keys() {
+  if (keys_panel) keys_panel->set_active(false);
+  keys_hold.release(app().clock());
+}
+
+void keyboard_shortcuts::on_destroy() {
+  keys_hold.release(app().clock());
 }
 
 bool keyboard_shortcuts::reachable(const engine::button& b) const {
@@ -57,6 +74,13 @@ bool keyboard_shortcuts::close_top_panel() {
 
 void keyboard_shortcuts::update() {
   auto& in = app().input();
+  if ((in.key_down("F1") || in.key_down("?")) && keys_panel) {
+    if (keys_panel->active_self())
+      hide_keys();
+    else
+      show_keys();
+    return;
+  }
   if (in.key_down("Escape")) close_top_panel();
   if (auto* gc = app().world().find_component<game_controller>()) {
     for (std::size_t i = 0; i < 4; ++i) {

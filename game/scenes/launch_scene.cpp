@@ -4,6 +4,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/ads/ads_object.h"
 #include "game/language/localization_script.h"
+#include "game/language/ui_language.h"
 #include "game/scenes/shell_object.h"
 #include "game/shell/text_size.h"
 #include "game/shell/theme.h"
@@ -11,6 +12,7 @@
 void launch_scene::register_scene(engine::world& w) {
   w.register_scene(name, [](engine::scene& s) {
     text_size::apply(s.world());
+    ui_language::apply(s.world());
     shell_object::build(s);
     ads_object::build(s);
     engine::ui_builder ui(s);

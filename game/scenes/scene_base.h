@@ -16,4 +16,6 @@ class scene_base {
   // `names`: the two tablet variants, then the two phone variants.
   static void register_variants(engine::world& w, const std::array<const char*, 4>& names,
                                 void (*build)(engine::scene&, bool tablet));
+  // The coin label (the coin's sign and the balance) as a screen reader says it: "Coins: 40".
+  static void speak_coins(engine::rich_text_label& coins);
 };

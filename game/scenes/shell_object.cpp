@@ -3,6 +3,7 @@
 #include "engine/app/app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/resources.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rich_text_label.h"
@@ -22,6 +23,14 @@
 
 namespace {
 using engine::layout_rect;
+
+// A panel's heading, as a screen reader finds it: the first of the screen, since only the panel
+// is read while it is open.
+void as_heading(engine::text_label& l) {
+  auto& a = l.object().add_component<engine::accessible>();
+  a.kind = engine::accessible::role::heading;
+  a.heading_level = 1;
+}
 
 // A dimmed full-screen panel holding a centred card; returns the card.
 engine::game_object& modal(engine::ui_builder& ui, const char* name, engine::game_object* parent,
@@ -51,7 +60,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   music.loop = true;
   music.volume = 0.6f;
   root.add_component<engine::audio_source>();
-  root.add_component<keyboard_shortcuts>();
+  auto& keys = root.add_component<keyboard_shortcuts>();
   sm.game_name = cfg.get("game_name", "Southern Cross");
   for (int i = 0; i < 6; ++i)
     sm.game_name_translations.push_back(cfg.get("game_name_" + std::to_string(i), sm.game_name));
@@ -70,6 +79,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   sm.heading = &ui.label("MessageHeading", &msg, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "", 64,
                          theme::night);
   sm.heading->bold = true;
+  as_heading(*sm.heading);
   sm.txt =
       &ui.label("MessageText", &msg, {{0, 0}, {1, 1}, {50, 190}, {-50, -240}}, "", 46, theme::ink);
   auto words_of = [](engine::button& b, const char* key) {
@@ -86,6 +96,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto& credit_heading = ui.label("CreditHeading", &credit,
                                   {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "", 58, theme::night);
   credit_heading.bold = true;
+  as_heading(credit_heading);
   ui_words::localize(credit_heading, "picture_credit");
   sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 450}, {-50, -240}}, "", 44,
                             theme::ink);
@@ -111,6 +122,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto& rep_heading = ui.label("report_heading", &rep, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}}, "",
                                58, theme::night);
   rep_heading.bold = true;
+  as_heading(rep_heading);
   ui_words::localize(rep_heading, "report_problem");
   for (std::size_t i = 0; i < question_report::reasons.size(); ++i) {
     const std::string why = question_report::reasons[i];
@@ -139,6 +151,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto& hint_heading = ui.label("HintHeading", &hint, {{0, 1}, {1, 1}, {40, -240}, {-40, -40}}, "",
                                 62, theme::night);
   hint_heading.bold = true;
+  as_heading(hint_heading);
   ui_words::localize(hint_heading, "how_to_play");
   ui_words::localize(
       ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -250}}, "", 44, theme::ink),
@@ -157,6 +170,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto heading = [&](const char* name, engine::game_object* card, const char* key, float top) {
     auto& l = ui.label(name, card, {{0, 1}, {1, 1}, {40, -top}, {-40, -40}}, "", 58, theme::night);
     l.bold = true;
+    as_heading(l);
     ui_words::localize(l, key);
   };
   auto button = [&](const char* name, engine::game_object* card, engine::layout_rect r,
@@ -241,6 +255,21 @@ sound_manager& shell_object::build(engine::scene& s) {
   button("WinnersClose", &winners, lower, theme::ochre, "close",
          engine::binding(lb, "hide_winners"));
   lb.specialLeaderboard_panel->set_active(false);
+
+  // The keyboard's keys (F1 or ?), over whatever shows.
+  auto& keys_card = modal(ui, "KeysPanel", &root, keys.keys_panel, 1300);
+  auto& keys_heading = ui.label("KeysHeading", &keys_card, {{0, 1}, {1, 1}, {40, -230}, {-40, -40}},
+                                "", 62, theme::night);
+  keys_heading.bold = true;
+  as_heading(keys_heading);
+  ui_words::localize(keys_heading, "keys");
+  ui_words::localize(ui.label("KeysText", &keys_card, {{0, 0}, {1, 1}, {50, 190}, {-50, -240}}, "",
+                              42, theme::ink, engine::text_align::left),
+                     "keys_text");
+  words_of(ui.text_button("KeysClose", &keys_card, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}},
+                          theme::ochre, "", 48, engine::binding(keys, "hide_keys")),
+           "close");
+  keys.keys_panel->set_active(false);
 
   notice_toast::build(ui, &root);
   root.add_component<save_notice>();

@@ -1,6 +1,7 @@
 #include "game/shell/notice_toast.h"
 
 #include "engine/app/app.h"
+#include "engine/platform/platform_services.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
 #include "game/shell/theme.h"
@@ -43,6 +44,8 @@ void notice_toast::show(std::string text) {
 }
 
 void notice_toast::show_for(std::string text, double for_seconds) {
+  // Said to a screen reader too: a notice changes nothing it could find on its own.
+  app().platform().announce(text);
   label->text = std::move(text);
   object().set_active(true);
   stop_all_routines();

@@ -21,8 +21,10 @@ struct theme {
 
   // The ring a paused game's pause button sends out (its opacity is the animation's).
   static constexpr engine::color paused_glow{1.0f, 0.25f, 0.2f, 1};
-  // The grey laid over a locked level's button.
-  static constexpr engine::color locked_veil{0.58f, 0.61f, 0.68f, 0.8f};
+  // The lock mark's ground over a locked level: clear, so that the level shows grey as a button
+  // that cannot be pressed does, with its caption readable (a grey veil over it read at 1.7:1),
+  // while the mark takes the level's taps.
+  static constexpr engine::color locked_veil{0.58f, 0.61f, 0.68f, 0};
   // The band under the player's own row of the leaderboard.
   static constexpr engine::color own_row{0.98f, 0.78f, 0.18f, 0.45f};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/app.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_builder.h"
@@ -88,8 +89,11 @@ void sim_ads_service::build_overlay() {
   auto& inter = ui.panel("AdInterstitial", root, engine::layout_rect::fill(), kAdPaper);
   interstitial_text_ = &ui.label("AdInterstitialText", &inter,
                                  engine::layout_rect::centered(0, 80, 900, 500), "", 56, kAdInk);
-  ui.text_button("AdInterstitialClose", &inter, {{1, 1}, {1, 1}, {-170, -170}, {-40, -40}}, kAdGrey,
-                 "X", 60, engine::binding(*this, "close_top"));
+  interstitial_close_words_ =
+      &ui.text_button("AdInterstitialClose", &inter, {{1, 1}, {1, 1}, {-170, -170}, {-40, -40}},
+                      kAdGrey, "X", 60, engine::binding(*this, "close_top"))
+           .object()
+           .add_component<engine::accessible>();
   interstitial_view_ = &inter;
   inter.set_active(false);
 
@@ -116,8 +120,10 @@ void sim_ads_service::refresh_overlay() {
   banner_view_->set_active(shown != nullptr);
   if (shown) banner_text_->text = std::string(words_in(shown->language).ad) + " · " + shown->unit;
   interstitial_view_->set_active(!showing_interstitials_.empty());
-  if (!showing_languages_.empty())
+  if (!showing_languages_.empty()) {
     interstitial_text_->text = words_in(showing_languages_.back()).interstitial;
+    interstitial_close_words_->label = words_in(showing_languages_.back()).close;
+  }
   reward_view_->set_active(reward_showing_);
   const auto& reward_words = words_in(reward_language_);
   reward_text_->text = reward_words.rewarded;

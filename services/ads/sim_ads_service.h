@@ -106,6 +106,8 @@ class sim_ads_service : public engine::component {
   engine::game_object* reward_view_ = nullptr;
   engine::text_label *interstitial_text_ = nullptr, *reward_text_ = nullptr,
                      *reward_watch_ = nullptr, *reward_close_ = nullptr;
+  // What a screen reader calls the interstitial's "X": its language's word for closing.
+  engine::accessible* interstitial_close_words_ = nullptr;
 };
 
 }  // namespace services

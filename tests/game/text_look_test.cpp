@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ui_focus.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
@@ -14,7 +15,10 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_layout.h"
 #include "game/game_install.h"
+#include "game/home/home_script.h"
+#include "game/online/question_report.h"
 #include "game/quiz/game_controller.h"
 #include "game/scenes/launch_scene.h"
 #include "game/shell/pref_keys.h"
@@ -42,18 +46,32 @@ engine::color over(const engine::color& top, const engine::color& below) {
           top.b * a + below.b * (1 - a), 1};
 }
 
+// A flat picture's colour as it is drawn: a button that cannot be pressed is drawn grey.
+engine::color as_drawn(const engine::game_object& o, const engine::image& img) {
+  if (auto* b = o.get_component<engine::button>(); b && !b->interactable)
+    return {engine::button::disabled_color.r, engine::button::disabled_color.g,
+            engine::button::disabled_color.b, img.color.a};
+  return img.color;
+}
+
 // What lies behind a label as its scene stands built: the pictures and panels of its own object and
 // of its ancestors, the nearest on top, over the window's dark clear colour.
 engine::color behind(const engine::game_object& o) {
   std::vector<engine::color> layers;
   for (const auto* p = &o; p; p = p->parent())
     if (auto* img = p->get_component<engine::image>(); img && img->enabled() && !img->sprite) {
-      layers.push_back(img->color);
+      layers.push_back(as_drawn(*p, *img));
       if (img->color.a >= 1) break;
     }
   engine::color c{20 / 255.0f, 28 / 255.0f, 48 / 255.0f, 1};
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) c = over(*it, c);
   return c;
+}
+
+bool inside(const engine::game_object& o, const engine::game_object& outer) {
+  for (const auto* p = &o; p; p = p->parent())
+    if (p == &outer) return true;
+  return false;
 }
 
 std::string path_of(const engine::game_object& o) {
@@ -71,14 +89,37 @@ TEST(contrast, the_measure_is_wcags) {
 }
 
 // The labels of the loaded scenes (all of them, or the shown ones) whose text does not stand out
-// from what lies behind it by 4.5:1, each with its contrast.
+// from what lies behind it by 4.5:1, each with its contrast. A shown label is also seen through the
+// translucent pictures its own control draws over it (a locked level's veil).
 std::vector<std::string> low_contrast(engine::world& w, bool shown_only = false) {
   std::vector<std::string> out;
+  std::vector<engine::placed_object> drawn;
+  if (shown_only) {
+    const auto view = w.app().view_size();
+    drawn = engine::ui_layout::draw_list(w, engine::ui_layout::root_size(w, view.x, view.y));
+  }
   for (auto* o : w.all_objects()) {
     auto* l = o->get_component<engine::text_label>();
     if (!l || (shown_only && !o->active_in_hierarchy())) continue;
     const auto bg = behind(*o);
-    const double k = contrast(over(l->color, bg), bg);
+    auto text = over(l->color, bg), ground = bg;
+    const engine::game_object* control = o;
+    while (control && !control->get_component<engine::button>()) control = control->parent();
+    const engine::ui_rect* mine = nullptr;
+    for (auto& p : drawn) {
+      if (p.object == o) {
+        mine = &p.rect;
+        continue;
+      }
+      const auto* img = p.object->get_component<engine::image>();
+      if (!mine || !control || !inside(*p.object, *control) || !img || !img->enabled() ||
+          img->sprite || img->color.a >= 1)
+        continue;
+      if (!p.rect.contains((mine->x0 + mine->x1) / 2, (mine->y0 + mine->y1) / 2)) continue;
+      text = over(img->color, text);
+      ground = over(img->color, ground);
+    }
+    const double k = contrast(text, ground);
     if (k < 4.5) out.push_back(path_of(*o) + " \"" + l->text + "\" at " + std::to_string(k) + ":1");
   }
   return out;
@@ -143,6 +184,73 @@ TEST(contrast, the_texts_of_a_play_stay_readable_in_every_state) {
   t.run(62);
   ASSERT_TRUE(gc->time_txt->color.near(engine::color::red(), 0.0001f));
   for (auto& fault : low_contrast(t.app().world(), true)) ADD_FAILURE() << "time out: " << fault;
+}
+
+// The states of the menus keep their texts readable too: the locked levels under their veil, the
+// hint without the coins to pay for it, Send before a reason is chosen.
+TEST(contrast, locked_levels_and_unpressable_buttons_stay_readable) {
+  for (const char* home : {"ANDROID_HOME", "TAB_HOME"}) {
+    testing_support::test_app t({}, {SC_BUILD_DIR "/assets", SC_SOURCE_DIR "/assets"});
+    install_game(t.app());
+    t.app().world().load_scene(home);
+    t.run(0.1);
+    auto* hs = t.app().world().find_component<home_script>();
+    ASSERT_NE(hs, nullptr);
+    hs->show_level_screen();
+    int locked = 0;
+    for (auto* b : hs->level_btn) locked += !b->interactable;
+    EXPECT_EQ(locked, 11) << home;
+    for (auto& fault : low_contrast(t.app().world(), true))
+      ADD_FAILURE() << home << ", the level screen: " << fault;
+  }
+  testing_support::test_app t({}, {SC_BUILD_DIR "/assets", SC_SOURCE_DIR "/assets"});
+  install_game(t.app());
+  engine::prefs().set_int(pref_keys::coins, 0);
+  engine::prefs().set_int(pref_keys::playing_level, 2);
+  t.app().world().load_scene("IOS_IPHONE");
+  t.run(0.3);
+  for (auto& fault : low_contrast(t.app().world(), true)) ADD_FAILURE() << "no coins: " << fault;
+  auto* gc = t.app().world().find_component<game_controller>();
+  ASSERT_NE(gc, nullptr);
+  gc->show_credits();
+  auto* report = question_report::of_shell();
+  ASSERT_NE(report, nullptr);
+  report->show_report_panel();
+  ASSERT_FALSE(report->send_btn->interactable);
+  for (auto& fault : low_contrast(t.app().world(), true)) ADD_FAILURE() << "report: " << fault;
+}
+
+// The focus ring shows on whatever lies around every control that can take the focus: one of its
+// two bands stands out from the backdrop there by 3:1 at least, on every screen and panel.
+TEST(contrast, the_focus_ring_shows_round_every_control) {
+  auto check = [](engine::world& w, const std::string& where) {
+    auto reach = w.app().focus().in_reach();
+    EXPECT_FALSE(reach.empty()) << where;
+    for (auto& p : reach) {
+      const auto* parent = p.object->parent();
+      const auto ground =
+          parent ? behind(*parent) : engine::color{20 / 255.0f, 28 / 255.0f, 48 / 255.0f, 1};
+      const double best = std::max(contrast(engine::ui_focus::ring_inner, ground),
+                                   contrast(engine::ui_focus::ring_outer, ground));
+      EXPECT_GE(best, 3.0) << where << ": " << path_of(*p.object);
+    }
+  };
+  for (const char* scene : {"ANDROID_HOME", "TAB_HOME", "ANDROID_PHONE", "IOS_IPAD"}) {
+    testing_support::test_app t({}, {SC_BUILD_DIR "/assets", SC_SOURCE_DIR "/assets"});
+    install_game(t.app());
+    engine::prefs().set_int(pref_keys::playing_level, 2);
+    t.app().world().load_scene(scene);
+    t.run(0.3);
+    check(t.app().world(), scene);
+    if (auto* hs = t.app().world().find_component<home_script>()) {
+      hs->show_level_screen();
+      check(t.app().world(), std::string(scene) + ", the level screen");
+    }
+    if (auto* gc = t.app().world().find_component<game_controller>()) {
+      gc->quit_level_event();
+      check(t.app().world(), std::string(scene) + ", leaving the level");
+    }
+  }
 }
 
 // The choice is kept: a second start on the same device draws every text at the size chosen in

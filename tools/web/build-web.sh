@@ -26,7 +26,7 @@ put() { if newer "$1" "$2"; then cp "$1" "$2"; changed=1; fi; }
 
 put "$root/assets/settings.ini" "$assets/source/settings.ini"
 for f in "$root"/assets/questions/*.json; do put "$f" "$assets/source/questions/${f##*/}"; done
-# Each picture's own credit, which the credit panel shows, is kept in the pictures file.
+# The pictures file holds each picture's own credit (the credit panel) and subject (the screen reader).
 put "$root/assets/pictures/pictures.json" "$assets/source/pictures/pictures.json"
 for f in "$native"/assets/sfx/*.wav; do put "$f" "$assets/build/sfx/${f##*/}"; done
 pictures=()

@@ -29,6 +29,7 @@ class headless_platform : public platform_services {
   std::vector<std::string> take_unopened() override { return std::exchange(unopened, {}); }
   void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) override;
   void audio_stop(std::uint64_t source) override;
+  void announce(const std::string& text) override { announcements.push_back(text); }
 
   std::vector<std::string> opened_urls;
   std::vector<share_request> shares;
@@ -37,6 +38,7 @@ class headless_platform : public platform_services {
   bool has_browser = true;   // false: every address stays unopened
   std::string page_address;  // as a browser page, the address it was opened at
   std::vector<std::string> unopened;
+  std::vector<std::string> announcements;
   // The clip each source is playing, by source.
   std::map<std::uint64_t, std::string> playing;
 };

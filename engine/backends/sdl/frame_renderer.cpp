@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/app/ui_focus.h"
 #include "engine/backends/sdl/font_lookup.h"
 #include "engine/gfx/png_codec.h"
 #include "engine/gfx/resources.h"
@@ -148,6 +149,9 @@ struct frame_renderer::impl {
   std::size_t last_whole = 0;  // what concerns the whole picture: its size, scene, fade
   bool last_items_valid = false;
   SDL_Rect changed{0, 0, 0, 0};
+  // The control the focus ring is drawn round this frame (0: none) and the entry of its open list.
+  std::uint64_t ring_id = 0;
+  int ring_entry = -1;
   std::vector<frame_renderer::text_fit> fits;  // the texts of the last drawn frame
 
   void drop_target() {
@@ -754,12 +758,17 @@ struct frame_renderer::impl {
     game_object& o = *p.object;
     const SDL_FRect r = to_pixels(p.rect);
     const auto* btn = o.get_component<button>();
-    const float dim = btn && !btn->interactable ? 0.55f : 1.0f;
     if (auto* img = o.get_component<image>(); img && img->enabled()) {
       color c = img->color;
-      c.r *= dim;
-      c.g *= dim;
-      c.b *= dim;
+      if (btn && !btn->interactable) {
+        if (img->sprite) {
+          c.r *= button::disabled_picture_dim;
+          c.g *= button::disabled_picture_dim;
+          c.b *= button::disabled_picture_dim;
+        } else {
+          c = {button::disabled_color.r, button::disabled_color.g, button::disabled_color.b, c.a};
+        }
+      }
       if (img->sprite)
         draw_sprite(*img->sprite, r, c, img->preserve_aspect);
       else
@@ -817,6 +826,38 @@ struct frame_renderer::impl {
       record(draw_text(drawable(l->text, o, cut), r, l->font_size, face_of(*l), l->align, l->color),
              o);
     }
+  }
+
+  // A frame `width` wide whose inner edge lies `out` outside r.
+  void outline(const SDL_FRect& r, float out, float width, color c) {
+    const float d = out + width;
+    const SDL_FRect o{r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d};
+    plain_fill({o.x, o.y, o.w, width}, c);
+    plain_fill({o.x, o.y + o.h - width, o.w, width}, c);
+    plain_fill({o.x, o.y + width, width, o.h - 2 * width}, c);
+    plain_fill({o.x + o.w - width, o.y + width, width, o.h - 2 * width}, c);
+  }
+
+  void draw_focus_ring() {
+    if (!ring_id) return;
+    bool found = false;
+    SDL_FRect r{};
+    if (ring_entry >= 0)
+      for (auto& e : dropdown_entries)
+        if (e.object->id() == ring_id && e.index == ring_entry) {
+          r = e.rect;
+          found = true;
+        }
+    for (std::size_t i = 0; !found && i < shown.size(); ++i)
+      if (shown[i].object->id() == ring_id) {
+        r = to_pixels(shown[i].rect);
+        found = true;
+      }
+    if (!found) return;
+    const float band = std::max(2.0f, ui_focus::ring_band * scale);
+    const float gap = std::max(1.0f, ui_focus::ring_gap * scale);
+    outline(r, gap, band, ui_focus::ring_inner);
+    outline(r, gap + band, band, ui_focus::ring_outer);
   }
 
   void draw_open_dropdowns() {
@@ -911,6 +952,8 @@ struct frame_renderer::impl {
     for (auto& p : list) sign(h, p);
     auto& fader = app.fader();
     mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
+    mix(h, ring_id);
+    mix(h, static_cast<std::size_t>(ring_entry + 1));
     return h;
   }
 
@@ -938,6 +981,9 @@ struct frame_renderer::impl {
     auto& fader = app.fader();
     mix(whole, fader.running() ? 1 : 0);
     mix(whole, open_dropdowns.empty() ? 0 : 1);
+    // The ring moves seldom; where it was and is, the whole picture is drawn again.
+    mix(whole, ring_id);
+    mix(whole, static_cast<std::size_t>(ring_entry + 1));
     const int w = static_cast<int>(sw), h = static_cast<int>(sh);
     changed = {0, 0, w, h};
     // A fade or an open list covers more than the places of its controls.
@@ -977,6 +1023,10 @@ struct frame_renderer::impl {
     const float sw = static_cast<float>(target->w), sh = static_cast<float>(target->h);
     const vec2 root = ui_layout::root_size(w, sw, sh);
     auto list = ui_layout::draw_list(w, root);
+    const auto& focus = app.focus();
+    const game_object* ringed = focus.ring_shown() ? focus.focused_in(list) : nullptr;
+    ring_id = ringed ? ringed->id() : 0;
+    ring_entry = ringed ? focus.focused_entry() : -1;
     const std::size_t now = signature(list, sw, sh);
     shown = std::move(list);
     if (have_signature && now == last_signature) return false;
@@ -994,6 +1044,7 @@ struct frame_renderer::impl {
     scale = sw / root_w;
     for (auto& p : shown) draw_object(p);
     draw_open_dropdowns();
+    draw_focus_ring();
     auto& fader = app.fader();
     if (fader.running()) {
       color c = fader.cover_color();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/app/app.h"
+#include "engine/app/control_input.h"
 #include "engine/app/idle_pacer.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/backends/sdl/quiet_stderr.h"
@@ -14,16 +15,15 @@
 #include "engine/net/web_client.h"
 #include "engine/platform/input_state.h"
 #include "engine/platform/platform_services.h"
-#include "engine/ui/button.h"
-#include "engine/ui/dropdown.h"
-#include "engine/ui/input_field.h"
-#include "engine/ui/toggle.h"
 
 namespace engine {
 
 namespace {
 
-std::string key_name(SDL_Keycode k) {
+// The engine's name for a key as it goes down; Shift picks Shift+Tab and the question mark.
+std::string key_name(const SDL_Keysym& key) {
+  const SDL_Keycode k = key.sym;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
   switch (k) {
     case SDLK_LSHIFT:
       return "LeftShift";
@@ -32,13 +32,29 @@ std::string key_name(SDL_Keycode k) {
     case SDLK_ESCAPE:
       return "Escape";
     case SDLK_RETURN:
+    case SDLK_KP_ENTER:
       return "Return";
     case SDLK_BACKSPACE:
       return "Backspace";
     case SDLK_SPACE:
       return "Space";
     case SDLK_TAB:
-      return "Tab";
+      return shift ? "Shift+Tab" : "Tab";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    case SDLK_F1:
+      return "F1";
+    case SDLK_QUESTION:
+      return "?";
+    case SDLK_SLASH:
+      if (shift) return "?";
+      break;
     default:
       break;
   }
@@ -49,37 +65,14 @@ std::string key_name(SDL_Keycode k) {
   return SDL_GetKeyName(k);
 }
 
-void unfocus_all(app& a) {
-  for (auto* f : a.world().find_components<input_field>(true)) f->focused = false;
-}
-
-input_field* focused_field(app& a) {
-  for (auto* f : a.world().find_components<input_field>(false))
-    if (f->focused) return f;
-  return nullptr;
-}
-
 // A click at pixel (x, y): an open dropdown's entry first, then the topmost control.
 void click(app& a, frame_renderer& r, float x, float y) {
   int entry = -1;
   if (auto* o = r.dropdown_entry_at(x, y, entry)) {
-    if (auto* d = o->get_component<dropdown>()) d->choose(entry);
+    control_input::tap_entry(a, *o, entry);
     return;
   }
-  for (auto* d : a.world().find_components<dropdown>(false)) d->expanded = false;
-  auto* o = r.control_at(x, y);
-  unfocus_all(a);
-  if (!o) return;
-  if (auto* b = o->get_component<button>()) {
-    b->click();
-  } else if (auto* f = o->get_component<input_field>()) {
-    f->focused = true;
-    SDL_StartTextInput();
-  } else if (auto* t = o->get_component<toggle>()) {
-    t->set(!t->is_on);
-  } else if (auto* d = o->get_component<dropdown>()) {
-    d->expanded = !d->expanded;
-  }
+  control_input::tap(a, r.control_at(x, y));
 }
 
 }  // namespace
@@ -183,17 +176,12 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
           break;
         }
         case SDL_TEXTINPUT:
-          if (auto* f = focused_field(a)) f->type(e.text.text);
+          control_input::type(a, e.text.text);
           break;
         case SDL_KEYDOWN:
-          if (auto* f = focused_field(a)) {
-            if (e.key.keysym.sym == SDLK_BACKSPACE) f->backspace();
-            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE)
-              f->focused = false;
-            // Typing keys belong to the field, not to the game's shortcuts.
-            if (e.key.keysym.sym != SDLK_LSHIFT && e.key.keysym.sym != SDLK_ESCAPE) break;
-          }
-          if (!e.key.repeat) a.input().press(key_name(e.key.keysym.sym));
+          // Rubbing out repeats while the key is held; nothing else does.
+          if (!e.key.repeat || (e.key.keysym.sym == SDLK_BACKSPACE && control_input::typing(a)))
+            control_input::key(a, key_name(e.key.keysym));
           break;
         default:
           break;
@@ -206,6 +194,14 @@ int sdl_front_end::run(app& a, sdl_platform& platform, const options& o) {
     SDL_GetWindowSize(win, &view_w, &view_h);
     a.set_view_size(view_w, view_h);
     a.run_frame(dt);
+    // The system's text input (and a phone's keyboard) is on while a field takes typing.
+    const bool typing = control_input::typing(a) != nullptr;
+    if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+      if (typing)
+        SDL_StartTextInput();
+      else
+        SDL_StopTextInput();
+    }
     if (SDL_Surface* surface = SDL_GetWindowSurface(win)) {
       // Presenting an unchanged picture costs a copy of the whole window for nothing.
       // Only the part that changed goes to the screen: a ticking clock is a few hundred pixels,

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/app/control_input.h"
 #include "engine/app/idle_pacer.h"
 #include "engine/backends/sdl/frame_renderer.h"
 #include "engine/backends/web/browser_device.h"
 #include "engine/backends/web/browser_keys.h"
+#include "engine/backends/web/page_reader.h"
 #include "engine/backends/web/web_platform.h"
 #include "engine/net/web_client.h"
 #include "engine/platform/input_state.h"
@@ -53,9 +55,12 @@ EM_JS(void, sc_canvas_show, (const unsigned char* pixels, int w, int h, int pitc
   }
 });
 
-// Listens for taps, clicks, keys and typing on the page. A touch acts when it is lifted and a
-// mouse button when it is pressed: those are the events that let a page open a tab or a share
-// sheet.
+// Listens for taps, clicks and keys on the page. A touch acts when it is lifted and a mouse
+// button when it is pressed: those are the events that let a page open a tab or a share sheet.
+// The page may be zoomed: a pinch or a pan is the browser's (it cancels the touch), never a tap.
+// Typing goes to the reader's text boxes (page_reader), whose keys stay theirs but for Tab,
+// Enter and Escape; Enter and Space on the reader's buttons press them there, by the browser's
+// own click on a focused button.
 EM_JS(void, sc_listen, (), {
   const canvas = Module.canvas;
   const tap = (e) => {
@@ -63,57 +68,35 @@ EM_JS(void, sc_listen, (), {
     _sc_web_tap(e.clientX - box.left, e.clientY - box.top);
   };
   canvas.addEventListener("pointerdown", e => {
+    // No mouse events follow: they would take the page's focus from the field a tap gave it.
+    e.preventDefault();
     if (e.pointerType === "mouse" && e.button === 0) tap(e);
   });
   canvas.addEventListener("pointerup", e => {
-    if (e.pointerType !== "mouse") tap(e);
+    if (e.pointerType !== "mouse" && e.isPrimary) tap(e);
   });
-  canvas.addEventListener("touchstart", e => e.preventDefault(), { passive: false });
   window.addEventListener("resize", () => _sc_web_wake());
   document.addEventListener("visibilitychange", () => _sc_web_wake());
   canvas.addEventListener("contextmenu", e => e.preventDefault());
-  const typing = document.createElement("input");
-  typing.type = "text";
-  typing.autocomplete = "off";
-  typing.setAttribute("autocapitalize", "off");
-  typing.setAttribute("aria-hidden", "true");
-  typing.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;" +
-                         "border:0;padding:0;font-size:16px;";
-  document.body.appendChild(typing);
-  Module.scTyping = typing;
-  const send = (name, text) => {
-    const size = lengthBytesUTF8(text) + 1;
-    const p = _malloc(size);
-    stringToUTF8(text, p, size);
-    Module["_" + name](p);
-    _free(p);
-  };
-  typing.addEventListener("input", () => send("sc_web_text", typing.value));
-  typing.addEventListener("keydown", e => {
-    if (e.key === "Enter" || e.key === "Escape") typing.blur();
-  });
-  typing.addEventListener("blur", () => _sc_web_text_done());
+  const motion = window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)");
+  if (motion) {
+    _sc_web_motion(motion.matches ? 1 : 0);
+    if (motion.addEventListener)
+      motion.addEventListener("change", () => _sc_web_motion(motion.matches ? 1 : 0));
+  }
   window.addEventListener("keydown", e => {
-    if (e.target === typing || e.repeat) return;
+    const t = e.target, typing = t && t.tagName === "INPUT";
+    if (typing && e.key !== "Tab" && e.key !== "Enter" && e.key !== "Escape") return;
+    if (!typing && t && t.tagName === "BUTTON" && (e.key === "Enter" || e.key === " ")) return;
+    if (e.repeat) return;
     const size = lengthBytesUTF8(e.key) + lengthBytesUTF8(e.code) + 2;
     const key = _malloc(size);
     stringToUTF8(e.key, key, size);
     const code = key + lengthBytesUTF8(e.key) + 1;
     stringToUTF8(e.code, code, size);
-    if (_sc_web_key(key, code)) e.preventDefault();
+    if (_sc_web_key(key, code, e.shiftKey ? 1 : 0)) e.preventDefault();
     _free(key);
   });
-});
-
-EM_JS(void, sc_typing_focus, (const char* text), {
-  const typing = Module.scTyping;
-  if (!typing) return;
-  typing.value = UTF8ToString(text);
-  typing.focus();
-});
-
-EM_JS(void, sc_typing_blur, (), {
-  if (Module.scTyping) Module.scTyping.blur();
 });
 // clang-format on
 
@@ -138,43 +121,23 @@ struct page {
 
 std::unique_ptr<page> g_page;
 
-engine::input_field* focused_field(engine::app& a) {
-  for (auto* f : a.world().find_components<engine::input_field>(false))
-    if (f->focused) return f;
-  return nullptr;
-}
-
-void unfocus_all(engine::app& a) {
-  for (auto* f : a.world().find_components<engine::input_field>(true)) f->focused = false;
-}
-
 // A tap at pixel (x, y): an open dropdown's entry first, then the topmost control.
 void tap(page& p, float x, float y) {
-  auto& a = p.app;
-  auto& r = p.renderer;
   int entry = -1;
-  if (auto* o = r.dropdown_entry_at(x, y, entry)) {
-    if (auto* d = o->get_component<engine::dropdown>()) d->choose(entry);
-    return;
+  if (auto* o = p.renderer.dropdown_entry_at(x, y, entry))
+    engine::control_input::tap_entry(p.app, *o, entry);
+  else
+    engine::control_input::tap(p.app, p.renderer.control_at(x, y));
+  // In the same event: a field tapped takes the page's focus, which brings up a phone's keyboard.
+  engine::page_reader::publish(p.app);
+}
+
+// The player acted: the sound may start now (browsers hold it until then).
+void acted(page& p) {
+  if (p.first_tap) {
+    p.first_tap = false;
+    p.platform.wake_audio();
   }
-  for (auto* d : a.world().find_components<engine::dropdown>(false)) d->expanded = false;
-  auto* o = r.control_at(x, y);
-  const bool was_typing = focused_field(a) != nullptr;
-  unfocus_all(a);
-  if (o) {
-    if (auto* b = o->get_component<engine::button>()) {
-      b->click();
-    } else if (auto* f = o->get_component<engine::input_field>()) {
-      f->focused = true;
-      sc_typing_focus(f->text.c_str());
-      return;
-    } else if (auto* t = o->get_component<engine::toggle>()) {
-      t->set(!t->is_on);
-    } else if (auto* d = o->get_component<engine::dropdown>()) {
-      d->expanded = !d->expanded;
-    }
-  }
-  if (was_typing) sc_typing_blur();
 }
 
 // Full speed again: the display's frames (after a rest, the frame comes at once).
@@ -224,6 +187,8 @@ void frame() {
         p.pacer.resting() ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF,
         p.pacer.resting() ? static_cast<int>(engine::idle_pacer::rest_interval_s * 1000) : 1);
   if (drew) {
+    // What a reader finds changes only with the picture (or at a tap or a key, published there).
+    engine::page_reader::publish(a);
     p.shown = p.renderer.frames_drawn();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
                    p.surface->pitch);
@@ -336,35 +301,59 @@ EMSCRIPTEN_KEEPALIVE void sc_web_tap(float css_x, float css_y) {
   if (!g_page) return;
   auto& p = *g_page;
   wake(p);
-  if (p.first_tap) {
-    p.first_tap = false;
-    p.platform.wake_audio();
-  }
+  acted(p);
   tap(p, css_x * p.ratio, css_y * p.ratio);
 }
 
-EMSCRIPTEN_KEEPALIVE int sc_web_key(const char* key, const char* code) {
+EMSCRIPTEN_KEEPALIVE int sc_web_key(const char* key, const char* code, int shift) {
   if (!g_page) return 0;
-  const std::string name = engine::browser_keys::name(key, code);
+  const std::string name = engine::browser_keys::name(key, code, shift != 0);
   if (name.empty()) return 0;
-  wake(*g_page);
-  g_page->app.input().press(name);
-  return 1;
+  auto& p = *g_page;
+  wake(p);
+  acted(p);
+  const bool used = engine::control_input::key(p.app, name);
+  engine::page_reader::publish(p.app);
+  return used ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void sc_web_text(const char* text) {
+// A press on the reader's element of a control (entry -1) or of an open list's entry.
+EMSCRIPTEN_KEEPALIVE void sc_web_press(double id, int entry) {
+  if (!g_page) return;
+  auto& p = *g_page;
+  wake(p);
+  acted(p);
+  engine::control_input::press(p.app, static_cast<std::uint64_t>(id), entry);
+  engine::page_reader::publish(p.app);
+}
+
+EMSCRIPTEN_KEEPALIVE void sc_web_focus(double id, int entry) {
   if (!g_page) return;
   wake(*g_page);
-  if (auto* f = focused_field(g_page->app)) {
-    f->text.clear();
-    f->type(text);
-  }
+  engine::control_input::focus(g_page->app, static_cast<std::uint64_t>(id), entry);
+}
+
+// What a reader's text box holds now.
+EMSCRIPTEN_KEEPALIVE void sc_web_field_text(double id, const char* text) {
+  if (!g_page) return;
+  auto& a = g_page->app;
+  wake(*g_page);
+  auto* f = engine::control_input::typing(a);
+  if (!f || f->object().id() != static_cast<std::uint64_t>(id))
+    engine::control_input::focus(a, static_cast<std::uint64_t>(id));
+  engine::control_input::replace_text(a, text);
 }
 
 EMSCRIPTEN_KEEPALIVE void sc_web_text_done() {
   if (!g_page) return;
   wake(*g_page);
-  unfocus_all(g_page->app);
+  engine::control_input::stop_typing(g_page->app);
+}
+
+// The system's choice of less motion, at the start and whenever it changes.
+EMSCRIPTEN_KEEPALIVE void sc_web_motion(int reduced) {
+  if (!g_page) return;
+  g_page->platform.device().reduced_motion = reduced != 0;
 }
 
 // For the page's tests and tools: what a player can press and read now, and the scene.
@@ -392,6 +381,7 @@ namespace engine {
 
 void web_front_end::run(app& a, web_platform& platform) {
   g_page = std::make_unique<page>(a, platform);
+  engine::page_reader::install();
   sc_listen();
   emscripten_set_main_loop(frame, 0, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/backends/web/page_reader.h"
 #include "engine/core/logger.h"
 
 namespace {
@@ -84,6 +85,10 @@ std::string web_platform::own_address() const {
   std::string out = text ? text : "";
   free(text);
   return out;
+}
+
+void web_platform::read_out(const std::string& text) {
+  page_reader::say(text);
 }
 
 void web_platform::wake_audio() {

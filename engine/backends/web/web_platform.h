@@ -35,6 +35,8 @@ class web_platform : public recording_platform {
  private:
   void open_web_address(const std::string& url) override;
   share_outcome carry_out_share(const share_request& request) override;
+  // In the page's live region (page_reader).
+  void read_out(const std::string& text) override;
 
   mixer_sounds sounds_;
 };
