@@ -48,7 +48,8 @@ export SCOREBOARD_APPS=bench:bench-secret
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
-# PostgreSQL of our own, in $WORK; it refuses to run as root, so then it runs as nobody.
+# PostgreSQL of our own, in $WORK; it refuses to run as root, so then it runs as nobody. Its
+# shared buffers hold the database at 1M players (some 600 MB), as a server for it is given.
 start_postgres() {
   local bin as=""
   bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
@@ -59,7 +60,7 @@ start_postgres() {
   fi
   $as "$bin/initdb" -D "$WORK/pg" -A trust -U scoreboard -E UTF8 --locale=C >/dev/null
   $as taskset -c "$DB_CPUS" "$bin/pg_ctl" -D "$WORK/pg" -l "$WORK/pg.log" -w \
-    -o "-k $WORK -p $PG_PORT -c listen_addresses=127.0.0.1 -c max_connections=200" start >/dev/null
+    -o "-k $WORK -p $PG_PORT -c listen_addresses=127.0.0.1 -c max_connections=200 -c shared_buffers=1GB" start >/dev/null
   PG_STOP="$as $bin/pg_ctl -D $WORK/pg -m fast stop"
   PSQL="$bin/psql -h 127.0.0.1 -p $PG_PORT -U scoreboard -d postgres -q"
 }

@@ -381,16 +381,16 @@ const char* const raise_many_sql =
     "SELECT w.i, w.ok, w.player, old.best, old.reached, up.best, up.reached, ins.reached FROM w "
     "LEFT JOIN old ON old.i = w.i LEFT JOIN up ON up.i = w.i LEFT JOIN ins ON ins.board = "
     "w.board AND ins.player = w.player ORDER BY w.i";
-// A batch's changes of the counts in two statements, whatever their number: arrays of boards,
+// A batch's changes of the counts in one statement, whatever their number: arrays of boards,
 // levels, keys, bands and changes, in the order of the keys (so writers take the rows in one
 // order).
 const char* const count_sql =
     "INSERT INTO score_counts (board, level, key, sub, players) SELECT * FROM unnest($1::text[], "
     "$2::int[], $3::float8[], $4::bigint[], $5::bigint[]) ON CONFLICT (board, level, key, sub) "
     "DO UPDATE SET players = score_counts.players + excluded.players";
-const char* const uncount_sql =
-    "DELETE FROM score_counts WHERE players <= 0 AND (board, level, key, sub) IN (SELECT * FROM "
-    "unnest($1::text[], $2::int[], $3::float8[], $4::bigint[]))";
+// The counts that came to nothing, once a second: they sum as nothing meanwhile, and one sweep of
+// the small table costs less than a delete with every batch.
+const char* const uncount_sql = "DELETE FROM score_counts WHERE players = 0";
 // The places of a batch of players ($1: their boards, $2: their names) in one statement: for each
 // (its number in the arrays: i) the player's row, then the counts above it in bands and within
 // its band (32 bests wide: $3), the ties reached earlier in bands (of $4 places) and then one by
@@ -450,10 +450,9 @@ std::string plain_array(const std::vector<std::string>& items) {
   return out + "}";
 }
 
-// The steps that apply a batch's changes of the counts: two statements, whatever their number.
+// The step that applies a batch's changes of the counts, if it has any.
 void add_count_steps(const postgres_store::count_changes& counts, std::vector<step>& steps) {
   std::vector<std::string> boards, levels, keys, subs, changes;
-  std::vector<std::string> gone_boards, gone_levels, gone_keys, gone_subs;
   for (const auto& [key, change] : counts) {
     if (change == 0) continue;
     boards.push_back(key.board);
@@ -461,21 +460,11 @@ void add_count_steps(const postgres_store::count_changes& counts, std::vector<st
     keys.push_back(number(key.key));
     subs.push_back(std::to_string(key.sub));
     changes.push_back(std::to_string(change));
-    if (change < 0) {
-      gone_boards.push_back(key.board);
-      gone_levels.push_back(levels.back());
-      gone_keys.push_back(keys.back());
-      gone_subs.push_back(subs.back());
-    }
   }
-  if (boards.empty()) return;
-  steps.push_back({count_sql,
-                   {text_array(boards), plain_array(levels), plain_array(keys), plain_array(subs),
-                    plain_array(changes)}});
-  if (!gone_boards.empty())
-    steps.push_back({uncount_sql,
-                     {text_array(gone_boards), plain_array(gone_levels), plain_array(gone_keys),
-                      plain_array(gone_subs)}});
+  if (!boards.empty())
+    steps.push_back({count_sql,
+                     {text_array(boards), plain_array(levels), plain_array(keys),
+                      plain_array(subs), plain_array(changes)}});
 }
 
 bool all_ok(const std::optional<std::vector<result>>& results) {
@@ -763,12 +752,13 @@ bool postgres_store::write_batch(connection& c) {
     }
   }
 
-  // The counts, the expired nonces now and then, and the commit.
+  // The counts, now and then the expired nonces and the counts come to nothing, and the commit.
   steps.clear();
   add_count_steps(c.counts, steps);
   const long long now = now_ms();
   if (now - last_purge_ms_ > purge_every_ms) {
     steps.push_back({purge_sql, {std::to_string(now)}});
+    steps.push_back({uncount_sql, {}});
     last_purge_ms_ = now;
   }
   steps.push_back({"COMMIT", {}});
