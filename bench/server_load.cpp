@@ -5,20 +5,22 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -94,7 +96,8 @@ int preload(const std::vector<std::string>& a) {
 // One keep-alive client: its socket, the request on its way and what has come back of the answer.
 struct client {
   int fd = -1;
-  int index = 0;  // which of the run's clients: its players are its own
+  SSL* tls = nullptr;  // with --tls
+  int index = 0;       // which of the run's clients: its players are its own
   std::string out, in;
   std::size_t sent = 0;
   clock_type::time_point since;
@@ -102,7 +105,9 @@ struct client {
   std::uint64_t rng = 0;
 };
 
-int connect_to(int port) {
+// A connection to the server, its TLS handshake done first when `tls` is given (the
+// certificate is the benchmark's own, so it is not checked); false when it cannot be had.
+bool connect_to(client& c, int port, SSL_CTX* tls) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -110,12 +115,48 @@ int connect_to(int port) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     if (fd >= 0) ::close(fd);
-    return -1;
+    return false;
   }
   const int yes = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  if (tls) {
+    c.tls = SSL_new(tls);
+    SSL_set_fd(c.tls, fd);
+    if (SSL_connect(c.tls) != 1) {
+      SSL_free(c.tls);
+      c.tls = nullptr;
+      ::close(fd);
+      return false;
+    }
+  }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  return fd;
+  c.fd = fd;
+  return true;
+}
+
+// send and recv, through TLS where the client has it: -1 with errno EAGAIN when it would block.
+long transmit(client& c, const char* from, std::size_t size) {
+  if (!c.tls) return ::send(c.fd, from, size, MSG_NOSIGNAL);
+  const int n = SSL_write(c.tls, from, static_cast<int>(size));
+  if (n > 0) return n;
+  const int e = SSL_get_error(c.tls, n);
+  errno = e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE ? EAGAIN : EPIPE;
+  return -1;
+}
+long receive(client& c, char* into, std::size_t size) {
+  if (!c.tls) return ::recv(c.fd, into, size, 0);
+  const int n = SSL_read(c.tls, into, static_cast<int>(size));
+  if (n > 0) return n;
+  const int e = SSL_get_error(c.tls, n);
+  if (e == SSL_ERROR_ZERO_RETURN) return 0;
+  errno = e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE ? EAGAIN : ECONNRESET;
+  return -1;
+}
+void disconnect(client& c) {
+  if (c.tls) SSL_free(c.tls);
+  c.tls = nullptr;
+  if (c.fd >= 0) ::close(c.fd);
+  c.fd = -1;
 }
 
 // The length of a whole answer at the start of `in` (0 while it is still arriving) and its
@@ -143,6 +184,11 @@ int run(const std::vector<std::string>& a) {
   const int clients = std::stoi(arg(a, "--clients", "64"));
   const int threads_wanted = std::stoi(arg(a, "--threads", "2"));
   const std::string what = arg(a, "--what", "submit");
+  SSL_CTX* tls = nullptr;
+  if (std::find(a.begin(), a.end(), "--tls") != a.end()) {
+    tls = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_verify(tls, SSL_VERIFY_NONE, nullptr);
+  }
   const std::string tag = std::to_string(now_ms());
   std::vector<std::vector<double>> latencies(clients);
   std::vector<std::atomic<int>> raised(static_cast<std::size_t>(users));
@@ -172,10 +218,10 @@ int run(const std::vector<std::string>& a) {
     std::string path;
     nlohmann::json body;
     // The mixed load: nine submissions in ten, the rest top lists and ranks half and half.
-    const auto pick = what != "mixed"            ? what
-                      : c.rng % 100 < 90         ? std::string("submit")
-                      : (c.rng >> 8) % 2 == 0    ? std::string("top")
-                                                 : std::string("rank");
+    const auto pick = what != "mixed"         ? what
+                      : c.rng % 100 < 90      ? std::string("submit")
+                      : (c.rng >> 8) % 2 == 0 ? std::string("top")
+                                              : std::string("rank");
     if (pick == "submit") {
       path = "/scores";
       body = {{"game", "bench"},
@@ -225,8 +271,7 @@ int run(const std::vector<std::string>& a) {
       }
       auto start = [&](client& c) {
         if (c.fd < 0) {
-          c.fd = connect_to(port);
-          if (c.fd < 0) return false;
+          if (!connect_to(c, port, tls)) return false;
           epoll_event ev{};
           ev.events = EPOLLIN;
           ev.data.ptr = &c;
@@ -234,8 +279,7 @@ int run(const std::vector<std::string>& a) {
         }
         next_request(c);
         while (c.sent < c.out.size()) {
-          const ssize_t n =
-              ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+          const long n = transmit(c, c.out.data() + c.sent, c.out.size() - c.sent);
           if (n > 0) {
             c.sent += static_cast<std::size_t>(n);
           } else if (n < 0 && errno == EAGAIN) {
@@ -250,8 +294,7 @@ int run(const std::vector<std::string>& a) {
       auto drop = [&](client& c) {
         ++failures;
         ::epoll_ctl(ep, EPOLL_CTL_DEL, c.fd, nullptr);
-        ::close(c.fd);
-        c.fd = -1;
+        disconnect(c);
         c.in.clear();
       };
       int live = 0;
@@ -264,7 +307,7 @@ int run(const std::vector<std::string>& a) {
         if (n <= 0 && clock_type::now() >= until) break;
         for (int e = 0; e < n; ++e) {
           auto& c = *static_cast<client*>(events[e].data.ptr);
-          const ssize_t got = ::recv(c.fd, buf, sizeof buf, 0);
+          long got = receive(c, buf, sizeof buf);
           if (got <= 0) {
             if (got < 0 && errno == EAGAIN) continue;
             drop(c);
@@ -272,6 +315,9 @@ int run(const std::vector<std::string>& a) {
             continue;
           }
           c.in.append(buf, static_cast<std::size_t>(got));
+          // What TLS has taken in and not yet given, which epoll does not announce again.
+          while (c.tls && SSL_pending(c.tls) > 0 && (got = receive(c, buf, sizeof buf)) > 0)
+            c.in.append(buf, static_cast<std::size_t>(got));
           int status = 0;
           const std::size_t used = whole_answer(c.in, &status);
           if (used == 0) continue;
@@ -285,11 +331,11 @@ int run(const std::vector<std::string>& a) {
           if (now >= until || !start(c)) --live;
         }
       }
-      for (auto& c : mine)
-        if (c.fd >= 0) ::close(c.fd);
+      for (auto& c : mine) disconnect(c);
       ::close(ep);
     });
   for (auto& th : threads) th.join();
+  if (tls) SSL_CTX_free(tls);
   std::vector<double> all;
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
   std::sort(all.begin(), all.end());
@@ -333,7 +379,7 @@ int main(int argc, char** argv) {
   if (!a.empty() && a[0] == "hash-ms") return hash_ms();
   std::cerr << "usage: server_load preload --db URL --users N\n"
                "       server_load run --port P --users N --what submit|top|rank|register|mixed "
-               "[--seconds S] [--clients C] [--threads T] [--state FILE]\n"
+               "[--seconds S] [--clients C] [--threads T] [--state FILE] [--tls]\n"
                "       server_load hash-ms\n";
   return 2;
 }

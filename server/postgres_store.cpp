@@ -47,6 +47,10 @@ class result {
   result(result&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
   result(const result&) = delete;
   result& operator=(const result&) = delete;
+  result& operator=(result&& o) noexcept {
+    std::swap(r_, o.r_);
+    return *this;
+  }
   bool ok() const {
     const auto s = PQresultStatus(r_);
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
@@ -148,7 +152,7 @@ result run(postgres_store::connection& c, const char* sql, const std::vector<std
   if (!ready(c)) return result(nullptr);
   auto& name = c.prepared[sql];
   if (name.empty()) {
-    const std::string fresh = "s" + std::to_string(c.prepared.size());
+    const std::string fresh = "s" + std::to_string(++c.named);
     if (!PQsendPrepare(c.pg, fresh.c_str(), sql, static_cast<int>(args.size()), nullptr)) {
       c.prepared.erase(sql);
       drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
@@ -186,6 +190,106 @@ bool exec(postgres_store::connection& c, const char* sql) {
   return false;
 }
 
+// One statement of a pipeline: its text, prepared once per connection, and its arguments.
+struct step {
+  const char* sql;
+  std::vector<std::string> args;
+};
+
+// The next result of a pipeline (null: the end of one statement's results), waited for until
+// `until`; false when the session broke or the deadline passed, which drops it.
+bool next_result(postgres_store::connection& c, std::chrono::steady_clock::time_point until,
+                 PGresult** out) {
+  while (PQisBusy(c.pg)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      drop(c, "did not answer within " + std::to_string(c.deadline.count()) + " ms");
+      return false;
+    }
+    pollfd p{PQsocket(c.pg), POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (!PQconsumeInput(c.pg)) {
+      drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
+      return false;
+    }
+  }
+  *out = PQgetResult(c.pg);
+  if (PQstatus(c.pg) != CONNECTION_OK) {
+    PQclear(*out);
+    drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
+    return false;
+  }
+  return true;
+}
+
+// Sends the steps at once and waits for all their results, one round trip within the
+// connection's deadline: a result a step. Outside a transaction begun by one of them they are one
+// transaction of their own, committed at their end. A step that fails fails the steps after it
+// (their results are errors) and, outside such a transaction, undoes the steps before it. Null
+// when the session broke or passed the deadline (which drops it).
+std::optional<std::vector<result>> pipeline(postgres_store::connection& c,
+                                            const std::vector<step>& steps) {
+  if (!ready(c)) return std::nullopt;
+  auto broke = [&c] {
+    drop(c, std::string("connection broke: ") + PQerrorMessage(c.pg));
+    return std::nullopt;
+  };
+  if (!PQenterPipelineMode(c.pg)) return broke();
+  // What was sent, in order: each step, after its statement's preparation when it is new here.
+  std::vector<std::pair<std::size_t, bool>> sent;  // (step, whether its preparation)
+  std::vector<const char*> values;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const auto& st = steps[i];
+    auto [at, fresh] = c.prepared.try_emplace(st.sql);
+    if (fresh) {
+      at->second = "s" + std::to_string(++c.named);
+      if (!PQsendPrepare(c.pg, at->second.c_str(), st.sql, static_cast<int>(st.args.size()),
+                         nullptr))
+        return broke();
+      sent.emplace_back(i, true);
+    }
+    values.clear();
+    for (const auto& a : st.args) values.push_back(a.c_str());
+    if (!PQsendQueryPrepared(c.pg, at->second.c_str(), static_cast<int>(values.size()),
+                             values.data(), nullptr, nullptr, 0))
+      return broke();
+    sent.emplace_back(i, false);
+  }
+  if (!PQpipelineSync(c.pg)) return broke();
+  const auto until = std::chrono::steady_clock::now() + c.deadline;
+  std::vector<result> out;
+  for (std::size_t i = 0; i < steps.size(); ++i) out.emplace_back(nullptr);
+  bool told = false;  // the first failure is logged, not the ones it caused
+  for (const auto& [i, preparing] : sent) {
+    PGresult* r = nullptr;
+    if (!next_result(c, until, &r)) return std::nullopt;
+    result got(r);
+    if (!got.ok() && got.status() != PGRES_PIPELINE_ABORTED && !told) {
+      told = true;
+      store_log::shared().say(std::string(preparing ? "cannot prepare \"" : "cannot run \"") +
+                              steps[i].sql + "\": " + PQresultErrorMessage(r));
+    }
+    if (preparing) {
+      if (!got.ok()) c.prepared.erase(steps[i].sql);
+    } else {
+      out[i] = std::move(got);
+    }
+    // Each statement's results end with a null.
+    PGresult* end = nullptr;
+    do {
+      if (!next_result(c, until, &end)) return std::nullopt;
+      PQclear(end);
+    } while (end);
+  }
+  PGresult* sync = nullptr;
+  if (!next_result(c, until, &sync)) return std::nullopt;
+  const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+  PQclear(sync);
+  if (!synced || !PQexitPipelineMode(c.pg)) return broke();
+  return out;
+}
+
 // Servers starting together take turns at the schema: the lock lasts until the commit.
 const char* const schema =
     "BEGIN; SELECT pg_advisory_xact_lock(7350291);"
@@ -208,12 +312,22 @@ const char* const schema =
     // player's rank is a sum over the scores above theirs. A database from before the counts
     // gets them once, from the players' rows.
     "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, level INTEGER NOT NULL, key "
-    "DOUBLE PRECISION NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (board, level, key));"
+    "DOUBLE PRECISION NOT NULL, sub BIGINT NOT NULL DEFAULT 0, players BIGINT NOT NULL, PRIMARY "
+    "KEY (board, level, key, sub));"
+    // The ties' bands (level 3) came later, with a column of their own in the key. A server from
+    // before them, still writing, then fails its writes rather than leave the ties miscounted.
+    "ALTER TABLE score_counts ADD COLUMN IF NOT EXISTS sub BIGINT NOT NULL DEFAULT 0;"
+    "DO $$ BEGIN IF (SELECT indnatts FROM pg_index WHERE indexrelid = "
+    "'score_counts_pkey'::regclass) < 4 THEN ALTER TABLE score_counts DROP CONSTRAINT "
+    "score_counts_pkey, ADD PRIMARY KEY (board, level, key, sub); END IF; END $$;"
     "INSERT INTO score_counts (board, level, key, players) SELECT board, 0, best, COUNT(*) FROM "
     "best_scores WHERE NOT EXISTS (SELECT 1 FROM score_counts) GROUP BY board, best UNION ALL "
     "SELECT board, 1, floor(best / 32), COUNT(*) FROM best_scores WHERE NOT EXISTS (SELECT 1 "
     "FROM score_counts) GROUP BY 1, 3 UNION ALL SELECT board, 2, 0, COUNT(*) FROM best_scores "
     "WHERE NOT EXISTS (SELECT 1 FROM score_counts) GROUP BY board;"
+    "INSERT INTO score_counts (board, level, key, sub, players) SELECT board, 3, best, "
+    "reached / 16384, COUNT(*) FROM best_scores WHERE NOT EXISTS (SELECT 1 FROM "
+    "score_counts WHERE level = 3) GROUP BY 1, 3, 4;"
     "CREATE TABLE IF NOT EXISTS reports (id BIGSERIAL PRIMARY KEY, received_ms BIGINT NOT NULL, "
     "language TEXT NOT NULL, image TEXT NOT NULL, reason TEXT NOT NULL, text TEXT NOT NULL, "
     "version TEXT NOT NULL, player TEXT NOT NULL, address TEXT NOT NULL);"
@@ -224,64 +338,86 @@ const char* const schema =
 const char* const spend_sql =
     "INSERT INTO spent_nonces (api_key, nonce, expires_ms) VALUES ($1, $2, $3::bigint) ON "
     "CONFLICT DO NOTHING";
+// The nonces of a batch's writes: those it answers are new.
+const char* const spend_many_sql =
+    "INSERT INTO spent_nonces (api_key, nonce, expires_ms) SELECT * FROM unnest($1::text[], "
+    "$2::text[], $3::bigint[]) ON CONFLICT DO NOTHING RETURNING api_key, nonce";
 // A name, or a key, that is taken refuses the new user.
 const char* const add_user_sql =
     "INSERT INTO users (name, password, email, token_hash, registered_ms, name_key) VALUES ($1, "
     "$2, $3, $4, $5::bigint, $6) ON CONFLICT DO NOTHING";
-// The player's row rises when the rule allows it...
-// (The old best comes from the row as locked, so it is the one this update replaces.)
-// One round trip for the usual submission: the owner check ($7: whether to make it, $8: the
-// hash of the token sent), the old best as locked, and the rise when the rule allows it. It
-// answers one row: whether the name is the sender's, the old best (null: no score yet), the best
-// after the update (null: not updated) and, for a name registered with a token, when that was.
-// The registration is the name's own, or else that of the registered name it looks like ($9:
-// its key), whose player the score then goes to.
-const char* const raise_sql =
-    "WITH reg AS (SELECT token_hash, registered_ms, name FROM users WHERE $7::boolean AND (name = "
-    "$2 OR name_key = $9) ORDER BY name = $2 DESC LIMIT 1), "
-    "who AS (SELECT COALESCE((SELECT name FROM reg), $2) AS player), "
-    "mine AS (SELECT NOT $7::boolean OR COALESCE((SELECT token_hash = '' OR token_hash = $8 FROM "
-    "reg), true) AS ok), "
-    "old AS (SELECT best FROM best_scores WHERE board = $1 AND player = (SELECT player FROM who) "
-    "FOR UPDATE), "
-    "up AS (UPDATE best_scores b SET reached = CASE WHEN $3::float8 > b.best THEN "
-    "nextval('best_scores_reached') ELSE b.reached END, best = GREATEST(b.best, $3::float8), "
-    "last_value = $3::float8, last_ms = $4::bigint FROM old, mine WHERE mine.ok AND b.board = $1 "
-    "AND b.player = (SELECT player FROM who) AND (NOT $6::boolean OR $3::float8 <= b.last_value + "
-    "1 + GREATEST(0, $4::bigint - b.last_ms) * $5::float8) RETURNING b.best) "
-    "SELECT (SELECT ok FROM mine), (SELECT best FROM old), (SELECT best FROM up), (SELECT "
-    "registered_ms FROM reg WHERE token_hash <> ''), (SELECT player FROM who)";
-// ...and a first score makes it.
-const char* const first_sql =
-    "INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) SELECT $1, $2, "
-    "$3::float8, nextval('best_scores_reached'), $3::float8, $4::bigint WHERE NOT $5::boolean OR "
-    "$3::float8 <= $6::float8 ON CONFLICT DO NOTHING RETURNING best";
-// A batch's changes of the counts in two statements, whatever their number: arrays of boards,
-// levels, keys and changes, in the order of the keys (so writers take the rows in one order).
+// All the scores of a batch in one statement, one player a board among them. Each score (its
+// number in the arrays: i) goes through the owner check ($7: whether to make it, $8: the hash of
+// the token sent) against the name's registration, or else that of the registered name it looks
+// like ($9: its key), whose player the score then goes to; then the player's row, locked, rises
+// when the rule allows it, or a first score makes it (at most $10, unless the token vouches for
+// a registered name). Each answers one row: whether the name is the sender's, the player, the old
+// best and when it was reached (null: no score yet), the best after the update and when that was
+// reached (null: not updated), and when a first score made its row (null: it did not).
+const char* const raise_many_sql =
+    "WITH q AS (SELECT * FROM unnest($1::text[], $2::text[], $3::float8[], $4::bigint[], "
+    "$5::float8[], $6::boolean[], $7::boolean[], $8::text[], $9::text[], $10::float8[]) WITH "
+    "ORDINALITY AS q(board, name, value, now_ms, per_ms, checked, vet, token, key, first_max, "
+    "i)), "
+    // The name's own row when there is one; only then is its key looked up.
+    "reg AS (SELECT q.i, COALESCE(e.name, k.name) AS name, COALESCE(e.token_hash, k.token_hash) "
+    "AS token_hash FROM q LEFT JOIN users e ON q.vet AND e.name = q.name LEFT JOIN LATERAL "
+    "(SELECT name, token_hash FROM users WHERE q.vet AND e.name IS NULL AND name_key = q.key) k "
+    "ON true WHERE e.name IS NOT NULL OR k.name IS NOT NULL), "
+    "w AS (SELECT q.*, COALESCE(reg.name, q.name) AS player, (NOT q.vet OR reg.name IS NULL OR "
+    "reg.token_hash = '' OR reg.token_hash = q.token) AS ok, COALESCE(reg.token_hash <> '', "
+    "false) AS vouched FROM q LEFT JOIN reg ON reg.i = q.i), "
+    "old AS (SELECT w.i, b.best, b.reached FROM w JOIN best_scores b ON b.board = w.board AND "
+    "b.player = w.player WHERE w.ok FOR UPDATE OF b), "
+    "up AS (UPDATE best_scores b SET reached = CASE WHEN w.value > b.best THEN "
+    "nextval('best_scores_reached') ELSE b.reached END, best = GREATEST(b.best, w.value), "
+    "last_value = w.value, last_ms = w.now_ms FROM w JOIN old ON old.i = w.i WHERE b.board = "
+    "w.board AND b.player = w.player AND (NOT w.checked OR w.value <= b.last_value + 1 + "
+    "GREATEST(0, w.now_ms - b.last_ms) * w.per_ms) RETURNING w.i, b.best, b.reached), "
+    "ins AS (INSERT INTO best_scores (board, player, best, reached, last_value, last_ms) SELECT "
+    "w.board, w.player, w.value, nextval('best_scores_reached'), w.value, w.now_ms FROM w WHERE "
+    "w.ok AND NOT EXISTS (SELECT 1 FROM old WHERE old.i = w.i) AND (NOT w.checked OR w.vouched "
+    "OR w.value <= w.first_max) ORDER BY w.i ON CONFLICT DO NOTHING RETURNING board, player, "
+    "reached) "
+    "SELECT w.i, w.ok, w.player, old.best, old.reached, up.best, up.reached, ins.reached FROM w "
+    "LEFT JOIN old ON old.i = w.i LEFT JOIN up ON up.i = w.i LEFT JOIN ins ON ins.board = "
+    "w.board AND ins.player = w.player ORDER BY w.i";
+// A batch's changes of the counts in one statement, whatever their number: arrays of boards,
+// levels, keys, bands and changes, in the order of the keys (so writers take the rows in one
+// order).
 const char* const count_sql =
-    "INSERT INTO score_counts (board, level, key, players) SELECT * FROM unnest($1::text[], "
-    "$2::int[], $3::float8[], $4::bigint[]) ON CONFLICT (board, level, key) DO UPDATE SET "
-    "players = score_counts.players + excluded.players";
-const char* const uncount_sql =
-    "DELETE FROM score_counts WHERE players <= 0 AND (board, level, key) IN (SELECT * FROM "
-    "unnest($1::text[], $2::int[], $3::float8[]))";
-// One statement: the player's row, then the counts above it in bands and within its band
-// (32 bests wide: $3), the ties reached earlier, and the board's players.
+    "INSERT INTO score_counts (board, level, key, sub, players) SELECT * FROM unnest($1::text[], "
+    "$2::int[], $3::float8[], $4::bigint[], $5::bigint[]) ON CONFLICT (board, level, key, sub) "
+    "DO UPDATE SET players = score_counts.players + excluded.players";
+// The counts that came to nothing, once a second: they sum as nothing meanwhile, and one sweep of
+// the small table costs less than a delete with every batch.
+const char* const uncount_sql = "DELETE FROM score_counts WHERE players = 0";
+// The places of a batch of players ($1: their boards, $2: their names) in one statement: for each
+// (its number in the arrays: i) the player's row, then the counts above it in bands and within
+// its band (32 bests wide: $3), the ties reached earlier in bands (of $4 places) and then one by
+// one within the player's own band, and the board's players. A player with no score has no row.
 const char* const rank_sql =
-    "SELECT b.best, (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = $1 AND "
-    "level = 1 AND key > floor(b.best / $3::float8)) + (SELECT COALESCE(SUM(players), 0) FROM "
-    "score_counts WHERE board = $1 AND level = 0 AND key > b.best AND key < (floor(b.best / "
-    "$3::float8) + 1) * $3::float8), (SELECT COUNT(*) FROM best_scores WHERE board = $1 AND best "
-    "= b.best AND reached < b.reached), (SELECT COALESCE(SUM(players), 0) FROM score_counts "
-    "WHERE board = $1 AND level = 2), b.reached FROM best_scores b WHERE b.board = $1 AND b.player "
-    "= $2";
-const char* const reports_today_sql =
-    "SELECT (SELECT COUNT(*) FROM reports WHERE $1 <> '' AND player = $1 AND received_ms > "
-    "$3::bigint), (SELECT COUNT(*) FROM reports WHERE $2 <> '' AND address = $2 AND received_ms > "
-    "$3::bigint)";
+    "SELECT q.i, b.best, (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = "
+    "q.board AND level = 1 AND key > floor(b.best / $3::float8)) + (SELECT COALESCE(SUM(players), "
+    "0) FROM score_counts WHERE board = q.board AND level = 0 AND key > b.best AND key < "
+    "(floor(b.best / $3::float8) + 1) * $3::float8), (SELECT COALESCE(SUM(players), 0) FROM "
+    "score_counts WHERE board = q.board AND level = 3 AND key = b.best AND sub < b.reached / "
+    "$4::bigint) + (SELECT COUNT(*) FROM best_scores WHERE board = q.board AND best = b.best AND "
+    "reached >= b.reached / $4::bigint * $4::bigint AND reached < b.reached), (SELECT "
+    "COALESCE(SUM(players), 0) FROM score_counts WHERE board = q.board AND level = 2), b.reached "
+    "FROM unnest($1::text[], $2::text[]) WITH ORDINALITY AS q(board, player, i) JOIN best_scores b "
+    "ON "
+    "b.board = q.board AND b.player = q.player";
+// A report, unless its player or address has sent `max_reports_a_day` ($10) since $9.
 const char* const add_report_sql =
     "INSERT INTO reports (received_ms, language, image, reason, text, version, player, address) "
-    "VALUES ($1::bigint, $2, $3, $4, $5, $6, $7, $8)";
+    "SELECT $1::bigint, $2, $3, $4, $5, $6, $7, $8 WHERE (SELECT COUNT(*) FROM reports WHERE $7 "
+    "<> '' AND player = $7 AND received_ms > $9::bigint) < $10::bigint AND (SELECT COUNT(*) FROM "
+    "reports WHERE $8 <> '' AND address = $8 AND received_ms > $9::bigint) < $10::bigint";
+const char* const purge_sql =
+    // A bounded bite each time: one large delete would hold the batch up.
+    "DELETE FROM spent_nonces WHERE ctid = ANY(ARRAY(SELECT ctid FROM spent_nonces WHERE "
+    "expires_ms < $1::bigint LIMIT 20000))";
 const char* const registered_sql =
     "SELECT token_hash, registered_ms FROM users WHERE name = $1 OR name_key = $2 ORDER BY name = "
     "$1 DESC LIMIT 1";
@@ -289,6 +425,8 @@ const char* const registered_sql =
 const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = $1 AND player <> $3 ORDER BY best DESC, "
     "reached LIMIT $2::int";
+
+static_assert(postgres_store::tie_band_width == 16384, "the schema fills the ties' bands by it");
 
 // A text[] literal: each item in double quotes, its quotes and backslashes escaped.
 std::string text_array(const std::vector<std::string>& items) {
@@ -303,6 +441,38 @@ std::string text_array(const std::vector<std::string>& items) {
     out += '"';
   }
   return out + "}";
+}
+
+// An array literal of numbers or booleans, as they are written.
+std::string plain_array(const std::vector<std::string>& items) {
+  std::string out = "{";
+  for (const auto& item : items) {
+    if (out.size() > 1) out += ',';
+    out += item;
+  }
+  return out + "}";
+}
+
+// The step that applies a batch's changes of the counts, if it has any.
+void add_count_steps(const postgres_store::count_changes& counts, std::vector<step>& steps) {
+  std::vector<std::string> boards, levels, keys, subs, changes;
+  for (const auto& [key, change] : counts) {
+    if (change == 0) continue;
+    boards.push_back(key.board);
+    levels.push_back(std::to_string(key.level));
+    keys.push_back(number(key.key));
+    subs.push_back(std::to_string(key.sub));
+    changes.push_back(std::to_string(change));
+  }
+  if (!boards.empty())
+    steps.push_back({count_sql,
+                     {text_array(boards), plain_array(levels), plain_array(keys), plain_array(subs),
+                      plain_array(changes)}});
+}
+
+bool all_ok(const std::optional<std::vector<result>>& results) {
+  return results &&
+         std::all_of(results->begin(), results->end(), [](const result& r) { return r.ok(); });
 }
 
 }  // namespace
@@ -356,16 +526,14 @@ std::unique_ptr<postgres_store::connection> postgres_store::connect(
   return c;
 }
 
-bool postgres_store::open_writers(const open_options& options, std::string* error) {
+bool postgres_store::open_writer(const open_options& options, std::string* error) {
   auto pause = std::chrono::seconds(1);
   for (long long tries = 1;; ++tries) {
-    writers_.clear();
-    for (int i = 0; i < writer_count; ++i) {
-      auto c = connect(error);
-      if (!c) break;
-      writers_.push_back(std::move(c));
-    }
-    if (writers_.size() == static_cast<std::size_t>(writer_count)) return true;
+    // The writer commits without waiting for the disk, so the rows it changed are free for the
+    // other servers' writers at once; the syncer's commit, which does wait, makes them durable.
+    writer_ = connect(error, {"SET synchronous_commit TO off"});
+    syncer_ = writer_ ? connect(error) : nullptr;
+    if (writer_ && syncer_) return true;
     if (!options.wait_for_database) return false;
     std::fprintf(stderr,
                  "scoreboard: waiting for the database (try %lld); trying again in %lld s\n", tries,
@@ -385,48 +553,34 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
     // A reader writes only reads' nonces, which need not wait for the disk.
     return self->connect(nullptr, {"SET synchronous_commit TO off"});
   });
-  if (!s->open_writers(options, error)) return nullptr;
-  if (!exec(*s->writers_[0], schema) || !s->fill_name_keys(*s->writers_[0])) {
+  if (!s->open_writer(options, error)) return nullptr;
+  if (!exec(*s->writer_, schema) || !s->fill_name_keys(*s->writer_)) {
     if (error) *error = "cannot set up the scoreboard database";
     return nullptr;
   }
-  s->last_purge_ms_.assign(writer_count, 0);
+  // Spends and ranks from many requests at once share their round trips: the requests that come
+  // while a batch is on its way gather for the next, which goes at once only when eight have
+  // (two batches on their way at most).
+  s->spends_ = std::make_unique<request_batcher<nonce, std::optional<outcome>>>(
+      2, 8, 256, [self](const std::vector<const nonce*>& b) { return self->spend_many(b); });
+  s->ranks_ = std::make_unique<request_batcher<rank_query, rank_answer>>(
+      2, 8, 256, [self](const std::vector<const rank_query*>& b) { return self->rank_many(b); });
   s->committer_ = std::make_unique<group_committer>(
-      writer_count, 1024, [self](int w, const std::vector<group_committer::write*>& batch) {
-        auto& c = *self->writers_[w];
+      1, 1024,
+      [self](int, const std::vector<group_committer::write*>& batch) {
+        auto& c = *self->writer_;
+        c.batch.clear();
         c.touched.clear();
-        if (!exec(c, "BEGIN")) {
-          self->writes_failing_ = true;
-          return false;
-        }
-        bool clean = true;
-        for (auto* x : batch) clean = (*x)(w) != group_committer::result::failed && clean;
-        clean = self->apply_counts(c) && clean;
-        // A failed statement spoils the whole transaction: nothing of the batch is kept.
-        if (!clean) {
-          exec(c, "ROLLBACK");
-          self->writes_failing_ = true;
-          return false;
-        }
-        const long long now = now_ms();
-        if (w == 0 && now - self->last_purge_ms_[0] > purge_every_ms) {
-          // A bounded bite each time: one large delete would hold the batch up.
-          run(c,
-              "DELETE FROM spent_nonces WHERE ctid = ANY(ARRAY(SELECT ctid FROM spent_nonces "
-              "WHERE expires_ms < $1::bigint LIMIT 20000))",
-              {std::to_string(now)});
-          self->last_purge_ms_[0] = now;
-        }
-        if (exec(c, "COMMIT")) {
-          self->writes_failing_ = false;
-          self->forget_tops(c.touched);
-          c.touched.clear();
-          return true;
-        }
-        exec(c, "ROLLBACK");
-        self->writes_failing_ = true;
-        return false;
-      });
+        c.counts.clear();
+        for (auto* x : batch) (*x)(0);  // each hands its part to the batch
+        const bool written = self->write_batch(c);
+        c.batch.clear();
+        c.counts.clear();
+        self->writes_failing_ = !written;
+        if (written) self->forget_tops(c.touched);
+        return written;
+      },
+      [self] { return self->make_durable(); });
   return s;
 }
 
@@ -434,143 +588,241 @@ postgres_store::~postgres_store() {
   committer_.reset();
 }
 
-void postgres_store::write(std::optional<nonce> n, std::function<outcome(connection&)> body,
-                           done_fn done) {
-  submit_write(
-      *committer_,
-      [this, n = std::move(n), body = std::move(body)](int w) {
-        auto& c = *writers_[w];
-        if (n) {
-          auto r = run(c, spend_sql, {n->api_key, n->value, std::to_string(n->expires_ms)});
-          if (!r.ok()) return outcome::failed;
-          if (r.changed() == 0) return outcome::replayed;
-        }
-        return body ? body(c) : outcome::done;
+void postgres_store::enqueue(pending p, done_fn done) {
+  auto found = std::make_shared<outcome>(outcome::failed);
+  p.found = found;
+  committer_->submit(
+      [this, p = std::move(p)](int) mutable {
+        writer_->batch.push_back(std::move(p));
+        return group_committer::result::done;
       },
-      std::move(done));
+      [found, done = std::move(done)](group_committer::result r) {
+        done(r == group_committer::result::failed ? outcome::failed : *found);
+      });
 }
 
 void postgres_store::add_user_async(user u, std::optional<nonce> n, done_fn done) {
-  write(
-      std::move(n),
-      [u = std::move(u)](connection& c) {
-        auto r = run(c, add_user_sql,
-                     {u.name, u.password_hash, u.email, u.token_hash,
-                      std::to_string(u.registered_ms), submission_rules::name_key(u.name)});
-        if (!r.ok()) return outcome::failed;
-        return r.changed() == 1 ? outcome::done : outcome::refused;
-      },
-      std::move(done));
+  pending p;
+  p.key = submission_rules::name_key(u.name);
+  p.what = std::move(u);
+  p.n = std::move(n);
+  enqueue(std::move(p), std::move(done));
 }
 
-score_store::outcome postgres_store::raise(connection& c, score s) {
-  const std::string checked = s.checked ? "t" : "f";
-  auto up = run(
-      c, raise_sql,
-      {s.board, s.user, number(s.value), std::to_string(s.now_ms), number(s.per_ms), checked,
-       s.token_hash ? "t" : "f", s.token_hash.value_or(""), submission_rules::name_key(s.user)});
-  if (!up.ok() || up.rows() != 1) return outcome::failed;
-  if (up.text(0, 0) != "t") return outcome::not_theirs;
-  s.user = up.text(0, 4);  // a look-alike spelling of the player's own name goes to that name
-  if (!up.is_null(0, 1)) {
-    if (up.is_null(0, 2)) return outcome::refused;
-    const double old_best = up.real(0, 1);
-    if (s.value > old_best) {
-      count_move(c.counts, s.board, old_best, s.value);
-      c.touched.insert(s.board);
-    }
-    return outcome::done;
-  }
-  // A first score on the board. Its player's token vouches for a registered name's: a player who
-  // has played long starts a new board with the count they have made.
-  if (s.token_hash && !up.is_null(0, 3)) s.first_max = std::numeric_limits<double>::max();
-  auto ins = run(
-      c, first_sql,
-      {s.board, s.user, number(s.value), std::to_string(s.now_ms), checked, number(s.first_max)});
-  if (!ins.ok()) return outcome::failed;
-  if (ins.rows() != 1) return outcome::refused;
-  count_move(c.counts, s.board, std::nullopt, s.value);
-  c.touched.insert(s.board);
-  return outcome::done;
+void postgres_store::add_score_async(score s, std::optional<nonce> n, done_fn done) {
+  pending p;
+  p.key = submission_rules::name_key(s.user);
+  p.what = std::move(s);
+  p.n = std::move(n);
+  enqueue(std::move(p), std::move(done));
 }
 
-bool postgres_store::apply_counts(connection& c) {
-  // Array literals: each board in double quotes, its quotes and backslashes escaped.
-  std::string boards = "{", levels = "{", keys = "{", changes = "{";
-  std::string gone_boards = "{", gone_levels = "{", gone_keys = "{";
-  auto append = [](std::string& list, const std::string& item) {
-    if (list.size() > 1) list += ',';
-    list += item;
+void postgres_store::add_report_async(report r, std::optional<nonce> n, done_fn done) {
+  pending p;
+  p.what = std::move(r);
+  p.n = std::move(n);
+  enqueue(std::move(p), std::move(done));
+}
+
+bool postgres_store::write_batch(connection& c) {
+  // A transaction of its own: round trips that need the last one's answers go in one.
+  bool begun = false;
+  auto give_up = [&] {
+    if (begun && c.pg) exec(c, "ROLLBACK");
+    return false;
   };
-  auto quoted = [](const std::string& text) {
-    std::string out = "\"";
-    for (char ch : text) {
-      if (ch == '"' || ch == '\\') out += '\\';
-      out += ch;
+  // The writes whose nonces are new, in the batch's order. A nonce twice in one batch is a
+  // replay the second time.
+  std::vector<pending*> live;
+  {
+    std::vector<pending*> with;
+    std::vector<std::string> keys, values, expiries;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (auto& p : c.batch) {
+      if (!p.n) continue;
+      if (!seen.emplace(p.n->api_key, p.n->value).second) {
+        *p.found = outcome::replayed;
+        continue;
+      }
+      with.push_back(&p);
+      keys.push_back(p.n->api_key);
+      values.push_back(p.n->value);
+      expiries.push_back(std::to_string(p.n->expires_ms));
     }
-    return out + '"';
-  };
-  bool any = false, any_gone = false;
-  for (const auto& [key, change] : c.counts) {
-    if (change == 0) continue;
-    any = true;
-    append(boards, quoted(key.board));
-    append(levels, std::to_string(key.level));
-    append(keys, number(key.key));
-    append(changes, std::to_string(change));
-    if (change < 0) {
-      any_gone = true;
-      append(gone_boards, quoted(key.board));
-      append(gone_levels, std::to_string(key.level));
-      append(gone_keys, number(key.key));
+    std::set<std::pair<std::string, std::string>> fresh;
+    if (!with.empty()) {
+      auto r = pipeline(
+          c, {{"BEGIN", {}},
+              {spend_many_sql, {text_array(keys), text_array(values), plain_array(expiries)}}});
+      begun = r && (*r)[0].ok();
+      if (!all_ok(r)) return give_up();
+      const auto& spent = (*r)[1];
+      for (int i = 0; i < spent.rows(); ++i) fresh.emplace(spent.text(i, 0), spent.text(i, 1));
+    }
+    for (auto& p : c.batch) {
+      if (!p.n)
+        live.push_back(&p);
+      else if (fresh.count({p.n->api_key, p.n->value}) && *p.found != outcome::replayed)
+        live.push_back(&p);
+      else
+        *p.found = outcome::replayed;
     }
   }
-  c.counts.clear();
-  if (!any) return true;
-  bool ok = run(c, count_sql, {boards + '}', levels + '}', keys + '}', changes + '}'}).ok();
-  if (ok && any_gone)
-    ok = run(c, uncount_sql, {gone_boards + '}', gone_levels + '}', gone_keys + '}'}).ok();
-  return ok;
+
+  // The users first, then the scores (one statement for as many as have each their own player
+  // and board; a second player's score on the same board goes to the next), then the reports.
+  std::vector<step> steps;
+  if (!begun) steps.push_back({"BEGIN", {}});
+  std::vector<std::pair<pending*, std::size_t>> singles;  // a write and its step
+  std::vector<std::vector<pending*>> rounds;              // each one statement of scores
+  for (auto* p : live) {
+    if (const auto* u = std::get_if<user>(&p->what)) {
+      singles.emplace_back(p, steps.size());
+      steps.push_back({add_user_sql,
+                       {u->name, u->password_hash, u->email, u->token_hash,
+                        std::to_string(u->registered_ms), p->key}});
+    }
+  }
+  std::map<std::pair<std::string, std::string>, std::size_t> rounds_of;  // (board, key): count
+  for (auto* p : live)
+    if (const auto* sc = std::get_if<score>(&p->what)) {
+      const std::size_t k = rounds_of[{sc->board, p->key}]++;
+      if (rounds.size() <= k) rounds.emplace_back();
+      rounds[k].push_back(p);
+    }
+  const std::size_t scores_at = steps.size();
+  for (const auto& round : rounds) {
+    std::vector<std::string> boards, names, values, times, paces, checked, vet, tokens, keys, maxes;
+    for (auto* p : round) {
+      const auto& sc = std::get<score>(p->what);
+      boards.push_back(sc.board);
+      names.push_back(sc.user);
+      values.push_back(number(sc.value));
+      times.push_back(std::to_string(sc.now_ms));
+      paces.push_back(number(sc.per_ms));
+      checked.push_back(sc.checked ? "t" : "f");
+      vet.push_back(sc.token_hash ? "t" : "f");
+      tokens.push_back(sc.token_hash.value_or(""));
+      keys.push_back(p->key);
+      maxes.push_back(number(sc.first_max));
+    }
+    steps.push_back({raise_many_sql,
+                     {text_array(boards), text_array(names), plain_array(values),
+                      plain_array(times), plain_array(paces), plain_array(checked),
+                      plain_array(vet), text_array(tokens), text_array(keys), plain_array(maxes)}});
+  }
+  for (auto* p : live)
+    if (const auto* r = std::get_if<report>(&p->what)) {
+      singles.emplace_back(p, steps.size());
+      steps.push_back(
+          {add_report_sql,
+           {std::to_string(r->received_ms), r->language, r->image, r->reason, r->text, r->version,
+            r->user, r->address, std::to_string(r->received_ms - 86'400'000),
+            std::to_string(max_reports_a_day)}});
+    }
+  auto done = pipeline(c, steps);
+  if (!begun && done && !done->empty()) begun = (*done)[0].ok();
+  if (!all_ok(done)) return give_up();
+  for (const auto& [p, at] : singles)
+    *p->found = (*done)[at].changed() == 1 ? outcome::done : outcome::refused;
+  for (std::size_t k = 0; k < rounds.size(); ++k) {
+    const auto& rows = (*done)[scores_at + k];
+    if (rows.rows() != static_cast<int>(rounds[k].size())) return give_up();
+    for (int i = 0; i < rows.rows(); ++i) {
+      auto* p = rounds[k][static_cast<std::size_t>(i)];
+      const auto& sc = std::get<score>(p->what);
+      if (rows.text(i, 1) != "t") {
+        *p->found = outcome::not_theirs;
+      } else if (!rows.is_null(i, 3)) {  // the player had a score here
+        if (rows.is_null(i, 5)) {
+          *p->found = outcome::refused;
+          continue;
+        }
+        *p->found = outcome::done;
+        const placing from{rows.real(i, 3), rows.integer(i, 4)};
+        const placing to{rows.real(i, 5), rows.integer(i, 6)};
+        if (to.best > from.best) {
+          count_move(c.counts, sc.board, from, to);
+          c.touched.insert(sc.board);
+        }
+      } else if (!rows.is_null(i, 7)) {  // a first score
+        *p->found = outcome::done;
+        count_move(c.counts, sc.board, std::nullopt, {sc.value, rows.integer(i, 7)});
+        c.touched.insert(sc.board);
+      } else {
+        *p->found = outcome::refused;
+      }
+    }
+  }
+
+  // The counts, now and then the expired nonces and the counts come to nothing, and the commit.
+  steps.clear();
+  add_count_steps(c.counts, steps);
+  const long long now = now_ms();
+  if (now - last_purge_ms_ > purge_every_ms) {
+    steps.push_back({purge_sql, {std::to_string(now)}});
+    steps.push_back({uncount_sql, {}});
+    last_purge_ms_ = now;
+  }
+  steps.push_back({"COMMIT", {}});
+  if (!all_ok(pipeline(c, steps))) return give_up();
+  return true;
+}
+
+bool postgres_store::make_durable() {
+  // A transaction that takes an id commits with a record of its own, and its commit waits for
+  // the log to be on disk up to that record: past every batch the writer has committed.
+  const bool synced = run(*syncer_, "SELECT pg_current_xact_id()", {}).ok();
+  if (!synced) writes_failing_ = true;
+  return synced;
 }
 
 std::optional<score_store::standing> postgres_store::rank(const std::string& board,
                                                           const std::string& player, bool* failed) {
   *failed = false;
   if (player == protocol::player_name::opted_out) return std::nullopt;  // nobody's row
-  auto c = readers_->borrow();
-  if (!c) return *failed = true, std::nullopt;
-  std::optional<standing> out;
-  auto r = run(*c, rank_sql, {board, player, number(band_width)});
-  if (!r.ok()) {
-    *failed = true;
-  } else if (r.rows() == 1) {
-    out = standing{r.integer(0, 1) + r.integer(0, 2) + 1, r.integer(0, 3), r.real(0, 0)};
-    auto m = run(*c, "SELECT best, reached FROM best_scores WHERE board = $1 AND player = $2",
-                 {board, protocol::player_name::opted_out});
-    if (!m.ok())
-      *failed = true, out.reset();
-    else if (m.rows() == 1)
-      *out = without_opted_out(*out, out->value, r.integer(0, 4), m.real(0, 0), m.integer(0, 1));
-  }
-  readers_->give_back(std::move(c));
-  return out;
+  const auto answer = ranks_->ask({board, player});
+  *failed = answer.failed;
+  return answer.place;
 }
 
-void postgres_store::add_report_async(report r, std::optional<nonce> n, done_fn done) {
-  write(
-      std::move(n),
-      [r = std::move(r)](connection& c) {
-        auto today = run(c, reports_today_sql,
-                         {r.user, r.address, std::to_string(r.received_ms - 86'400'000)});
-        if (!today.ok() || today.rows() != 1) return outcome::failed;
-        if (today.integer(0, 0) >= max_reports_a_day || today.integer(0, 1) >= max_reports_a_day)
-          return outcome::refused;
-        auto ins = run(c, add_report_sql,
-                       {std::to_string(r.received_ms), r.language, r.image, r.reason, r.text,
-                        r.version, r.user, r.address});
-        return ins.ok() ? outcome::done : outcome::failed;
-      },
-      std::move(done));
+std::vector<postgres_store::rank_answer> postgres_store::rank_many(
+    const std::vector<const rank_query*>& batch) {
+  std::vector<rank_answer> out(batch.size());
+  std::vector<std::string> boards, players;
+  for (const auto* q : batch) {
+    boards.push_back(q->board);
+    players.push_back(q->player);
+  }
+  readers_->with([&](connection& c) {
+    auto r = run(c, rank_sql,
+                 {text_array(boards), text_array(players), number(band_width),
+                  std::to_string(tie_band_width)});
+    if (!r.ok()) return false;
+    for (auto& a : out) a.failed = false;  // no row: no score on the board
+    std::vector<long long> reached(out.size(), 0);
+    for (int i = 0; i < r.rows(); ++i) {
+      const auto at = static_cast<std::size_t>(r.integer(i, 0) - 1);
+      if (at < out.size()) {
+        out[at].place =
+            standing{r.integer(i, 2) + r.integer(i, 3) + 1, r.integer(i, 4), r.real(i, 1)};
+        reached[at] = r.integer(i, 5);
+      }
+    }
+    // The opted-out marker's row is nobody's: it counts for no one's rank or player count.
+    auto m = run(c,
+                 "SELECT board, best, reached FROM best_scores WHERE board = ANY($1::text[]) AND "
+                 "player = $2",
+                 {text_array(boards), protocol::player_name::opted_out});
+    if (!m.ok()) return false;
+    for (int j = 0; j < m.rows(); ++j)
+      for (std::size_t i = 0; i < out.size(); ++i)
+        if (out[i].place && batch[i]->board == m.text(j, 0))
+          *out[i].place = without_opted_out(*out[i].place, out[i].place->value, reached[i],
+                                            m.real(j, 1), m.integer(j, 2));
+    return true;
+  });
+  return out;
 }
 
 std::optional<std::vector<score_store::report_group>> postgres_store::report_groups() {
@@ -584,26 +836,38 @@ std::optional<std::vector<score_store::report_group>> postgres_store::report_gro
   });
 }
 
-void postgres_store::add_score_async(score s, std::optional<nonce> n, done_fn done) {
-  write(
-      std::move(n), [this, s = std::move(s)](connection& c) { return raise(c, s); },
-      std::move(done));
+score_store::outcome postgres_store::spend(const nonce& n) {
+  return spends_->ask(n).value_or(outcome::failed);
 }
 
-score_store::outcome postgres_store::spend(const nonce& n) {
-  return readers_->with([&](connection& c) {
-    auto r = run(c, spend_sql, {n.api_key, n.value, std::to_string(n.expires_ms)});
-    if (!r.ok()) return outcome::failed;
+std::vector<std::optional<score_store::outcome>> postgres_store::spend_many(
+    const std::vector<const nonce*>& batch) {
+  std::vector<std::optional<outcome>> out(batch.size());
+  // The first of a nonce sent twice in one batch may be new; the second is a replay.
+  std::set<std::pair<std::string, std::string>> seen;
+  std::vector<std::string> keys, values, expiries;
+  for (const auto* n : batch)
+    if (seen.emplace(n->api_key, n->value).second) {
+      keys.push_back(n->api_key);
+      values.push_back(n->value);
+      expiries.push_back(std::to_string(n->expires_ms));
+    }
+  readers_->with([&](connection& c) {
+    auto r = run(c, spend_many_sql, {text_array(keys), text_array(values), plain_array(expiries)});
+    if (!r.ok()) return false;
+    std::set<std::pair<std::string, std::string>> fresh;
+    for (int i = 0; i < r.rows(); ++i) fresh.emplace(r.text(i, 0), r.text(i, 1));
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      out[i] =
+          fresh.erase({batch[i]->api_key, batch[i]->value}) ? outcome::done : outcome::replayed;
     // About once a second one of the spenders takes a bounded bite of the expired ones.
     const long long now = now_ms();
     long long last = reads_purged_ms_;
     if (now - last > purge_every_ms && reads_purged_ms_.compare_exchange_strong(last, now))
-      run(c,
-          "DELETE FROM spent_nonces WHERE ctid = ANY(ARRAY(SELECT ctid FROM spent_nonces WHERE "
-          "expires_ms < $1::bigint LIMIT 20000))",
-          {std::to_string(now)});
-    return r.changed() == 1 ? outcome::done : outcome::replayed;
+      run(c, purge_sql, {std::to_string(now)});
+    return true;
   });
+  return out;
 }
 
 std::optional<std::vector<score_store::ranked>> postgres_store::top(const std::string& board,
@@ -694,6 +958,16 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
   // COPY streams the rows in; the best scores land unchecked, one row per player and board.
   auto c = readers_->borrow();
   if (!c) return false;
+  // The rows reach their bests after every one already on the board, in the order given.
+  long long base = 0;
+  {
+    auto last = run(*c, "SELECT last_value FROM best_scores_reached", {});
+    if (!last.ok() || last.rows() != 1) {
+      readers_->give_back(std::move(c));
+      return false;
+    }
+    base = last.integer(0, 0);
+  }
   auto copy = [&](const char* sql, auto&& each_line, std::size_t count) {
     {
       result start(PQexec(c->pg, sql));
@@ -732,12 +1006,17 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
                  [&](std::size_t i, std::string& out) {
                    const auto& s = scores[i];
                    out += s.board + '\t' + s.user + '\t' + number(s.value) + '\t' +
-                          std::to_string(i + 1) + '\t' + number(s.value) + '\t' +
-                          std::to_string(s.now_ms) + '\n';
+                          std::to_string(base + static_cast<long long>(i) + 1) + '\t' +
+                          number(s.value) + '\t' + std::to_string(s.now_ms) + '\n';
                  },
                  scores.size());
-  for (const auto& sc : scores) count_move(c->counts, sc.board, std::nullopt, sc.value);
-  ok = ok && apply_counts(*c);
+  for (std::size_t i = 0; i < scores.size(); ++i)
+    count_move(c->counts, scores[i].board, std::nullopt,
+               {scores[i].value, base + static_cast<long long>(i) + 1});
+  std::vector<step> steps;
+  add_count_steps(c->counts, steps);
+  c->counts.clear();
+  ok = ok && all_ok(pipeline(*c, steps));
   ok = ok && exec(*c,
                   "SELECT setval('best_scores_reached', GREATEST((SELECT MAX(reached) FROM "
                   "best_scores), 1))");
@@ -762,15 +1041,21 @@ double postgres_store::band_of(double best) {
   return std::floor(best / band_width);
 }
 
+long long postgres_store::tie_band_of(long long reached) {
+  return reached / tie_band_width;
+}
+
 void postgres_store::count_move(count_changes& c, const std::string& board,
-                                const std::optional<double>& from, double to) {
-  if (from && *from == to) return;
+                                const std::optional<placing>& from, const placing& to) {
+  if (from && from->best == to.best) return;
   if (from) {
-    --c[{board, 0, *from}];
-    --c[{board, 1, band_of(*from)}];
+    --c[{board, 0, from->best, 0}];
+    --c[{board, 1, band_of(from->best), 0}];
+    --c[{board, 3, from->best, tie_band_of(from->reached)}];
   } else {
-    ++c[{board, 2, 0}];
+    ++c[{board, 2, 0, 0}];
   }
-  ++c[{board, 0, to}];
-  ++c[{board, 1, band_of(to)}];
+  ++c[{board, 0, to.best, 0}];
+  ++c[{board, 1, band_of(to.best), 0}];
+  ++c[{board, 3, to.best, tie_band_of(to.reached)}];
 }

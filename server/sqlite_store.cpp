@@ -262,6 +262,18 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
   // The writer's log goes out one system call a commit (see wal_write_buffer).
   s->writer_.db = open_connection(file, wal_write_buffer::install());
   if (!s->writer_.db) return fail("cannot open the scoreboard database " + file);
+  // What the writer waits for (the copier's pass and the readers, at a restart of the log) ends
+  // within a few milliseconds; SQLite's own waits, of 1, 2, 5, 10, 15, 20 and 25 ms, one after
+  // another, made each restart hold every answer up for 35 to 50 ms. It looks again every 0.1 ms,
+  // for 10 s at most.
+  sqlite3_busy_handler(
+      s->writer_.db,
+      [](void*, int tries) {
+        if (tries >= 100'000) return 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return 1;
+      },
+      nullptr);
   // The writer reads the file through a mapping, without a system call or a copy a page. Its
   // cache is small on purpose: it holds the pages a batch changes and the trees' upper levels
   // (some 6 MB at a million players), while a cache that kept every page read copied each one
@@ -317,8 +329,11 @@ std::unique_ptr<sqlite_store> sqlite_store::open(const std::string& file, std::s
                                                             return c;
                                                           });
   s->checkpointer_.db = open_connection(file);
-  if (!s->checkpointer_.db) return fail("cannot open the scoreboard database " + file);
-  s->checkpoint_thread_ = std::thread([self = s.get()] { self->checkpoint_loop(); });
+  s->hurrier_.db = open_connection(file);
+  if (!s->checkpointer_.db || !s->hurrier_.db)
+    return fail("cannot open the scoreboard database " + file);
+  s->checkpoint_thread_ = std::thread([self = s.get()] { self->checkpoint_loop(false); });
+  s->hurry_thread_ = std::thread([self = s.get()] { self->checkpoint_loop(true); });
   sqlite_store* self = s.get();
   s->committer_ = std::make_unique<group_committer>(
       1, 4096,
@@ -391,62 +406,94 @@ bool sqlite_store::load_ranks() {
   return rc == SQLITE_DONE;
 }
 
-void sqlite_store::checkpoint_loop() {
+void sqlite_store::checkpoint_loop(bool hurrying) {
   // The copy runs on what time the request path leaves: at the same priority it took the cores
-  // from the writer and the threads that answer, and the slowest answers waited for it. When it
-  // gets no time at all, the writer's restart does the whole copy.
+  // from the writer and the threads that answer, and the slowest answers waited for it. Once the
+  // log is past its bound, though, a second copier catches up at their priority, pass after pass
+  // (see restart_log). (A thread that has given up its priority cannot take it back.)
   sched_param idle{};
-  if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0)
+  if (!hurrying && sched_setscheduler(0, SCHED_IDLE, &idle) != 0)
     std::fprintf(stderr, "scoreboard: the log's copier runs at the request path's priority: %s\n",
                  std::strerror(errno));
+  auto& db = hurrying ? hurrier_ : checkpointer_;
   std::unique_lock lock(checkpoint_mutex_);
   while (!stopping_) {
-    checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
+    if (hurrying)
+      checkpoint_wake_.wait(lock, [this] { return stopping_ || catching_up_; });
+    else
+      checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
+    if (stopping_) break;
+    if (standing_aside_) {
+      // The writer is restarting the log: no pass begins meanwhile.
+      checkpoint_wake_.wait_for(lock, std::chrono::milliseconds(1));
+      continue;
+    }
     lock.unlock();
     // PASSIVE copies what no reader still needs, beside the writer, without waiting for anyone.
     // Often, in small bites: each copy ends with a sync of the database file, and a large one
     // holds up the sync of the writer's next commit behind it. Under a steady load the log is
-    // never found empty, so it would only grow: past restart_frames_ the writer, between two
-    // batches, finishes the copy (RESTART, a moment's wait for the readers and for this pass)
-    // and its next batch starts the log again from its beginning.
-    sqlite3_wal_checkpoint_v2(checkpointer_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                              nullptr);
+    // never found empty, so it would only grow: past restart_frames_ the copiers catch up, and
+    // the writer, between two batches, copies the little that is left (RESTART, a moment's wait
+    // for the readers and for a pass) and its next batch starts the log again from its
+    // beginning. (Both copiers at once: the one that finds the other in a pass skips its turn.)
+    int log = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) ==
+        SQLITE_OK)
+      copied_frames_ = copied;
     lock.lock();
   }
 }
 
 void sqlite_store::restart_log() {
   if (log_frames_ <= restart_frames_) return;
+  // The writer's restart copies what the copier has not: at a million players, with the copier
+  // given no time by the requests, most of the log, which held every answer up for 40 to 65 ms
+  // (the slowest thousandth of them). So first the copier catches up, beside the writer, and the
+  // restart waits only once a small part is left.
+  const int left = log_frames_ - copied_frames_;
+  if (left > std::max(64, restart_frames_ / 128) && log_frames_ <= 4 * restart_frames_) {
+    if (!catching_up_.exchange(true)) {
+      std::lock_guard lock(checkpoint_mutex_);
+      checkpoint_wake_.notify_all();
+    }
+    return;
+  }
   // Busy while the copier is in a pass: the next batch tries again. A log four times too long
-  // means the copier gets no time (the cores are all taken by requests); the writer then waits
-  // for it, which gives it the cores, rather than let the log grow without end. The wait has one
-  // deadline in all, however long each try waits for the readers.
+  // means the copier gets no time even so (the cores are all taken by requests); the writer then
+  // waits for it, which gives it the cores, rather than let the log grow without end. The wait
+  // has one deadline in all, however long each try waits for the readers.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // The copier stands aside once its pass is done, or it would take the log's lock again and
+  // again before the writer's next look.
+  catching_up_ = false;
+  standing_aside_ = true;
   for (;;) {
     const int rc =
         sqlite3_wal_checkpoint_v2(writer_.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    if (rc != SQLITE_BUSY) copied_frames_ = 0;
     if (rc != SQLITE_BUSY || log_frames_ <= 4 * restart_frames_ ||
         std::chrono::steady_clock::now() > give_up)
-      return;
+      break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  standing_aside_ = false;
 }
 
 sqlite_store::~sqlite_store() {
-  if (checkpoint_thread_.joinable()) {
-    {
-      std::lock_guard lock(checkpoint_mutex_);
-      stopping_ = true;
-    }
-    checkpoint_wake_.notify_all();
-    checkpoint_thread_.join();
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    stopping_ = true;
   }
+  checkpoint_wake_.notify_all();
+  if (checkpoint_thread_.joinable()) checkpoint_thread_.join();
+  if (hurry_thread_.joinable()) hurry_thread_.join();
   committer_.reset();
   if (wal_fd_ >= 0) ::close(wal_fd_);
   if (readers_) readers_->clear();
   // The lock goes last: closing any descriptor of the file drops this process's SQLite locks too.
   writer_.close();
   checkpointer_.close();
+  hurrier_.close();
   if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 

@@ -25,9 +25,9 @@ class group_committer;
 class sqlite_store : public score_store {
  public:
   ~sqlite_store() override;
-  // `restart_frames`: the log's length (in 1 KB pages) past which the writer starts it again:
-  // 128 MB. Each restart holds the writer up for the rest of the copy (tens of ms at a million
-  // players), so they are rare; a longer log makes every look-up in it slower. Small in tests.
+  // `restart_frames`: the log's length (in 1 KB pages) past which it is started again: 128 MB.
+  // The copier first catches up beside the writer, then the writer's restart waits for the few
+  // frames left; a longer log makes every look-up in it slower. Small in tests.
   static constexpr int default_restart_frames = 131072;
   static std::unique_ptr<sqlite_store> open(const std::string& file, std::string* error,
                                             int restart_frames = default_restart_frames);
@@ -89,16 +89,21 @@ class sqlite_store : public score_store {
   std::unique_ptr<group_committer> committer_;
   // Checkpoints (the WAL's pages copied into the database file) run on a thread of their own, so
   // the writer never stops for one.
-  void checkpoint_loop();
+  void checkpoint_loop(bool hurrying);
   // Between two batches: the log, past its bound, copied whole and started again.
   void restart_log();
-  connection checkpointer_;
+  connection checkpointer_, hurrier_;
   std::mutex checkpoint_mutex_;
   std::condition_variable checkpoint_wake_;
   bool stopping_ = false;
   int log_frames_ = 0;  // the log's length after the writer's last commit
+  // Past `restart_frames_` the second copier catches up at the requests' priority, pass after
+  // pass; each pass says how far into the log it has copied.
+  std::atomic<bool> catching_up_{false};
+  std::atomic<bool> standing_aside_{false};  // while the writer restarts the log
+  std::atomic<int> copied_frames_{0};
   int restart_frames_ = default_restart_frames;
-  std::thread checkpoint_thread_;
+  std::thread checkpoint_thread_, hurry_thread_;
   std::atomic<long long> next_reached_{1};
   long long last_purge_ms_ = 0;
   std::unique_ptr<reader_pool<connection>> readers_;

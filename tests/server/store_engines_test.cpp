@@ -209,6 +209,69 @@ TEST_P(store_engines_test, a_rank_counts_the_better_bests_and_the_ties_reached_e
   for (const auto& c : cases) EXPECT_EQ(rank_of(c.who), c.after) << c.who;
 }
 
+// Ties reached far apart in the board's order (on PostgreSQL, whose counts sum the ties before a
+// player by bands of places: the order's numbers are moved on between them here, behind the
+// store's back) are counted in the order they were reached, across the bands and within one.
+TEST_P(store_engines_test, ties_reached_far_apart_are_ranked_in_the_order_reached) {
+  auto rank_of = [&](const std::string& who) {
+    bool failed = true;
+    const auto st = store->rank("G", who, &failed);
+    EXPECT_FALSE(failed) << who;
+    return st ? st->rank : 0;
+  };
+  auto jump = [&](long long places) {
+    if (GetParam() == "postgresql")
+      as_an_older_version_left_it(
+          ("SELECT setval('best_scores_reached', nextval('best_scores_reached') + " +
+           std::to_string(places) + ")")
+              .c_str());
+  };
+  // a and b in one band, c two bands on, d and e far beyond, f at once after e; z above them.
+  ASSERT_EQ(submit("z", 9), score_store::outcome::done);
+  for (auto [who, gap] : {std::pair{"a", 0}, {"b", 0}, {"c", 40'000}, {"d", 1'000'000},
+                          {"e", 0}, {"f", 0}}) {
+    jump(gap);
+    ASSERT_EQ(submit(who, 5), score_store::outcome::done) << who;
+  }
+  for (auto [who, rank] : {std::pair{"z", 1}, {"a", 2}, {"b", 3}, {"c", 4}, {"d", 5}, {"e", 6},
+                           {"f", 7}})
+    EXPECT_EQ(rank_of(who), rank) << who;
+  // b leaves the tie for a better best, the rest close up behind; then c reaches z's best.
+  jump(70'000);
+  ASSERT_EQ(submit("b", 6), score_store::outcome::done);
+  for (auto [who, rank] : {std::pair{"z", 1}, {"b", 2}, {"a", 3}, {"c", 4}, {"d", 5}, {"e", 6},
+                           {"f", 7}})
+    EXPECT_EQ(rank_of(who), rank) << who;
+  ASSERT_EQ(submit("c", 9, false), score_store::outcome::done);  // a tie with z, reached after it
+  for (auto [who, rank] : {std::pair{"z", 1}, {"c", 2}, {"b", 3}, {"a", 4}, {"d", 5}, {"e", 6},
+                           {"f", 7}})
+    EXPECT_EQ(rank_of(who), rank) << who;
+}
+
+// A database from before the ties' bands: its counts without them, keyed without their column.
+// The next open adds the column and the bands, from the players' rows.
+TEST_P(store_engines_test, a_database_from_before_the_ties_bands_gets_them_when_opened) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "SQLite keeps its ranks in memory";
+  for (auto [who, value] : {std::pair{"a", 3}, {"b", 8}, {"c", 8}, {"d", 1}, {"e", 8}})
+    ASSERT_EQ(submit(who, value), score_store::outcome::done);
+  store.reset();
+  as_an_older_version_left_it(
+      "DELETE FROM score_counts WHERE level = 3; ALTER TABLE score_counts DROP COLUMN sub; "
+      "ALTER TABLE score_counts ADD PRIMARY KEY (board, level, key)");
+  std::string error;
+  store = score_store::open(url, &error);
+  ASSERT_TRUE(store) << error;
+  bool failed = true;
+  for (auto [who, rank] : {std::pair{"b", 1}, {"c", 2}, {"e", 3}, {"a", 4}, {"d", 5}}) {
+    const auto st = store->rank("G", who, &failed);
+    ASSERT_TRUE(st) << who;
+    EXPECT_EQ(st->rank, rank) << who;
+  }
+  ASSERT_EQ(submit("c", 9, false), score_store::outcome::done);  // written as before
+  EXPECT_EQ(store->rank("G", "c", &failed)->rank, 1);
+  EXPECT_EQ(store->rank("G", "e", &failed)->rank, 3);
+}
+
 TEST_P(store_engines_test, a_registered_name_takes_scores_with_its_token_from_its_registration) {
   using o = score_store::outcome;
   const long long now = 1'000'000;
