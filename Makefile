@@ -11,7 +11,7 @@ PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev \
   fonts-dejavu-core fonts-noto-color-emoji libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build \
   libfontconfig1-dev pkg-config g++ clang xdg-utils \
   libpq-dev postgresql haproxy redis-server libutf8proc-dev \
-  dpkg-dev file lintian desktop-file-utils appstream curl sqlite3
+  dpkg-dev file lintian desktop-file-utils appstream curl sqlite3 fonttools
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 

@@ -2,7 +2,9 @@
 // files; the player's progress is kept in the browser's IndexedDB.
 #include <emscripten/emscripten.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/app/app.h"
@@ -11,6 +13,7 @@
 #include "engine/backends/web/page_origin.h"
 #include "engine/backends/web/web_front_end.h"
 #include "engine/backends/web/web_platform.h"
+#include "engine/gfx/resources.h"
 #include "engine/prefs/preference_store.h"
 #include "game/game_install.h"
 #include "game/scenes/launch_scene.h"
@@ -40,6 +43,13 @@ EM_JS(char*, sc_user_agent, (float* screen_w, float* screen_h, float* ratio, int
   return p;
 });
 // clang-format on
+
+std::string read_text(const char* file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 std::string take(char* text) {
   std::string out = text ? text : "";
@@ -72,12 +82,15 @@ void start_game() {
 
   engine::logger boot_log;
   boot_log.set_echo(false);  // its lines go to the app's log below
-  auto platform_owner = std::make_unique<engine::web_platform>(boot_log);
+  // What is not in the first download, fetched as it is wanted (the build's list).
+  auto platform_owner = std::make_unique<engine::web_platform>(boot_log, paths.asset_dirs.front(),
+                                                               read_text("/assets/later.txt"));
   auto* platform = platform_owner.get();
   platform->device() = engine::browser_device::classify(facts);
   g_app = std::make_unique<engine::app>(paths, std::move(settings), std::move(platform_owner));
   auto& a = *g_app;
   platform->log_to(a.log());  // carries the boot log's lines over; it ends with this function
+  a.resources().fetch_through(platform->assets());
   // A tab closed right after a write keeps it: every write is saved to IndexedDB at once.
   a.prefs().set_after_write([] { engine::browser_storage::save(); });
   engine::browser_storage::save();

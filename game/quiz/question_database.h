@@ -22,8 +22,12 @@ class question_database : public engine::component {
   // The bank in its current order; the draws hand out these same records.
   std::vector<std::shared_ptr<Question>> all_questions;
 
-  // Builds the bank of the stored language with its licence texts.
+  // Builds the bank of the stored language with its licence texts. A bank whose file is still on
+  // its way (the browser fetches the banks of the languages it did not download first) is built
+  // once it comes: bank_ready says when.
   void build_bank();
+  // True once the bank is built, or its file could not be had (the bank is then empty).
+  bool bank_ready();
   // Gives the first entry with picture number `img` the licence `type`, with a log line.
   void replace_attribute(const std::string& img, const std::string& type);
 
@@ -39,5 +43,7 @@ class question_database : public engine::component {
  private:
   // Loads the stored permutation, or makes and stores one from the bank as it is now.
   void load_or_make_permutation();
+  void build_bank(bool ask_for_file);
   RandomArrayIndexClass randomarrayindexclass;
+  bool bank_coming_ = false;
 };

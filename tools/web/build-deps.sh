@@ -17,7 +17,7 @@ mkdir -p "$prefix/include" "$prefix/lib" "$src" "$stamps" "$cache/build"
 log() { printf '[web-deps] %s\n' "$*"; }
 
 # --- Debian packages --------------------------------------------------------------------------
-packages=(emscripten chromium dpkg-dev pngquant vorbis-tools brotli nodejs npm cmake ninja-build make
+packages=(emscripten chromium dpkg-dev webp fonttools vorbis-tools brotli nodejs npm cmake ninja-build make
   pkg-config g++ fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

@@ -18,7 +18,10 @@ namespace engine {
 // alpha. SDL stays behind the pimpl.
 class font_rasteriser {
  public:
-  font_rasteriser(const std::filesystem::path& file, int point_size);
+  // How the glyphs are fitted to the pixel grid: the font's own instructions, or FreeType's light
+  // auto-hinting, which the screen's renderer draws every text with.
+  enum class hinting { normal, light };
+  font_rasteriser(const std::filesystem::path& file, int point_size, hinting h = hinting::normal);
   ~font_rasteriser();
   font_rasteriser(const font_rasteriser&) = delete;
   font_rasteriser& operator=(const font_rasteriser&) = delete;

@@ -746,6 +746,8 @@ struct frame_renderer::impl {
       mix(h, img->enabled());
       mix_color(h, img->color);
       mix(h, reinterpret_cast<std::uintptr_t>(img->sprite.get()));
+      // A picture that came after its sprite was made changes the look too.
+      if (img->sprite) mix(h, reinterpret_cast<std::uintptr_t>(img->sprite->source().get()));
     }
     if (auto* l = o.get_component<text_label>()) {
       mix(h, l->enabled());

@@ -127,6 +127,7 @@ struct page {
   double last = 0;
   std::int64_t shown = -1;
   bool first_tap = true;
+  double first_shown = 0;  // when the first frame reached the canvas
   engine::idle_pacer pacer;
   std::string scene_shown;
 
@@ -227,7 +228,14 @@ void frame() {
     p.shown = p.renderer.frames_drawn();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
                    p.surface->pitch);
+    if (p.first_shown == 0) p.first_shown = now;
   }
+  // The files that come later are all fetched once the start is over: when the screen first
+  // stands still, or a few seconds after the first frame.
+  constexpr double fill_after_ms = 8000;
+  if (auto* later = p.platform.assets();
+      later && p.first_shown > 0 && (p.pacer.resting() || now - p.first_shown > fill_after_ms))
+    later->fill_in_background();
   // The page keeps the time of its last frames and when each scene was first shown, for its
   // benchmark and tests.
   const double spent = emscripten_get_now() - now;
