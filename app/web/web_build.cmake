@@ -48,6 +48,11 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_subdirectory(engine)
 add_subdirectory(services)
 add_subdirectory(game)
+# The game's and the services' code mostly builds scenes and answers taps, once each, while the
+# engine draws every frame: those two are built for size (16 kB less of Brotli'd wasm to download
+# before the home screen), the engine for speed.
+target_compile_options(sc_game PRIVATE -Os)
+target_compile_options(sc_services PRIVATE -Os)
 
 add_executable(southern-cross app/web/main.cpp)
 target_link_libraries(southern-cross PRIVATE sc_game sc_engine_web)

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/backends/sdl/sdl_platform.h"
+#include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -301,6 +302,54 @@ TEST_F(frame_renderer_test, a_drawn_frame_names_the_part_it_changed) {
   r.invalidate();
   r.render(300, 600);
   EXPECT_TRUE(all(r.changed_area())) << "after an invalidate";
+}
+
+// Translucent fills blended by the renderer itself come out as SDL would blend them, to the bit:
+// over text, over colours, at every alpha, at fractional places and in rounded panels.
+TEST_F(frame_renderer_test, its_own_blending_gives_the_bits_of_sdls) {
+  auto* root = t.app().world().active_scene()->objects().front().get();
+  engine::ui_builder ui(*t.app().world().active_scene());
+  int n = 0;
+  for (float alpha : {0.004f, 0.1f, 0.33f, 0.5f, 0.77f, 0.996f}) {
+    auto& p = ui.panel("Veil" + std::to_string(n), root,
+                       engine::layout_rect::centered(-30 + 7.3f * n, 13.7f * n - 40, 41.5f, 97.25f),
+                       {0.9f, 0.2f * n, 0.35f, alpha});
+    if (n % 2) p.get_component<engine::image>()->corner_radius = 9;
+    ++n;
+  }
+  cover->set_active(true);  // a full-screen half-black veil over all of it
+  engine::frame_renderer own(t.app()), sdl(t.app());
+  sdl.blend_own_fills(false);
+  for (auto [w, h] : {std::pair{100, 200}, std::pair{317, 633}}) {
+    const auto a = own.render(w, h), b = sdl.render(w, h);
+    EXPECT_EQ(a.pixels(), b.pixels()) << w << " x " << h;
+  }
+}
+
+// A cover the caller shows itself (the browser's overlay) is not drawn, and a fade alone draws
+// no frame.
+TEST_F(frame_renderer_test, a_fade_left_to_the_caller_draws_nothing_of_its_own) {
+  t.app().world().register_scene("T", [](engine::scene& s) {
+    s.set_reference_resolution({100, 200});
+    engine::ui_builder(s).panel("Other", nullptr, engine::layout_rect::fill(),
+                                engine::color{0, 0, 1, 1});
+  });
+  engine::frame_renderer r(t.app());
+  r.leave_cover_to_caller(true);
+  t.app().run_frame(1.0 / 60);
+  const auto before = r.render(100, 200);
+  ASSERT_TRUE(t.app().fader().fade_to("T", engine::color::white(), 1));
+  t.app().run_frame(0.05);
+  EXPECT_GT(t.app().fader().cover_alpha(), 0.0f);
+  const auto during = r.render(100, 200);
+  EXPECT_EQ(r.frames_drawn(), 1);  // the fade changed no pixel
+  EXPECT_EQ(before.pixels(), during.pixels());
+  while (t.app().world().active_scene_name() != "T") t.app().run_frame(0.05);
+  const auto loaded = r.render(100, 200);
+  EXPECT_EQ(r.frames_drawn(), 2);  // the new scene, under the cover, drawn once
+  EXPECT_TRUE(at(loaded, 50, 100).near(engine::color{0, 0, 1, 1}, 0.02f));
+  r.render(100, 200);
+  EXPECT_EQ(r.frames_drawn(), 2);
 }
 
 TEST_F(frame_renderer_test, prepared_texts_stay_within_their_budget_however_many_were_drawn) {

@@ -109,9 +109,12 @@ export async function open_page(browser, device) {
   await page.setViewport(devices[device].viewport);
   page.log = [];
   page.on('console', m => {
-    page.log.push(m.text());
-    // The game's error lines: a sound, a picture or a font it could not use.
-    if (/^error: /.test(m.text())) page_errors.push(device + ': ' + m.text());
+    // The game says a frame's lines in one message.
+    for (const line of m.text().split('\n')) {
+      page.log.push(line);
+      // The game's error lines: a sound, a picture or a font it could not use.
+      if (/^error: /.test(line)) page_errors.push(device + ': ' + line);
+    }
   });
   page.on('pageerror', e => {
     page.log.push('page error: ' + e.message);

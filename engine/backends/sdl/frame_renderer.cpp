@@ -121,6 +121,9 @@ struct frame_renderer::impl {
   std::map<std::tuple<const texture*, int, int, int, int, int, int, Uint32>, cached_sprite> sprites;
   std::size_t last_signature = 0;
   bool have_signature = false;
+  bool cover_by_caller = false;
+  bool own_blend = true;
+  bool clipping = false;  // a clip rectangle is set on the renderer
   // What the last drawn frame showed, back to front: the clicks' targets.
   std::vector<placed_object> shown;
   std::vector<dropdown_entry> dropdown_entries;
@@ -253,8 +256,44 @@ struct frame_renderer::impl {
     return {r.x0 * scale, (root_h - r.y1) * scale, r.w() * scale, r.h() * scale};
   }
 
+  // A translucent fill blended straight into the target's pixels, two channels at a time, with
+  // SDL's own arithmetic (each channel d * (255 - a) / 255 + s * a / 255, rounded down), so the
+  // picture is the same to the bit: SDL's loop, a channel and a division at a time, took most of
+  // a phone's frame for a full-screen backdrop. False when SDL must do it (a clip is set, or the
+  // target is no 32-bit surface).
+  bool blend_fill(const SDL_FRect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca) {
+    if (!own_blend || clipping || !target || !target->pixels) return false;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    // As SDL's software renderer places a rectangle: each of its numbers cut to a whole one.
+    const SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y),
+                        std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+    const SDL_Rect all{0, 0, target->w, target->h};
+    SDL_Rect at;
+    if (!SDL_IntersectRect(&rect, &all, &at)) return true;
+    SDL_RenderFlush(renderer);  // what was asked before lies beneath
+    const unsigned a = ca, inva = 255 - a;
+    auto mul = [](unsigned x, unsigned y) { return static_cast<Uint8>(x * y / 255); };
+    const Uint32 src = SDL_MapRGBA(target->format, mul(cr, a), mul(cg, a), mul(cb, a), ca);
+    const Uint32 lanes = 0x00FF00FFu, src_lo = src & lanes, src_hi = (src >> 8) & lanes;
+    // x / 255 for each 16-bit lane of x (at most 255 * 255): (x + 1 + (x >> 8)) >> 8.
+    auto div255 = [](Uint32 x) { return ((x + 0x00010001u + ((x >> 8) & lanes)) >> 8) & lanes; };
+    for (int y = at.y; y < at.y + at.h; ++y) {
+      auto* row =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+      for (int x = at.x; x < at.x + at.w; ++x) {
+        const Uint32 p = row[x];
+        const Uint32 lo = div255((p & lanes) * inva) + src_lo;
+        const Uint32 hi = div255(((p >> 8) & lanes) * inva) + src_hi;
+        row[x] = lo | hi << 8;
+      }
+    }
+    return true;
+  }
+
   void plain_fill(const SDL_FRect& r, color c) {
     if (r.w <= 0 || r.h <= 0) return;
+    if (c.a < 1.0f && blend_fill(r, channel(c.r), channel(c.g), channel(c.b), channel(c.a))) return;
     SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     // An opaque fill is a plain copy: blending every pixel of a full-width band with what lies
     // beneath costs three quarters of a redraw for nothing.
@@ -597,6 +636,7 @@ struct frame_renderer::impl {
         const SDL_Rect box{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                            static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
         SDL_RenderSetClipRect(renderer, &box);
+        clipping = true;
       }
       float y = r.y + (r.h - total) * vertical(l.align);
       fit.drawn_px = static_cast<float>(px);
@@ -637,7 +677,10 @@ struct frame_renderer::impl {
         }
         y += line_h;
       }
-      if (cut) SDL_RenderSetClipRect(renderer, nullptr);
+      if (cut) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clipping = false;
+      }
       return fit;
     }
     return fit;
@@ -779,7 +822,7 @@ struct frame_renderer::impl {
     mix(h, bits(app.world().text_scale()));
     for (auto& p : list) sign(h, p);
     auto& fader = app.fader();
-    mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
+    if (!cover_by_caller) mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
     return h;
   }
 
@@ -804,13 +847,13 @@ struct frame_renderer::impl {
     mix(whole, bits(sh));
     mix(whole, reinterpret_cast<std::uintptr_t>(app.world().active_scene()));
     mix(whole, bits(app.world().text_scale()));
-    auto& fader = app.fader();
-    mix(whole, fader.running() ? 1 : 0);
+    const bool covering = app.fader().running() && !cover_by_caller;
+    mix(whole, covering ? 1 : 0);
     mix(whole, open_dropdowns.empty() ? 0 : 1);
     const int w = static_cast<int>(sw), h = static_cast<int>(sh);
     changed = {0, 0, w, h};
     // A fade or an open list covers more than the places of its controls.
-    if (comparable && last_items_valid && whole == last_whole && !fader.running() &&
+    if (comparable && last_items_valid && whole == last_whole && !covering &&
         open_dropdowns.empty()) {
       auto now = items, before = last_items;
       std::sort(now.begin(), now.end());
@@ -864,7 +907,7 @@ struct frame_renderer::impl {
     for (auto& p : shown) draw_object(p);
     draw_open_dropdowns();
     auto& fader = app.fader();
-    if (fader.running()) {
+    if (fader.running() && !cover_by_caller) {
       color c = fader.cover_color();
       c.a *= fader.cover_alpha();
       fill({0, 0, sw, sh}, c, 0);
@@ -888,6 +931,16 @@ bool frame_renderer::render_into(void* sdl_surface) {
 }
 
 void frame_renderer::invalidate() {
+  impl_->have_signature = false;
+}
+
+void frame_renderer::blend_own_fills(bool own) {
+  impl_->own_blend = own;
+  impl_->have_signature = false;
+}
+
+void frame_renderer::leave_cover_to_caller(bool leave) {
+  impl_->cover_by_caller = leave;
   impl_->have_signature = false;
 }
 

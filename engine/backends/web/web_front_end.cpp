@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "engine/backends/web/web_platform.h"
 #include "engine/net/web_client.h"
 #include "engine/platform/input_state.h"
+#include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
@@ -36,17 +39,22 @@ EM_JS(void, sc_canvas_css_size, (float* w, float* h, float* ratio), {
   HEAPF32[ratio >> 2] = window.devicePixelRatio || 1;
 });
 
-// Copies RGBA pixels to the canvas, sized to them.
-EM_JS(void, sc_canvas_show, (const unsigned char* pixels, int w, int h, int pitch), {
+// Copies RGBA pixels to the canvas, sized to them: the part (x, y, cw, ch) that changed, or all
+// of them after a new size.
+EM_JS(void, sc_canvas_show, (const unsigned char* pixels, int w, int h, int pitch, int x, int y,
+                             int cw, int ch), {
   const canvas = Module.canvas;
+  let all = false;
   if (canvas.width !== w || canvas.height !== h) {
     canvas.width = w;
     canvas.height = h;
     Module.scContext = null;
+    all = true;
   }
   if (!Module.scContext) Module.scContext = canvas.getContext("2d", { alpha: false });
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, pitch * h);
-  Module.scContext.putImageData(new ImageData(bytes, w, h), 0, 0);
+  if (all) Module.scContext.putImageData(new ImageData(bytes, w, h), 0, 0);
+  else Module.scContext.putImageData(new ImageData(bytes, w, h), 0, 0, x, y, cw, ch);
   if (!Module.scFirstFrame) {
     Module.scFirstFrame = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();
@@ -105,6 +113,20 @@ EM_JS(void, sc_listen, (), {
   });
 });
 
+// The fade's cover, over the canvas: the browser composites it, so a fade draws no pixel.
+EM_JS(void, sc_canvas_cover, (float r, float g, float b, float a), {
+  let cover = Module.scCover;
+  if (!cover) {
+    cover = Module.scCover = document.createElement("div");
+    cover.setAttribute("aria-hidden", "true");
+    cover.style.cssText = "position:fixed;inset:0;pointer-events:none;opacity:0;";
+    document.body.appendChild(cover);
+  }
+  cover.style.background = "rgb(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," +
+                           Math.round(b * 255) + ")";
+  cover.style.opacity = String(a);
+});
+
 EM_JS(void, sc_typing_focus, (const char* text), {
   const typing = Module.scTyping;
   if (!typing) return;
@@ -127,11 +149,14 @@ struct page {
   double last = 0;
   std::int64_t shown = -1;
   bool first_tap = true;
-  double first_shown = 0;  // when the first frame reached the canvas
+  double first_shown = 0;         // when the first frame reached the canvas
+  std::int64_t cover_shown = -1;  // the fade's cover as last shown: its colour and alpha, packed
   engine::idle_pacer pacer;
   std::string scene_shown;
 
-  page(engine::app& a, engine::web_platform& p) : app(a), platform(p), renderer(a) {}
+  page(engine::app& a, engine::web_platform& p) : app(a), platform(p), renderer(a) {
+    renderer.leave_cover_to_caller(true);
+  }
   ~page() {
     if (surface) SDL_FreeSurface(surface);
   }
@@ -185,6 +210,21 @@ void wake(page& p) {
   emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
+// The fade's cover as the fader has it now, given to the page only when it changed.
+void show_cover(page& p) {
+  const auto& fader = p.app.fader();
+  engine::color c = fader.cover_color();
+  const float a = fader.running() ? std::clamp(fader.cover_alpha() * c.a, 0.0f, 1.0f) : 0.0f;
+  auto byte = [](float v) {
+    return static_cast<std::int64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  const std::int64_t packed =
+      a > 0 ? byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(a) : 0;
+  if (packed == p.cover_shown) return;
+  p.cover_shown = packed;
+  sc_canvas_cover(c.r, c.g, c.b, static_cast<float>(byte(a)) / 255);
+}
+
 void frame() {
   auto& p = *g_page;
   auto& a = p.app;
@@ -226,10 +266,12 @@ void frame() {
         p.pacer.resting() ? static_cast<int>(engine::idle_pacer::rest_interval_s * 1000) : 1);
   if (drew) {
     p.shown = p.renderer.frames_drawn();
+    const auto part = p.renderer.changed_area();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
-                   p.surface->pitch);
+                   p.surface->pitch, part.x, part.y, part.w, part.h);
     if (p.first_shown == 0) p.first_shown = now;
   }
+  show_cover(p);
   // The files that come later are all fetched once the start is over: when the screen first
   // stands still, or a few seconds after the first frame.
   constexpr double fill_after_ms = 8000;
