@@ -66,11 +66,11 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   // Top bar: pause and leave, clock, coins.
   auto& bar = ui.panel("TopBar", &canvas, {{0, 1}, {1, 1}, {0, -m.bar}, {0, 0}}, theme::night);
-  auto& pause = ui.text_button("PauseButton", &bar, {{0, 0.5f}, {0, 0.5f}, {24, -60}, {144, 60}},
+  auto& pause = ui.text_button("PauseButton", &bar, {{0, 0.5f}, {0, 0.5f}, {24, -64}, {152, 64}},
                                theme::ochre, "II", 48, {});
   pause.on_click = engine::binding(gc, "pause_game", &pause.object());
   pause.object().add_component<engine::pulse_animation>().set_enabled(false);
-  ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
+  ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -64}, {296, 64}},
                  theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"));
   // The clock stands on a darker ground, where its red at the time-out still reads.
   auto& clock = ui.panel("ClockBackdrop", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
@@ -104,7 +104,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   auto& frame =
       ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
   gc.quizImg = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
-  ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}}, theme::night,
+  ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-144, 16}, {-16, 144}}, theme::night,
                  "©", 48, engine::binding(gc, "show_credits"));
   y += m.picture_h + 16;
 
@@ -155,10 +155,10 @@ void game_scene::build(engine::scene& s, bool tablet) {
       &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -250}}, "", 46, theme::ink);
   // The replay-or-next label is not translated: it must read "Next Level" to open the next level.
   auto& replay =
-      ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 200}, {300, 320}},
+      ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
                      theme::ochre, "Next Level", 50, engine::binding(gc, "reload_event"));
   gc.reload_txt = replay.object().get_component_in_children<engine::text_label>();
-  auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 170}},
+  auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                               theme::eucalypt, "Home", 50, engine::binding(gc, "goto_home"));
   gc.home_btn_txt = home.object().get_component_in_children<engine::text_label>();
   result.set_active(false);
@@ -175,9 +175,9 @@ void game_scene::build(engine::scene& s, bool tablet) {
   ui_words::localize(
       ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "revive_offer");
-  localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+  localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
                    theme::ochre, "watch_video", 48, engine::binding(gc, "revive_ad_event"));
-  localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+  localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                    theme::muted, "no_thanks", 48, engine::binding(gc, "late_event"));
   revive.set_active(false);
   gc.revive_panel = &revive;
@@ -190,10 +190,10 @@ void game_scene::build(engine::scene& s, bool tablet) {
     ui_words::localize(
         ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 340}, {-50, -60}}, "", 46, theme::ink),
         i == 0 ? "more_games_store" : "more_games_web");
-    localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+    localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
                      theme::ochre, i == 0 ? "open_store" : "visit_website", 46,
                      engine::binding(gc, i == 0 ? "show_app_store_link" : "showWebsite"));
-    localized_button("OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+    localized_button("OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                      theme::muted, "close", 46,
                      engine::binding(gc, i == 0 ? "hide_get_more_panel" : "hide_app_store_link"));
   }
@@ -211,9 +211,9 @@ void game_scene::build(engine::scene& s, bool tablet) {
   ui_words::localize(
       ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "quit_text");
-  localized_button("quit_stay_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+  localized_button("quit_stay_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
                    theme::ochre, "quit_stay", 48, engine::binding(gc, "quit_stay_event"));
-  localized_button("quit_home_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+  localized_button("quit_home_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                    theme::eucalypt, "quit_home", 48, engine::binding(gc, "quit_home_event"));
   quit.set_active(false);
   gc.quit_panel = &quit;

@@ -22,6 +22,7 @@
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
@@ -372,6 +373,24 @@ std::string shown_texts() {
   return out.dump();
 }
 
+// Every shown picture, for the page's tests: [{"name", "sprite", "width"}, ...]; a picture still
+// on its way has width 0.
+std::string shown_pictures() {
+  nlohmann::json out = nlohmann::json::array();
+  if (!g_page || !g_page->surface) return out.dump();
+  auto& world = g_page->app.world();
+  const float sw = static_cast<float>(g_page->surface->w);
+  const float sh = static_cast<float>(g_page->surface->h);
+  for (const auto& placed :
+       engine::ui_layout::draw_list(world, engine::ui_layout::root_size(world, sw, sh)))
+    if (placed.object)
+      if (auto* i = placed.object->get_component<engine::image>(); i && i->sprite)
+        out.push_back({{"name", placed.object->name()},
+                       {"sprite", i->sprite->name()},
+                       {"width", i->sprite->source() ? i->sprite->source()->width() : 0}});
+  return out.dump();
+}
+
 }  // namespace
 
 // The page's events, called by the listeners above.
@@ -427,6 +446,12 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_controls() {
 EMSCRIPTEN_KEEPALIVE const char* sc_web_texts() {
   static std::string out;
   out = shown_texts();
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sc_web_pictures() {
+  static std::string out;
+  out = shown_pictures();
   return out.c_str();
 }
 
