@@ -132,11 +132,16 @@ test-web: web
 	node tests/web/page_test.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
 	  --app "$(WEB_APP)" --config docs/config.example.json --shots build/web-shots
 
-# The download, the first home frame, the frame time and the page's memory (docs/performance.md).
+# A phone's visits through a shaping proxy on two networks with the CPU slowed (the bytes, the
+# first home frame, a level's frames, a still screen), then Lighthouse's mobile scores
+# (docs/performance.md). BENCH_WEB_ARGS passes options, for example "--profiles slow-4g".
+BENCH_WEB_ARGS ?=
 bench-web: web
 	tools/web/npm-ci.sh
+	tools/web/npm-ci.sh tools/web/lighthouse
 	node tests/web/page_bench.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
-	  --app "$(WEB_APP)" --config docs/config.example.json --desktop $(BUILD)/bin/front_end_bench
+	  --app "$(WEB_APP)" --config docs/config.example.json --lighthouse tools/web/lighthouse \
+	  --desktop $(BUILD)/bin/front_end_bench $(BENCH_WEB_ARGS)
 
 # Random play against the game, headless: MONKEY_SESSIONS sessions from MONKEY_SEED on, the game's
 # invariants checked after every frame. A broken one is reported with the seed and frame that

@@ -1,7 +1,7 @@
 // The browser build's fonts are cut down to the characters the game's texts use. Every character
-// of every bank, of the settings and of every text written in the game's code that the whole font
-// draws must be drawn by the cut font too, and drawn alike, so that no new question or word can
-// show a missing glyph in the browser.
+// of every bank, of the settings and of every text written in the game's and the engine's code
+// that the whole font draws must be drawn by the cut font too, and drawn alike, so that no new
+// question or word can show a missing glyph in the browser, nor be spaced otherwise.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,12 +71,23 @@ std::vector<std::string> literals(const std::string& code) {
   return out;
 }
 
-// Every text a player may see: the banks, the settings' values and the texts in the game's code.
-std::map<std::uint32_t, std::string> characters_of_the_texts() {
-  std::map<std::uint32_t, std::string> where;  // a character and one place it comes from
+// Every character of a text a player may see, and every pair of neighbours: the banks, the
+// settings' values and the texts in the game's code; each with one place it comes from.
+struct characters {
+  std::map<std::uint32_t, std::string> single;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> pairs;
+};
+characters characters_of_the_texts() {
+  characters out;
+  auto& where = out.single;
   auto add = [&](const std::string& text, const std::string& from) {
-    for (auto cp : code_points(text))
-      if (cp >= 0x20) where.emplace(cp, from);
+    const auto cps = code_points(text);
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+      if (cps[i] < 0x20) continue;
+      where.emplace(cps[i], from);
+      if (i + 1 < cps.size() && cps[i + 1] >= 0x20)
+        out.pairs.emplace(std::pair{cps[i], cps[i + 1]}, from);
+    }
   };
   for (const char* code : {"en", "es", "de", "fr", "pt"}) {
     const auto bank = source_dir / "assets/questions" / (std::string(code) + ".json");
@@ -89,12 +100,14 @@ std::map<std::uint32_t, std::string> characters_of_the_texts() {
     }
   }
   add(read(source_dir / "assets/settings.ini"), "assets/settings.ini");
-  for (const auto& f : std::filesystem::recursive_directory_iterator(source_dir / "game")) {
-    const auto ext = f.path().extension();
-    if (ext != ".cpp" && ext != ".h") continue;
-    for (const auto& l : literals(read(f.path()))) add(l, f.path().string());
-  }
-  return where;
+  // The game's words and messages, and what the engine's renderer writes itself (a list's arrow).
+  for (const char* dir : {"game", "engine"})
+    for (const auto& f : std::filesystem::recursive_directory_iterator(source_dir / dir)) {
+      const auto ext = f.path().extension();
+      if (ext != ".cpp" && ext != ".h") continue;
+      for (const auto& l : literals(read(f.path()))) add(l, f.path().string());
+    }
+  return out;
 }
 
 TEST(font_subset, the_cut_fonts_draw_every_character_of_the_texts_as_the_whole_fonts_do) {
@@ -102,9 +115,11 @@ TEST(font_subset, the_cut_fonts_draw_every_character_of_the_texts_as_the_whole_f
   if (!std::filesystem::exists(cut_dir / "DejaVuSans.ttf"))
     GTEST_SKIP() << "no cut fonts in " << cut_dir << ": pyftsubset is missing (apt-get install "
                  << "fonttools) when the build was configured";
-  const auto where = characters_of_the_texts();
+  const auto texts = characters_of_the_texts();
+  const auto& where = texts.single;
+  const auto& pairs = texts.pairs;
   // The interface's words and the banks' letters, at least.
-  for (char32_t c : {U'ü', U'ç', U'ã', U'ß', U'ğ', U'ı', U'¿', U'’', U'✓'})
+  for (char32_t c : {U'ü', U'ç', U'ã', U'ß', U'ğ', U'ı', U'¿', U'’', U'✓', U'▾'})
     EXPECT_TRUE(where.count(c)) << "the texts have no U+" << std::hex << static_cast<int>(c);
 
   for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"}) {
@@ -128,14 +143,18 @@ TEST(font_subset, the_cut_fonts_draw_every_character_of_the_texts_as_the_whole_f
       }
     }
     EXPECT_GT(drawn, 120);
-    // Whole lines keep their spacing (kerning) too.
-    for (const char* line : {"Welcher Fluss ist der längste Australiens?", "¿Cuál es la capital?",
-                             "Quelle ville a accueilli les Jeux olympiques ?", "Yeniden dene"}) {
-      const auto a = whole.text(line, 40, engine::color::white());
-      const auto b = cut.text(line, 40, engine::color::white());
-      ASSERT_TRUE(a && b) << line;
-      EXPECT_EQ(a->width(), b->width()) << line;
-      EXPECT_EQ(a->pixels(), b->pixels()) << line;
+    // Lines keep their spacing: the browser lays text out by the fonts' kerning table, which
+    // must give every pair of neighbours in the texts what the whole font gives it.
+    int kerned = 0;
+    for (const auto& [pair, from] : pairs) {
+      const int k = whole.kerning(pair.first, pair.second);
+      kerned += k != 0;
+      ASSERT_EQ(cut.kerning(pair.first, pair.second), k)
+          << "U+" << std::hex << pair.first << " U+" << pair.second << " of " << from;
+    }
+    // A monospaced face has no kerning to keep.
+    if (std::string(face) != "DejaVuSansMono.ttf") {
+      EXPECT_GT(kerned, 50);
     }
   }
 }

@@ -6,7 +6,8 @@
 // visits, a level's frames and long tasks, the main thread's share on a still home screen; then
 // Lighthouse's mobile scores. It reports figures beside their budgets; it does not fail on one.
 //   node tests/web/page_bench.mjs --server BIN --web DIR --app KEY:SECRET --config FILE
-//        [--lighthouse DIR_WITH_NODE_MODULES] [--profiles slow-4g,fast-3g] [--desktop FRONT_END_BENCH]
+//        [--lighthouse DIR_WITH_NODE_MODULES] [--lighthouse-runs 3] [--profiles slow-4g,fast-3g]
+//        [--desktop FRONT_END_BENCH]
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -22,6 +23,7 @@ const median = a => (a.length ? sorted(a)[Math.floor(a.length / 2)] : NaN);
 const percentile = (a, p) => (a.length ? sorted(a)[Math.min(a.length - 1, Math.floor(a.length * p))] : NaN);
 const worst = a => (a.length ? Math.max(...a) : 0);
 const sum = a => a.reduce((x, y) => x + y, 0);
+const sorted_by = (a, key) => [...a].sort((x, y) => key(x) - key(y));
 const verdict = (ok) => (ok ? 'met' : '**not met**');
 
 // The phones: Lighthouse's "Slow 4G" with a mid-range phone's CPU, and DevTools' "Fast 3G" with
@@ -209,13 +211,20 @@ function lighthouse() {
   };
 }
 
+// Lighthouse's scores move from run to run: the median of a few runs, by Performance.
 let lh = null;
+const lh_runs = [];
 try {
   for (const name of chosen) {
     if (!profiles[name]) throw new Error('no profile ' + name + ': ' + Object.keys(profiles).join(', '));
     await visit(name, profiles[name]);
   }
-  lh = lighthouse();
+  for (let i = 0; i < Number(o['lighthouse-runs'] || 3); i++) {
+    lh = lighthouse();
+    if (!lh || lh.error) break;
+    lh_runs.push(lh);
+  }
+  if (lh_runs.length) lh = sorted_by(lh_runs, r => r.performance)[Math.floor(lh_runs.length / 2)];
 } finally {
   await server.stop();
 }
@@ -251,7 +260,9 @@ if (!lh) console.log('(not run: --lighthouse DIR names where it is installed)');
 else if (lh.error) console.log('(not run: ' + lh.error + ')');
 else {
   console.log(`Performance ${lh.performance} (budget at least 90: ${verdict(lh.performance >= 90)}), ` +
-    `Accessibility ${lh.accessibility}`);
+    `Accessibility ${lh.accessibility}: the median of ${lh_runs.length} runs ` +
+    `(Performance ${lh_runs.map(r => r.performance).join(', ')}; ` +
+    `Accessibility ${lh_runs.map(r => r.accessibility).join(', ')})`);
   console.log(`first contentful paint ${s(lh.fcp)}, largest contentful paint ${s(lh.lcp)}, ` +
     `total blocking time ${ms(lh.tbt)}, speed index ${s(lh.si)}, layout shift ${lh.cls.toFixed(3)}`);
 }

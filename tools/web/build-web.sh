@@ -82,6 +82,12 @@ if ((changed)) || [[ ! -f $first.stamp ]]; then touch "$first.stamp"; fi
 
 # --- The game for wasm -----------------------------------------------------------------------
 log "building the game for the browser"
+# CMake keeps the libraries it found: a build against another cache of them starts afresh.
+if [[ $(cat "$work/cmake/libraries-from" 2>/dev/null) != "$SC_WEB_PREFIX" ]]; then
+  rm -rf "$work/cmake"
+  mkdir -p "$work/cmake"
+  printf '%s\n' "$SC_WEB_PREFIX" >"$work/cmake/libraries-from"
+fi
 emcmake cmake -S "$root" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSC_WEB_ASSETS="$first" -DSC_WERROR="${WERROR:-OFF}" >"$work/configure.log" 2>&1 ||
   { tail -30 "$work/configure.log"; exit 1; }

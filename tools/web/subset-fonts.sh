@@ -6,6 +6,7 @@
 #   tools/web/subset-fonts.sh OUT_DIR FONT... -- TEXT_FILE...
 # The renderer asks FreeType for light hinting, which its auto-hinter does without the fonts'
 # own instructions: those go, and the glyphs draw as before (tests/web/font_subset_test.cpp).
+# The old kerning table stays: the browser's text is laid out by FreeType, which reads only that.
 set -euo pipefail
 out=${1:?usage: subset-fonts.sh OUT_DIR FONT... -- TEXT_FILE...}
 shift
@@ -21,6 +22,7 @@ cat "$@" >"$text"
 ranges=U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC
 for font in "${fonts[@]}"; do
   pyftsubset "$font" --text-file="$text" --unicodes="$ranges" --layout-features='*' --no-hinting \
+    --legacy-kern \
     --output-file="$out/$(basename "$font").part" 2>/dev/null
   mv "$out/$(basename "$font").part" "$out/$(basename "$font")"
 done

@@ -83,6 +83,10 @@ bool font_rasteriser::has_glyph(std::uint32_t code_point) const {
   return impl_->font != nullptr && TTF_GlyphIsProvided32(impl_->font, code_point) != 0;
 }
 
+int font_rasteriser::kerning(std::uint32_t before, std::uint32_t after) const {
+  return impl_->font != nullptr ? TTF_GetFontKerningSizeGlyphs32(impl_->font, before, after) : 0;
+}
+
 std::optional<texture> font_rasteriser::glyph(std::uint32_t code_point, color c) {
   if (impl_->font == nullptr) return std::nullopt;
   return to_texture(TTF_RenderGlyph32_Blended(impl_->font, code_point, sdl_colour(c)));

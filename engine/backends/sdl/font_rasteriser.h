@@ -30,6 +30,9 @@ class font_rasteriser {
   const std::string& open_error() const;
 
   bool has_glyph(std::uint32_t code_point) const;
+  // The font's own kerning between two characters, in pixels (its old kerning table, which
+  // FreeType lays text out by where HarfBuzz does not); 0 for none.
+  int kerning(std::uint32_t before, std::uint32_t after) const;
   // nullopt when the font cannot draw it.
   std::optional<texture> glyph(std::uint32_t code_point, color c);
   // One line of UTF-8 text at the given size; nullopt when nothing could be drawn.
