@@ -5,7 +5,8 @@
 #   tools/web/build-web.sh NATIVE_BUILD DEPS_CACHE OUT
 # NATIVE_BUILD is a desktop build (its pictures, sounds, cut fonts and the icon maker), DEPS_CACHE
 # the cache of tools/web/build-deps.sh. The pictures are packed to WebP and the sounds to Ogg
-# Vorbis, each once, into OUT-work/later.
+# Vorbis, each once, into OUT-work/later. WASM_NAMES=1 keeps the functions' names in the wasm, for
+# tools/web/wasm-libraries.py.
 set -euo pipefail
 
 native=$(realpath "${1:?usage: build-web.sh NATIVE_BUILD DEPS_CACHE OUT}")
@@ -89,7 +90,7 @@ if [[ $(cat "$work/cmake/libraries-from" 2>/dev/null) != "$SC_WEB_PREFIX" ]]; th
   printf '%s\n' "$SC_WEB_PREFIX" >"$work/cmake/libraries-from"
 fi
 emcmake cmake -S "$root" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSC_WEB_ASSETS="$first" -DSC_WERROR="${WERROR:-OFF}" >"$work/configure.log" 2>&1 ||
+  -DSC_WEB_ASSETS="$first" -DSC_WERROR="${WERROR:-OFF}" -DSC_WEB_NAMES="${WASM_NAMES:-0}" >"$work/configure.log" 2>&1 ||
   { tail -30 "$work/configure.log"; exit 1; }
 cmake --build "$work/cmake" -j "$jobs"
 
