@@ -326,6 +326,48 @@ TEST_F(frame_renderer_test, its_own_blending_gives_the_bits_of_sdls) {
   }
 }
 
+// A frame that draws only what changed leaves the picture as a whole redraw would: a text, a
+// colour, a translucent veil, a list opened and closed, a panel moved, a text cut at its box.
+TEST_F(frame_renderer_test, drawing_only_what_changed_gives_the_whole_picture) {
+  auto* root = t.app().world().active_scene()->objects().front().get();
+  engine::ui_builder ui(*t.app().world().active_scene());
+  auto& veil =
+      ui.panel("Veil", root, engine::layout_rect::centered(10, -20, 50.5f, 60), {0, 0, 1, 0.4f});
+  veil.get_component<engine::image>()->corner_radius = 8;
+  auto& small = ui.label("Small", root, engine::layout_rect::centered(-20, 40, 30, 12), "", 20,
+                         engine::color::black());
+  auto& list = ui.choice("List", root, engine::layout_rect::centered(0, -70, 60, 14));
+  list.options = {"one", "two", "three"};
+  auto* label = t.app().world().find_by_name("Label")->get_component<engine::text_label>();
+  engine::frame_renderer part(t.app()), whole(t.app());
+  whole.draw_only_what_changed(false);
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"nothing", [] {}},
+      {"a text", [&] { label->text = "Other words"; }},
+      {"a colour",
+       [&] {
+         button->object().get_component<engine::image>()->color = {0, 1, 0, 1};
+       }},
+      {"the veil's colour",
+       [&] {
+         veil.get_component<engine::image>()->color = {1, 0, 0, 0.6f};
+       }},
+      {"the veil moved", [&] { veil.layout() = engine::layout_rect::centered(-15, 5, 40, 40); }},
+      {"a text cut at its box", [&] { small.text = "far too long a text for so small a box"; }},
+      {"the list opened", [&] { list.expanded = true; }},
+      {"the list closed", [&] { list.expanded = false; }},
+      {"the cover shown", [&] { cover->set_active(true); }},
+      {"the cover gone", [&] { cover->set_active(false); }},
+  };
+  for (const auto& [what, change] : steps) {
+    change();
+    t.app().run_frame(1.0 / 60);
+    const auto a = part.render(317, 633), b = whole.render(317, 633);
+    ASSERT_EQ(a.pixels(), b.pixels()) << what;
+  }
+  EXPECT_GE(part.frames_drawn(), 9);
+}
+
 // A cover the caller shows itself (the browser's overlay) is not drawn, and a fade alone draws
 // no frame.
 TEST_F(frame_renderer_test, a_fade_left_to_the_caller_draws_nothing_of_its_own) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -123,7 +124,14 @@ struct frame_renderer::impl {
   bool have_signature = false;
   bool cover_by_caller = false;
   bool own_blend = true;
-  bool clipping = false;  // a clip rectangle is set on the renderer
+  bool partial_draw = true;
+  // What the renderer may draw into now: the part of the picture this frame changes (none: all of
+  // it), and within it a text's own box while a text too long for it is cut.
+  std::optional<SDL_Rect> frame_clip, clip;
+  void set_clip(const std::optional<SDL_Rect>& r) {
+    clip = r;
+    SDL_RenderSetClipRect(renderer, r ? &*r : nullptr);
+  }
   // What the last drawn frame showed, back to front: the clicks' targets.
   std::vector<placed_object> shown;
   std::vector<dropdown_entry> dropdown_entries;
@@ -262,13 +270,13 @@ struct frame_renderer::impl {
   // a phone's frame for a full-screen backdrop. False when SDL must do it (a clip is set, or the
   // target is no 32-bit surface).
   bool blend_fill(const SDL_FRect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca) {
-    if (!own_blend || clipping || !target || !target->pixels) return false;
+    if (!own_blend || !target || !target->pixels) return false;
     const Uint32 format = target->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
     // As SDL's software renderer places a rectangle: each of its numbers cut to a whole one.
     const SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y),
                         std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
-    const SDL_Rect all{0, 0, target->w, target->h};
+    const SDL_Rect all = clip ? *clip : SDL_Rect{0, 0, target->w, target->h};
     SDL_Rect at;
     if (!SDL_IntersectRect(&rect, &all, &at)) return true;
     SDL_RenderFlush(renderer);  // what was asked before lies beneath
@@ -635,8 +643,9 @@ struct frame_renderer::impl {
       if (cut) {
         const SDL_Rect box{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                            static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
-        SDL_RenderSetClipRect(renderer, &box);
-        clipping = true;
+        SDL_Rect within = box;
+        if (frame_clip && !SDL_IntersectRect(&box, &*frame_clip, &within)) within = {0, 0, 0, 0};
+        set_clip(within);
       }
       float y = r.y + (r.h - total) * vertical(l.align);
       fit.drawn_px = static_cast<float>(px);
@@ -677,10 +686,7 @@ struct frame_renderer::impl {
         }
         y += line_h;
       }
-      if (cut) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        clipping = false;
-      }
+      if (cut) set_clip(frame_clip);
       return fit;
     }
     return fit;
@@ -826,8 +832,8 @@ struct frame_renderer::impl {
     return h;
   }
 
-  // Where the frame just drawn differs from the one before: the places of the items that are not
-  // in both (a control whose look changed is in each with another look), or all of it.
+  // Where the frame about to be drawn differs from the one before: the places of the items that
+  // are not in both (a control whose look changed is in each with another look), or all of it.
   void note_changes(float sw, float sh, bool comparable) {
     std::vector<drawn_item> items;
     items.reserve(shown.size());
@@ -848,13 +854,17 @@ struct frame_renderer::impl {
     mix(whole, reinterpret_cast<std::uintptr_t>(app.world().active_scene()));
     mix(whole, bits(app.world().text_scale()));
     const bool covering = app.fader().running() && !cover_by_caller;
+    // An open list is drawn outside its control's place.
+    const bool list_open = std::any_of(shown.begin(), shown.end(), [](const placed_object& p) {
+      const auto* d = p.object ? p.object->get_component<dropdown>() : nullptr;
+      return d && d->expanded;
+    });
     mix(whole, covering ? 1 : 0);
-    mix(whole, open_dropdowns.empty() ? 0 : 1);
+    mix(whole, list_open ? 1 : 0);
     const int w = static_cast<int>(sw), h = static_cast<int>(sh);
     changed = {0, 0, w, h};
     // A fade or an open list covers more than the places of its controls.
-    if (comparable && last_items_valid && whole == last_whole && !covering &&
-        open_dropdowns.empty()) {
+    if (comparable && last_items_valid && whole == last_whole && !covering && !list_open) {
       auto now = items, before = last_items;
       std::sort(now.begin(), now.end());
       std::sort(before.begin(), before.end());
@@ -899,11 +909,25 @@ struct frame_renderer::impl {
     dropdown_entries.clear();
     open_dropdowns.clear();
     fits.clear();
-    SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
-    SDL_RenderClear(renderer);
     root_w = root.x;
     root_h = root.y;
     scale = sw / root_w;
+    // Only the part that changed is drawn again; the rest of the picture stands from the frame
+    // before (a clock's tick draws the clock, not the screen).
+    note_changes(sw, sh, comparable);
+    const bool part = partial_draw && !(changed.x == 0 && changed.y == 0 &&
+                                        changed.w == target->w && changed.h == target->h);
+    frame_clip.reset();
+    if (part) frame_clip = changed;
+    set_clip(frame_clip);
+    SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
+    if (part) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer, &changed);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_RenderClear(renderer);
+    }
     for (auto& p : shown) draw_object(p);
     draw_open_dropdowns();
     auto& fader = app.fader();
@@ -912,8 +936,9 @@ struct frame_renderer::impl {
       c.a *= fader.cover_alpha();
       fill({0, 0, sw, sh}, c, 0);
     }
+    frame_clip.reset();
+    set_clip(std::nullopt);
     SDL_RenderPresent(renderer);
-    note_changes(sw, sh, comparable);
     return true;
   }
 };
@@ -931,6 +956,11 @@ bool frame_renderer::render_into(void* sdl_surface) {
 }
 
 void frame_renderer::invalidate() {
+  impl_->have_signature = false;
+}
+
+void frame_renderer::draw_only_what_changed(bool only) {
+  impl_->partial_draw = only;
   impl_->have_signature = false;
 }
 

@@ -39,6 +39,9 @@ class frame_renderer {
   // nothing), not drawn into it: a fade then changes no pixel, and only the frames whose scene
   // changes beneath it are drawn.
   void leave_cover_to_caller(bool leave);
+  // A frame draws only the part of the picture that changed (changed_area) over the frame before;
+  // `false` draws every frame whole (the test that compares the two).
+  void draw_only_what_changed(bool only);
   // Translucent fills are blended by the renderer's own loop, to the same bits as SDL's (which
   // `false` goes back to, for the test that compares them).
   void blend_own_fills(bool own);
