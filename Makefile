@@ -11,7 +11,7 @@ PACKAGES := libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcurl4-openssl-dev \
   fonts-dejavu-core fonts-noto-color-emoji libgtest-dev libgmock-dev libbenchmark-dev cmake ninja-build \
   libfontconfig1-dev pkg-config g++ clang xdg-utils \
   libpq-dev postgresql haproxy redis-server libutf8proc-dev \
-  dpkg-dev file lintian desktop-file-utils appstream curl sqlite3
+  dpkg-dev file lintian desktop-file-utils appstream curl sqlite3 fonttools
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
@@ -136,11 +136,16 @@ test-web: web
 	node tests/web/page_reader_test.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
 	  --app "$(WEB_APP)" --config docs/config.example.json --shots build/web-shots
 
-# The download, the first home frame, the frame time and the page's memory (docs/performance.md).
+# A phone's visits through a shaping proxy on two networks with the CPU slowed (the bytes, the
+# first home frame, a level's frames, a still screen), then Lighthouse's mobile scores
+# (docs/performance.md). BENCH_WEB_ARGS passes options, for example "--profiles slow-4g".
+BENCH_WEB_ARGS ?=
 bench-web: web
 	tools/web/npm-ci.sh
+	tools/web/npm-ci.sh tools/web/lighthouse
 	node tests/web/page_bench.mjs --server $(BUILD)/bin/scoreboard-server --web $(WEB) \
-	  --app "$(WEB_APP)" --config docs/config.example.json --desktop $(BUILD)/bin/front_end_bench
+	  --app "$(WEB_APP)" --config docs/config.example.json --lighthouse tools/web/lighthouse \
+	  --desktop $(BUILD)/bin/front_end_bench $(BENCH_WEB_ARGS)
 
 # Random play against the game, headless: MONKEY_SESSIONS sessions from MONKEY_SEED on, the game's
 # invariants checked after every frame. A broken one is reported with the seed and frame that

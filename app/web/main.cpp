@@ -2,7 +2,9 @@
 // files; the player's progress is kept in the browser's IndexedDB.
 #include <emscripten/emscripten.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/app/app.h"
@@ -11,6 +13,7 @@
 #include "engine/backends/web/page_origin.h"
 #include "engine/backends/web/web_front_end.h"
 #include "engine/backends/web/web_platform.h"
+#include "engine/gfx/resources.h"
 #include "engine/prefs/preference_store.h"
 #include "game/game_install.h"
 #include "game/scenes/launch_scene.h"
@@ -49,6 +52,13 @@ EM_JS(void, sc_console_line, (int error, const char* text), {
 });
 // clang-format on
 
+std::string read_text(const char* file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
 std::string take(char* text) {
   std::string out = text ? text : "";
   free(text);
@@ -80,7 +90,9 @@ void start_game() {
 
   engine::logger boot_log;
   boot_log.set_echo(false);  // its lines go to the app's log below
-  auto platform_owner = std::make_unique<engine::web_platform>(boot_log);
+  // What is not in the first download, fetched as it is wanted (the build's list).
+  auto platform_owner = std::make_unique<engine::web_platform>(boot_log, paths.asset_dirs.front(),
+                                                               read_text("/assets/later.txt"));
   auto* platform = platform_owner.get();
   platform->device() = engine::browser_device::classify(facts);
   g_app = std::make_unique<engine::app>(paths, std::move(settings), std::move(platform_owner));
@@ -88,6 +100,7 @@ void start_game() {
   a.log().set_echo_sink(
       [](bool error, const std::string& text) { sc_console_line(error ? 1 : 0, text.c_str()); });
   platform->log_to(a.log());  // carries the boot log's lines over; it ends with this function
+  a.resources().fetch_through(platform->assets());
   // A tab closed right after a write keeps it: every write is saved to IndexedDB at once.
   a.prefs().set_after_write([] { engine::browser_storage::save(); });
   engine::browser_storage::save();

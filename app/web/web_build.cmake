@@ -1,6 +1,8 @@
 # The browser build, read by the top-level CMakeLists.txt under emscripten (tools/web/build-web.sh
 # configures it with emcmake). The C libraries come from the cache that tools/web/build-deps.sh
-# fills (SC_WEB_PREFIX); the game's pictures and sounds from a desktop build (SC_WEB_ASSETS).
+# fills (SC_WEB_PREFIX); what the page loads before the game starts from tools/web/build-web.sh
+# (SC_WEB_ASSETS: the settings, the first bank, the cut fonts, the list of the files that come
+# later).
 set(SC_WEB_PREFIX "$ENV{SC_WEB_PREFIX}" CACHE PATH "The C libraries built for wasm")
 set(SC_WEB_ASSETS "" CACHE PATH "The packaged assets of the browser build (tools/web/build-web.sh)")
 if(NOT IS_DIRECTORY "${SC_WEB_PREFIX}/lib")
@@ -47,6 +49,11 @@ add_subdirectory(protocol)
 add_subdirectory(engine)
 add_subdirectory(services)
 add_subdirectory(game)
+# The game's and the services' code mostly builds scenes and answers taps, once each, while the
+# engine draws every frame: those two are built for size (16 kB less of Brotli'd wasm to download
+# before the home screen), the engine for speed.
+target_compile_options(sc_game PRIVATE -Os)
+target_compile_options(sc_services PRIVATE -Os)
 
 add_executable(southern-cross app/web/main.cpp)
 target_link_libraries(southern-cross PRIVATE sc_game sc_engine_web)
@@ -69,10 +76,12 @@ set(sc_web_link_options
 )
 if(SC_WEB_ASSETS)
   list(APPEND sc_web_link_options
-    "SHELL:--preload-file ${SC_WEB_ASSETS}@/assets"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")
+    "SHELL:--preload-file ${SC_WEB_ASSETS}@/assets")
   set_property(TARGET southern-cross APPEND PROPERTY LINK_DEPENDS ${SC_WEB_ASSETS}.stamp)
+endif()
+# The functions' names kept in the wasm, for tools/web/wasm-libraries.py (WASM_NAMES=1).
+option(SC_WEB_NAMES "Keep the functions' names in the wasm" OFF)
+if(SC_WEB_NAMES)
+  list(APPEND sc_web_link_options --profiling-funcs)
 endif()
 target_link_options(southern-cross PRIVATE ${sc_web_link_options})

@@ -65,9 +65,9 @@ bool app::exists() {
 
 void app::run_frame(double real_dt) {
   // The one order of a frame: the clock, the store's held changes, starts, updates, web replies,
-  // calls scheduled by name, timed and polled routines, the fade, end-of-frame routines, then
-  // destruction and a pending load, and last the focus follows what the frame opened and closed.
-  // Input pressed for this frame is forgotten once it has been seen.
+  // the pictures that came, calls scheduled by name, timed and polled routines, the fade,
+  // end-of-frame routines, then destruction and a pending load, and last the focus follows what
+  // the frame opened and closed. Input pressed for this frame is forgotten once it has been seen.
   clock_.advance(real_dt);
   // Changes the store could not write are tried again by real time: a pause stops game time, not
   // a full disk.
@@ -76,6 +76,7 @@ void app::run_frame(double real_dt) {
   world_->run_starts();
   world_->run_updates();
   web_->poll();
+  resources_->settle();
   world_->run_invokes();
   routines_.resume_timed();
   routines_.resume_polled();

@@ -22,6 +22,9 @@ class sprite {
   const std::string& name() const { return name_; }
   const std::shared_ptr<const engine::texture>& source() const { return texture_; }
   rect_f rect() const { return rect_; }
+  // A picture that comes after it was first asked for (the browser fetches it) starts as an
+  // empty sprite, which draws nothing, and gets its whole picture here when it arrives.
+  void replace_source(std::shared_ptr<const engine::texture> tex);
 
  private:
   std::string name_;

@@ -4,6 +4,7 @@
 
 #include "engine/app/app.h"
 #include "engine/gfx/png_codec.h"
+#include "engine/gfx/resources.h"
 #include "engine/platform/platform_services.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
@@ -69,6 +70,7 @@ bool home_script::IsTablet() {
 
 void home_script::start() {
   auto& prefs = engine::prefs();
+  want_bank();
   coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   check_music_btn();
   dropdown->set_value(ui_language::stored());
@@ -235,6 +237,7 @@ void home_script::change_language() {
   const int before = prefs.get_int(pref_keys::language_index, 0);
   const int now = dropdown->value();
   prefs.set_int(pref_keys::language_index, now);
+  want_bank();
   for (auto* l : app().world().find_components<localization_script>()) l->translate();
   // The banner on screen was asked for in the language before: a new one comes in this one.
   if (now != before)
@@ -244,6 +247,12 @@ void home_script::change_language() {
   if (now != before && !bank_file::code_of(now))
     notice_toast::show_in(app().world(), ui_words::in_language("questions_in_english"),
                           questions_notice_seconds);
+}
+
+void home_script::want_bank() {
+  // Where banks come over the network, the player's is asked for before a level needs it.
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
+  app().resources().want_file("questions/" + bank_file::code_played(language) + ".json");
 }
 
 void home_script::large_text_event() {

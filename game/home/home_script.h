@@ -50,4 +50,7 @@ class home_script : public engine::component {
 
  protected:
   void start() override;
+
+ private:
+  void want_bank();
 };

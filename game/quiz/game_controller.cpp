@@ -198,6 +198,11 @@ void game_controller::setup() {
   app().log().info("in setup");
   questions.clear();
   auto* db = object().get_component<question_database>();
+  if (db && !db->bank_ready()) {
+    bank_on_its_way = true;
+    start_routine(setup_when_bank_here());
+    return;
+  }
   if (level_index < 10) {
     // A stored level far below the first starts before the bank, where every position is drawn
     // at random; the product is taken wide so that it cannot overflow.
@@ -226,6 +231,13 @@ void game_controller::setup() {
   show_question();
 }
 
+engine::routine game_controller::setup_when_bank_here() {
+  engine::handle<question_database> db(object().get_component<question_database>());
+  co_await engine::wait_until{[db] { return !db || db->bank_ready(); }};
+  bank_on_its_way = false;
+  setup();
+}
+
 Question* game_controller::question_on_screen() const {
   if (question_count < 1 || question_count > static_cast<int>(questions.size())) return nullptr;
   return questions[static_cast<std::size_t>(question_count - 1)].get();
@@ -248,6 +260,12 @@ void game_controller::show_question() {
   std::erase(q.img_name, ' ');
   quiz_img->sprite = app().resources().load_sprite("img/" + q.img_name);
   next_picture.reset();
+  // Where pictures come over the network, the next question's is asked for now.
+  if (question_count + 1 < static_cast<int>(questions.size())) {
+    auto next = questions[static_cast<std::size_t>(question_count + 1)]->img_name;
+    std::erase(next, ' ');
+    app().resources().will_draw("img/" + next);
+  }
   play_.show_question();
   question_count_txt->text = std::to_string(question_count) + "/" + std::to_string(total_questions);
   // For a screen reader: what the picture shows, the question and its options in the bank's own
@@ -646,7 +664,7 @@ bool game_controller::leave_panel_up() const {
 bool game_controller::covered() const {
   // An abandoned play has nothing left to hold: its routines are stopped.
   if (leaving) return false;
-  if (leave_panel_up()) return true;
+  if (leave_panel_up() || bank_on_its_way) return true;
   if (const auto* shell = sound_manager::Instance) {
     for (const auto* panel : {shell->warning_panel, shell->credit_panel})
       if (panel && panel->active_in_hierarchy()) return true;

@@ -96,6 +96,9 @@ class game_controller : public engine::component {
   engine::routine home_when_fade_done();
   // A play without questions: home as soon as the message that says so is closed.
   engine::routine home_after_message();
+  // The setup again once the bank of the player's language has come (the browser brings the
+  // banks of the languages it did not download first); the play holds until then.
+  engine::routine setup_when_bank_here();
   static std::string clock_text(int seconds);
 
   // The play's rules and counts; what follows names its counts as the scene and the scenarios
@@ -121,6 +124,7 @@ class game_controller : public engine::component {
   // What the leave panel holds while it is up, given back by Stay.
   bool lock_before_leave = false;
   bool leaving = false;
+  bool bank_on_its_way = false;
   // The game clock stands still while the play is covered; 0 until the play starts.
   std::uint64_t cover_hold = 0;
   static constexpr double answer_delay = 1.5;

@@ -24,15 +24,37 @@ void question_database::register_class(engine::app& a) {
 }
 
 void question_database::build_bank() {
+  build_bank(true);
+}
+
+bool question_database::bank_ready() {
+  if (!bank_coming_) return true;
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
+  const std::string bank = "questions/" + bank_file::code_played(language) + ".json";
+  if (app().resources().file_status(bank) == engine::asset_fetcher::status::coming) return false;
+  build_bank(false);
+  return true;
+}
+
+void question_database::build_bank(bool ask_for_file) {
   all_questions.clear();
+  bank_coming_ = false;
   const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   // A language without questions of its own plays the English ones rather than none.
   const std::string code = bank_file::code_played(language);
+  const std::string bank = "questions/" + code + ".json";
   auto& a = app();
-  auto file = a.resources().find_file("questions/" + code + ".json");
+  auto file = a.resources().find_file(bank);
   std::vector<std::string> problems;
+  if (file.empty() && ask_for_file &&
+      a.resources().want_file(bank) == engine::asset_fetcher::status::coming) {
+    a.log().info("the question bank " + bank + " is on its way");
+    bank_coming_ = true;
+    return;
+  }
   if (file.empty()) {
-    a.log().error("the question bank questions/" + code + ".json is missing from the assets");
+    a.log().error("the question bank " + bank +
+                  (ask_for_file ? " is missing from the assets" : " could not be had"));
   } else {
     auto entries = bank_file::read(file, problems);
     // Positions are what the stored draw order refers to: keep them in picture-number order.

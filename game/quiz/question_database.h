@@ -25,8 +25,11 @@ class question_database : public engine::component {
   std::vector<std::shared_ptr<Question>> all_questions;
 
   // Builds the bank of the stored language with its licence texts, and reads the pictures'
-  // credits.
+  // credits. A bank whose file is still on its way (the browser fetches the banks of the languages
+  // it did not download first) is built once it comes: bank_ready says when.
   void build_bank();
+  // True once the bank is built, or its file could not be had (the bank is then empty).
+  bool bank_ready();
   // What the credit panel says of picture `img`: its own credit line from the pictures file, or,
   // for a picture that has none, the pictures' general credit (the setting
   // picture_credit_fallback), with one log line for that picture saying why.
@@ -46,8 +49,10 @@ class question_database : public engine::component {
  private:
   // Loads the stored permutation, or makes and stores one from the bank as it is now.
   void load_or_make_permutation();
+  void build_bank(bool ask_for_file);
   RandomArrayIndexClass randomarrayindexclass;
   picture_credits credits;
   // The pictures whose missing credit the log has heard of in this scene.
   std::set<std::string> credits_reported;
+  bool bank_coming_ = false;
 };

@@ -70,7 +70,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   // Top bar: pause and leave, clock, coins.
   auto& bar = ui.panel("TopBar", &canvas, {{0, 1}, {1, 1}, {0, -m.bar}, {0, 0}}, theme::night);
-  const layout_rect pause_place{{0, 0.5f}, {0, 0.5f}, {24, -60}, {144, 60}};
+  const layout_rect pause_place{{0, 0.5f}, {0, 0.5f}, {24, -64}, {152, 64}};
   // The ring a paused game sends out of its pause button, behind it.
   auto& pause_glow = ui.panel("PauseGlow", &bar, pause_place, theme::paused_glow, 24);
   pause_glow.set_active(false);
@@ -85,7 +85,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
     return img && img->color.near(engine::color::red(), 0.0001f) ? 1 : 0;
   };
   ui_words::speak(
-      ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -60}, {288, 60}},
+      ui.text_button("quit_level_btn", &bar, {{0, 0.5f}, {0, 0.5f}, {168, -64}, {296, 64}},
                      theme::ochre, "✕", 48, engine::binding(gc, "quit_level_event"))
           .object(),
       "leave_level");
@@ -153,7 +153,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   // Read by its subject, which each question sets.
   gc.quiz_img->object().add_component<engine::accessible>().kind =
       engine::accessible::role::picture;
-  ui_words::speak(ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-110, 16}, {-16, 110}},
+  ui_words::speak(ui.text_button("CreditButton", &frame, {{1, 0}, {1, 0}, {-144, 16}, {-16, 144}},
                                  theme::night, "©", 48, engine::binding(gc, "show_credits"))
                       .object(),
                   "picture_credit");
@@ -224,10 +224,10 @@ void game_scene::build(engine::scene& s, bool tablet) {
       &ui.label("DescText", &card, {{0, 0}, {1, 1}, {50, 360}, {-50, -250}}, "", 46, theme::ink);
   // The replay-or-next button: after a win it opens the next level, whatever its label says.
   auto& replay =
-      ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 200}, {300, 320}},
+      ui.text_button("ReloadButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
                      theme::ochre, "Next Level", 50, engine::binding(gc, "reload_event"));
   gc.reload_txt = replay.object().get_component_in_children<engine::text_label>();
-  auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 170}},
+  auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                               theme::eucalypt, "Home", 50, engine::binding(gc, "goto_home"));
   gc.home_btn_txt = home.object().get_component_in_children<engine::text_label>();
   result.set_active(false);
@@ -245,9 +245,9 @@ void game_scene::build(engine::scene& s, bool tablet) {
   ui_words::localize(
       ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "revive_offer");
-  localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+  localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
                    theme::ochre, "watch_video", 48, engine::binding(gc, "revive_ad_event"));
-  localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+  localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                    theme::muted, "no_thanks", 48, engine::binding(gc, "late_event"));
   revive.set_active(false);
   gc.revive_panel = &revive;
@@ -260,10 +260,10 @@ void game_scene::build(engine::scene& s, bool tablet) {
     ui_words::localize(
         ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 340}, {-50, -60}}, "", 46, theme::ink),
         i == 0 ? "more_games_store" : "more_games_web");
-    localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+    localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
                      theme::ochre, i == 0 ? "open_store" : "visit_website", 46,
                      engine::binding(gc, i == 0 ? "show_app_store_link" : "showWebsite"));
-    localized_button("OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+    localized_button("OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                      theme::muted, "close", 46,
                      engine::binding(gc, i == 0 ? "hide_get_more_panel" : "hide_app_store_link"));
   }
@@ -282,9 +282,9 @@ void game_scene::build(engine::scene& s, bool tablet) {
   ui_words::localize(
       ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
       "quit_text");
-  localized_button("quit_stay_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}},
+  localized_button("quit_stay_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
                    theme::ochre, "quit_stay", 48, engine::binding(gc, "quit_stay_event"));
-  localized_button("quit_home_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}},
+  localized_button("quit_home_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                    theme::eucalypt, "quit_home", 48, engine::binding(gc, "quit_home_event"));
   quit.set_active(false);
   gc.quit_panel = &quit;

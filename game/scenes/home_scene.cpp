@@ -56,7 +56,7 @@ void home_scene::build(engine::scene& s, bool tablet) {
   // Header: the music switch and the coins along the top, the game's name under them (two lines
   // if a language or the large text needs them) and the subtitle.
   auto& header = ui.panel("Header", &canvas, {{0, 1}, {1, 1}, {0, -420}, {0, 0}}, theme::night);
-  auto& title = ui.label("HEADING_TXT", &header, {{0, 0}, {1, 1}, {40, 130}, {-40, -150}},
+  auto& title = ui.label("HEADING_TXT", &header, {{0, 0}, {1, 1}, {40, 130}, {-40, -164}},
                          "Southern Cross", 88, theme::gold);
   title.bold = true;
   title.object().add_component<localization_script>();
@@ -66,7 +66,7 @@ void home_scene::build(engine::scene& s, bool tablet) {
   ui_words::localize(
       ui.label("Subtitle", &header, {{0, 0}, {1, 0}, {40, 20}, {-40, 130}}, "", 50, theme::paper),
       "quiz");
-  auto& music = ui.picture("MusicButton", &header, {{0, 1}, {0, 1}, {30, -140}, {140, -30}});
+  auto& music = ui.picture("MusicButton", &header, {{0, 1}, {0, 1}, {24, -158}, {152, -30}});
   music.object().add_component<engine::button>().on_click =
       engine::binding(home, "music_btn_event");
   home.music_btn = &music.object();
@@ -80,7 +80,7 @@ void home_scene::build(engine::scene& s, bool tablet) {
   scene_base::speak_coins(coins);
   // Beside the balance, the way to earn more.
   auto& coin_video =
-      ui.text_button("coin_video_btn", &header, {{1, 1}, {1, 1}, {-660, -130}, {-280, -30}},
+      ui.text_button("coin_video_btn", &header, {{1, 1}, {1, 1}, {-660, -158}, {-280, -30}},
                      theme::gold, "", 38, engine::binding(home, "coin_video_event"), theme::ink);
   ui_words::localize(*coin_video.object().get_component_in_children<engine::text_label>(),
                      "coin_video");
@@ -118,15 +118,15 @@ void home_scene::build(engine::scene& s, bool tablet) {
   button("LeaderboardButton", "leaderboard", theme::eucalypt, engine::binding(home, "info_event"),
          m.button_w);
   button("ShareButton", "share", theme::eucalypt, engine::binding(home, "share_game"), m.button_w);
-  auto& dd = ui.choice("LanguageDropdown", &main, from_top(0, y, m.button_w, m.button_h * 0.8f));
+  auto& dd = ui.choice("LanguageDropdown", &main, from_top(0, y, m.button_w, m.button_h));
   dd.options = {"English", "Español", "Deutsch", "Français", "Português", "Türkçe"};
   dd.on_value_changed = engine::binding(home, "change_language");
   ui_words::speak(dd.object(), "language");
   home.dropdown = &dd;
-  y += m.button_h * 0.8f + m.gap;
+  y += m.button_h + m.gap;
   // The text-size switch: its box at the left end of the row, its words on the rest, which take a
   // tap as well.
-  const float row_h = m.button_h * 0.8f;
+  const float row_h = m.button_h;
   auto& large = ui.switch_box("large_text_toggle", &main, from_top(0, y, m.button_w, row_h), false);
   large.on_change = engine::binding(home, "large_text_event");
   home.large_text_toggle = &large;

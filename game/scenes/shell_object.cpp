@@ -85,7 +85,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto words_of = [](engine::button& b, const char* key) {
     ui_words::localize(*b.object().get_component_in_children<engine::text_label>(), key);
   };
-  words_of(ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 160}},
+  words_of(ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 36}, {200, 162}},
                           theme::ochre, "", 52, engine::binding(sm, "hide_warning")),
            "ok");
   sm.warning_panel->set_active(false);
@@ -98,20 +98,20 @@ sound_manager& shell_object::build(engine::scene& s) {
   credit_heading.bold = true;
   as_heading(credit_heading);
   ui_words::localize(credit_heading, "picture_credit");
-  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 450}, {-50, -240}}, "", 44,
+  sm.credit_txt = &ui.label("CreditText", &credit, {{0, 0}, {1, 1}, {50, 456}, {-50, -240}}, "", 44,
                             theme::ink);
   auto& link =
-      ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 310}, {330, 420}},
+      ui.text_button("CreditLink", &credit, {{0.5f, 0}, {0.5f, 0}, {-330, 316}, {330, 442}},
                      theme::eucalypt, "", 44, engine::binding(sm, "open_credit_url"));
   words_of(link, "open_source_page");
   sm.credit_url_btn = &link.object();
   auto& report =
-      ui.text_button("report_btn", &credit, {{0.5f, 0}, {0.5f, 0}, {-420, 180}, {420, 290}},
+      ui.text_button("report_btn", &credit, {{0.5f, 0}, {0.5f, 0}, {-420, 176}, {420, 302}},
                      theme::muted, "", 44, engine::binding(qr, "show_report_panel"));
   words_of(report, "report_problem");
   qr.report_btn = &report.object();
   qr.report_btn->set_active(false);
-  words_of(ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}},
+  words_of(ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 36}, {200, 162}},
                           theme::ochre, "", 48, engine::binding(sm, "hide_credit_panel")),
            "close");
   sm.credit_panel->set_active(false);
@@ -126,22 +126,22 @@ sound_manager& shell_object::build(engine::scene& s) {
   ui_words::localize(rep_heading, "report_problem");
   for (std::size_t i = 0; i < question_report::reasons.size(); ++i) {
     const std::string why = question_report::reasons[i];
-    const float top = 950 - 120 * static_cast<float>(i);
+    const float top = 1000 - 136 * static_cast<float>(i);
     auto& b = ui.text_button("report_reason_" + why, &rep,
-                             {{0.5f, 0}, {0.5f, 0}, {-430, top - 100}, {430, top}}, theme::muted,
+                             {{0.5f, 0}, {0.5f, 0}, {-430, top - 126}, {430, top}}, theme::muted,
                              "", 40, engine::binding(qr, "choose_reason", engine::value(why)));
     words_of(b, ("reason_" + why).c_str());
     qr.reason_btn[i] = &b;
   }
   qr.report_text =
-      &ui.input("report_text", &rep, {{0.5f, 0}, {0.5f, 0}, {-400, 190}, {400, 450}}, "");
+      &ui.input("report_text", &rep, {{0.5f, 0}, {0.5f, 0}, {-400, 184}, {400, 452}}, "");
   qr.report_text->character_limit = question_report::max_text;
   auto& send =
-      ui.text_button("report_send_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {-420, 40}, {-10, 150}},
+      ui.text_button("report_send_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {-420, 36}, {-10, 162}},
                      theme::ochre, "", 46, engine::binding(qr, "send_report"));
   words_of(send, "send");
   qr.send_btn = &send;
-  words_of(ui.text_button("report_close_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {10, 40}, {420, 150}},
+  words_of(ui.text_button("report_close_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {10, 36}, {420, 162}},
                           theme::muted, "", 46, engine::binding(qr, "hide_report_panel")),
            "close");
   qr.report_panel->set_active(false);
@@ -156,7 +156,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   ui_words::localize(
       ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -250}}, "", 44, theme::ink),
       "hint_text");
-  words_of(ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 50}, {220, 170}},
+  words_of(ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 46}, {220, 172}},
                           theme::ochre, "", 52, engine::binding(sm, "hide_hint")),
            "lets_go");
   sm.hint_panel->set_active(false);
@@ -177,8 +177,8 @@ sound_manager& shell_object::build(engine::scene& s) {
                     engine::color c, const char* key, engine::binding b, float size = 46) {
     words_of(ui.text_button(name, card, r, c, "", size, std::move(b)), key);
   };
-  const engine::layout_rect upper{{0.5f, 0}, {0.5f, 0}, {-300, 190}, {300, 300}};
-  const engine::layout_rect lower{{0.5f, 0}, {0.5f, 0}, {-300, 50}, {300, 160}};
+  const engine::layout_rect upper{{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}};
+  const engine::layout_rect lower{{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}};
 
   auto& agree = modal(ui, "AgreementPanel", &root, lb.input_panel_1, 1040);
   heading("AgreementHeading", &agree, "join_leaderboard", 230);
@@ -193,10 +193,10 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto& reg = modal(ui, "RegistrationPanel", &root, lb.input_panel, 1000);
   heading("RegistrationHeading", &reg, "name_and_email", 230);
   auto& name_field =
-      ui.input("NameField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -400}, {380, -280}}, "Name");
+      ui.input("NameField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -406}, {380, -280}}, "Name");
   name_field.character_limit = 20;
   lb.email_field =
-      &ui.input("EmailField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -560}, {380, -440}}, "E-mail");
+      &ui.input("EmailField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -566}, {380, -440}}, "E-mail");
   button("ConfirmButton", &reg, upper, theme::ochre, "go",
          engine::binding(lb, "go_event", &name_field.object()));
   button("SkipButton", &reg, lower, theme::muted, "not_now",
@@ -239,9 +239,9 @@ sound_manager& shell_object::build(engine::scene& s) {
   lb.register_btn = &join.object();
   lb.register_btn->set_active(false);
   // Two buttons side by side, as wide as the card allows, for the longer words.
-  button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-420, 190}, {-10, 300}}, theme::eucalypt,
+  button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-420, 186}, {-10, 312}}, theme::eucalypt,
          "winners", engine::binding(lb, "show_winners"), 42);
-  button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 190}, {420, 300}}, theme::eucalypt,
+  button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 186}, {420, 312}}, theme::eucalypt,
          "website", engine::binding(lb, "openWebsite"), 42);
   button("LeaderboardClose", &board, lower, theme::ochre, "close",
          engine::binding(lb, "hide_leaderboard"));

@@ -19,6 +19,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/backends/sdl/sdl_platform.h"
+#include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -504,6 +505,96 @@ TEST_F(frame_renderer_test, a_window_surface_made_again_in_place_is_drawn_whole)
     EXPECT_EQ(colour(w - 2, h / 4) & 0xFFFFFFu, 0xFF0000u) << w << "x" << h;
     EXPECT_EQ(colour(w - 2, h - 2) & 0xFFFFFFu, 0xFFFFFFu) << w << "x" << h;
   }
+}
+
+// Translucent fills blended by the renderer itself come out as SDL would blend them, to the bit:
+// over text, over colours, at every alpha, at fractional places and in rounded panels.
+TEST_F(frame_renderer_test, its_own_blending_gives_the_bits_of_sdls) {
+  auto* root = t.app().world().active_scene()->objects().front().get();
+  engine::ui_builder ui(*t.app().world().active_scene());
+  int n = 0;
+  for (float alpha : {0.004f, 0.1f, 0.33f, 0.5f, 0.77f, 0.996f}) {
+    auto& p = ui.panel("Veil" + std::to_string(n), root,
+                       engine::layout_rect::centered(-30 + 7.3f * n, 13.7f * n - 40, 41.5f, 97.25f),
+                       {0.9f, 0.2f * n, 0.35f, alpha});
+    if (n % 2) p.get_component<engine::image>()->corner_radius = 9;
+    ++n;
+  }
+  cover->set_active(true);  // a full-screen half-black veil over all of it
+  engine::frame_renderer own(t.app()), sdl(t.app());
+  sdl.blend_own_fills(false);
+  for (auto [w, h] : {std::pair{100, 200}, std::pair{317, 633}}) {
+    const auto a = own.render(w, h), b = sdl.render(w, h);
+    EXPECT_EQ(a.pixels(), b.pixels()) << w << " x " << h;
+  }
+}
+
+// A frame that draws only what changed leaves the picture as a whole redraw would: a text, a
+// colour, a translucent veil, a list opened and closed, a panel moved, a text cut at its box.
+TEST_F(frame_renderer_test, drawing_only_what_changed_gives_the_whole_picture) {
+  auto* root = t.app().world().active_scene()->objects().front().get();
+  engine::ui_builder ui(*t.app().world().active_scene());
+  auto& veil =
+      ui.panel("Veil", root, engine::layout_rect::centered(10, -20, 50.5f, 60), {0, 0, 1, 0.4f});
+  veil.get_component<engine::image>()->corner_radius = 8;
+  auto& small = ui.label("Small", root, engine::layout_rect::centered(-20, 40, 30, 12), "", 20,
+                         engine::color::black());
+  auto& list = ui.choice("List", root, engine::layout_rect::centered(0, -70, 60, 14));
+  list.options = {"one", "two", "three"};
+  auto* label = t.app().world().find_by_name("Label")->get_component<engine::text_label>();
+  engine::frame_renderer part(t.app()), whole(t.app());
+  whole.draw_only_what_changed(false);
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"nothing", [] {}},
+      {"a text", [&] { label->text = "Other words"; }},
+      {"a colour",
+       [&] {
+         button->object().get_component<engine::image>()->color = {0, 1, 0, 1};
+       }},
+      {"the veil's colour",
+       [&] {
+         veil.get_component<engine::image>()->color = {1, 0, 0, 0.6f};
+       }},
+      {"the veil moved", [&] { veil.layout() = engine::layout_rect::centered(-15, 5, 40, 40); }},
+      {"a text cut at its box", [&] { small.text = "far too long a text for so small a box"; }},
+      {"the list opened", [&] { list.expanded = true; }},
+      {"the list closed", [&] { list.expanded = false; }},
+      {"the cover shown", [&] { cover->set_active(true); }},
+      {"the cover gone", [&] { cover->set_active(false); }},
+  };
+  for (const auto& [what, change] : steps) {
+    change();
+    t.app().run_frame(1.0 / 60);
+    const auto a = part.render(317, 633), b = whole.render(317, 633);
+    ASSERT_EQ(a.pixels(), b.pixels()) << what;
+  }
+  EXPECT_GE(part.frames_drawn(), 9);
+}
+
+// A cover the caller shows itself (the browser's overlay) is not drawn, and a fade alone draws
+// no frame.
+TEST_F(frame_renderer_test, a_fade_left_to_the_caller_draws_nothing_of_its_own) {
+  t.app().world().register_scene("T", [](engine::scene& s) {
+    s.set_reference_resolution({100, 200});
+    engine::ui_builder(s).panel("Other", nullptr, engine::layout_rect::fill(),
+                                engine::color{0, 0, 1, 1});
+  });
+  engine::frame_renderer r(t.app());
+  r.leave_cover_to_caller(true);
+  t.app().run_frame(1.0 / 60);
+  const auto before = r.render(100, 200);
+  ASSERT_TRUE(t.app().fader().fade_to("T", engine::color::white(), 1));
+  t.app().run_frame(0.05);
+  EXPECT_GT(t.app().fader().cover_alpha(), 0.0f);
+  const auto during = r.render(100, 200);
+  EXPECT_EQ(r.frames_drawn(), 1);  // the fade changed no pixel
+  EXPECT_EQ(before.pixels(), during.pixels());
+  while (t.app().world().active_scene_name() != "T") t.app().run_frame(0.05);
+  const auto loaded = r.render(100, 200);
+  EXPECT_EQ(r.frames_drawn(), 2);  // the new scene, under the cover, drawn once
+  EXPECT_TRUE(at(loaded, 50, 100).near(engine::color{0, 0, 1, 1}, 0.02f));
+  r.render(100, 200);
+  EXPECT_EQ(r.frames_drawn(), 2);
 }
 
 TEST_F(frame_renderer_test, prepared_texts_stay_within_their_budget_however_many_were_drawn) {

@@ -113,4 +113,86 @@ TEST(resources, a_picture_whose_header_claims_too_many_pixels_is_refused_with_a_
   }
 }
 
+// Pictures and files that come later, answered by the test.
+struct test_fetcher : engine::asset_fetcher {
+  std::vector<std::string> pictures_asked, files_asked;
+  std::vector<arrival> waiting;
+  status file_status(const std::string& relative) const override {
+    return relative == "questions/de.json" || relative == "sfx/tap.wav" ? status::coming
+                                                                        : status::unknown;
+  }
+  status want_file(const std::string& relative) override {
+    files_asked.push_back(relative);
+    return file_status(relative);
+  }
+  bool has_picture(const std::string& name) const override { return name.rfind("img/", 0) == 0; }
+  void want_picture(const std::string& name) override { pictures_asked.push_back(name); }
+  std::vector<arrival> take_arrivals() override { return std::exchange(waiting, {}); }
+};
+
+TEST(resources, a_picture_that_comes_later_is_drawn_as_nothing_until_it_comes) {
+  testing_support::test_app t;
+  test_fetcher fetcher;
+  engine::resources res({t.dir() / "assets"}, t.app().log());
+  res.fetch_through(&fetcher);
+  EXPECT_TRUE(res.has_picture("img/5"));
+  auto shown = res.load_sprite("img/5");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->source()->width(), 0);
+  EXPECT_EQ(res.load_sprite("img/5"), shown);  // asked once
+  EXPECT_EQ(fetcher.pictures_asked, std::vector<std::string>{"img/5"});
+
+  fetcher.waiting.push_back({"img/5", engine::texture(6, 3), ""});
+  fetcher.waiting.push_back({"img/9", engine::texture(6, 3), ""});  // never asked for: dropped
+  EXPECT_EQ(res.settle(), 1);
+  EXPECT_EQ(shown->source()->width(), 6);
+  EXPECT_EQ(shown->rect().h, 3);
+
+  // One that could not be had says why, and is fetched again when next asked for.
+  auto failed = res.load_sprite("img/6");
+  fetcher.waiting.push_back({"img/6", std::nullopt, "HTTP 404"});
+  EXPECT_EQ(res.settle(), 0);
+  EXPECT_EQ(lines_with(t.app(), "picture img/6 could not be had (HTTP 404)"), 1);
+  EXPECT_NE(res.load_sprite("img/6"), failed);
+  EXPECT_EQ(fetcher.pictures_asked.back(), "img/6");
+  EXPECT_EQ(fetcher.pictures_asked.size(), 3u);
+}
+
+TEST(resources, pictures_asked_ahead_are_kept_until_drawn_and_only_the_last_few) {
+  testing_support::test_app t;
+  test_fetcher fetcher;
+  engine::resources res({t.dir() / "assets"}, t.app().log());
+  res.will_draw("img/1");  // without a fetcher a picture is read when first drawn
+  EXPECT_EQ(res.live_file_pictures(), 0u);
+  res.fetch_through(&fetcher);
+  for (int i = 1; i <= 5; ++i) res.will_draw("img/" + std::to_string(i));
+  EXPECT_EQ(fetcher.pictures_asked.size(), 5u);
+  EXPECT_EQ(res.live_file_pictures(), 3u);
+  fetcher.waiting.push_back({"img/5", engine::texture(2, 2), ""});
+  res.settle();
+  // The next question's sprite is the one kept, with its picture.
+  auto next = res.load_sprite("img/5");
+  EXPECT_EQ(next->source()->width(), 2);
+  EXPECT_EQ(fetcher.pictures_asked.size(), 5u);
+}
+
+TEST(resources, a_file_that_comes_later_is_asked_for_and_a_sound_plays_from_where_it_will_be) {
+  testing_support::test_app t;
+  test_fetcher fetcher;
+  const auto assets = t.dir() / "assets";
+  engine::resources res({assets}, t.app().log());
+  EXPECT_EQ(res.want_file("questions/de.json"), engine::asset_fetcher::status::unknown);
+  res.fetch_through(&fetcher);
+  EXPECT_EQ(res.file_status("questions/de.json"), engine::asset_fetcher::status::coming);
+  EXPECT_EQ(res.want_file("questions/de.json"), engine::asset_fetcher::status::coming);
+  EXPECT_EQ(res.load_clip("sfx/tap")->file(), assets / "sfx/tap.wav");
+  EXPECT_EQ(lines_with(t.app(), "sfx/tap"), 0);
+  EXPECT_TRUE(res.load_clip("sfx/wrong")->file().empty());  // one that never comes is said
+  EXPECT_EQ(lines_with(t.app(), "sfx/wrong"), 1);
+  std::filesystem::create_directories(assets / "questions");
+  std::ofstream(assets / "questions/de.json") << "[]";
+  EXPECT_EQ(res.want_file("questions/de.json"), engine::asset_fetcher::status::here);
+  EXPECT_EQ(fetcher.files_asked, std::vector<std::string>{"questions/de.json"});
+}
+
 }  // namespace

@@ -105,15 +105,19 @@ export const page_errors = [];
 // A page as the device shows it, its log kept.
 export async function open_page(browser, device) {
   const page = await browser.newPage();
+  page.device = device;
   await page.setUserAgent(devices[device].userAgent);
   await page.setViewport(devices[device].viewport);
   page.log = [];
   page.console = [];  // { type, text } of each message, for the checks of the console's levels
   page.on('console', m => {
-    page.log.push(m.text());
     page.console.push({ type: m.type(), text: m.text() });
-    // The game's error lines: a sound, a picture or a font it could not use.
-    if (/^error: /.test(m.text())) page_errors.push(device + ': ' + m.text());
+    // The game says a frame's lines in one message.
+    for (const line of m.text().split('\n')) {
+      page.log.push(line);
+      // The game's error lines: a sound, a picture or a font it could not use.
+      if (/^error: /.test(line)) page_errors.push(device + ': ' + line);
+    }
   });
   page.on('pageerror', e => {
     page.log.push('page error: ' + e.message);
@@ -126,12 +130,32 @@ export async function wait_first_frame(page, timeout = 30000) {
   await page.waitForFunction(() => window.Module && Module.scFirstFrame, { timeout });
 }
 
+// The smallest each control was seen on a phone held upright, by name: { side, w, h, device }.
+export const phone_control_sizes = new Map();
+
 // What a player can press now, topmost first: { name, text, x, y, w, h } in CSS pixels.
-export const controls = page =>
-  page.evaluate(() => JSON.parse(UTF8ToString(Module._sc_web_controls())));
+export async function controls(page) {
+  const now = await page.evaluate(() => JSON.parse(UTF8ToString(Module._sc_web_controls())));
+  const view = page.viewport();
+  if (/^(phone|android)$/.test(page.device) && view && view.width < view.height)
+    for (const c of now) {
+      // The entries of an open list are found by their rows, which have no width of their own.
+      if (!(c.w > 0)) continue;
+      const side = Math.min(c.w, c.h), seen = phone_control_sizes.get(c.name);
+      if (!seen || side < seen.side) phone_control_sizes.set(c.name, { side, w: c.w, h: c.h, device: page.device });
+    }
+  return now;
+}
 export const texts = page =>
   page.evaluate(() => JSON.parse(UTF8ToString(Module._sc_web_texts())).map(t => t.text));
 export const scene = page => page.evaluate(() => UTF8ToString(Module._sc_web_scene()));
+// Every shown picture: { name, sprite, width }, width 0 while it is on its way.
+export const pictures = page =>
+  page.evaluate(() => JSON.parse(UTF8ToString(Module._sc_web_pictures())));
+// The question's picture as shown now: its sprite's name and width, or null.
+export async function question_picture(page) {
+  return (await pictures(page)).find(p => p.name === 'QuizImage') || null;
+}
 
 // The control whose name or text matches, waiting for it to appear.
 export async function find(page, pattern, timeout = 10000) {

@@ -44,7 +44,8 @@ const shot = (page, file) => page.screenshot({ path: join(o.shots, file) });
 const scratch = kit.temp_dir();
 // The page is served from a copy, which the last check turns into a new build.
 const served = { ...o, web: join(scratch.dir, 'web') };
-cpSync(o.web, served.web, { recursive: true });
+// With their times, so that each precompressed copy stays as new as its file.
+cpSync(o.web, served.web, { recursive: true, preserveTimestamps: true });
 let server = await kit.start_server(served, scratch.dir);
 const phone_profile = join(scratch.dir, 'phone'), tablet_profile = join(scratch.dir, 'tablet');
 let browser = await kit.launch(phone_profile);
@@ -154,6 +155,8 @@ try {
   await check('the page opens and plays offline after its first load', async () => {
     await kit.wait_for('the service worker', () =>
       page.evaluate(() => navigator.serviceWorker.controller !== null), 20000);
+    // Every file that comes after the first download is kept by now, pictures, banks and sounds.
+    await kit.wait_for('every later file kept', () => page.evaluate(() => Module.scLater.filled), 60000);
     await server.stop();
     await page.reload();
     await kit.wait_first_frame(page);
@@ -166,6 +169,8 @@ try {
     await kit.tap(page, /^LevelButton1$/);
     // Level 1 won in the check above brings no notice of the level to clear.
     await kit.start_level(page);
+    await kit.wait_for('the question\'s picture, from what the worker kept', async () =>
+      ((await kit.question_picture(page)) || {}).width > 0);
   });
 
   await check('the tablet gets the tablet layout', async () => {
@@ -262,17 +267,72 @@ try {
     await kit.wait_first_frame(page);
     await kit.wait_for('the build kept for offline play', () => page.evaluate(async () =>
       !!(await (await caches.open('southern-cross-current')).match('./build'))), 60000);
+    // Then the files that come later: the page fetches each once, through the worker.
+    await kit.wait_for('every later file kept', () => page.evaluate(() => Module.scLater.filled), 60000);
+    const later = readFileSync(join(served.web, 'service-worker.js'), 'utf8').match(/^const LATER = (.*);$/m);
+    const later_files = JSON.parse(later[1]).map(([f]) => f.slice(1));
     const sent = {};
     for (const a of proxy.answers)
       if (a.status === 200) {
         const file = a.path === '/' ? '/index.html' : a.path;
         sent[file] = (sent[file] || 0) + 1;
       }
-    await proxy.stop();
     const again = Object.entries(sent).filter(([, n]) => n > 1).map(([f, n]) => `${f} ${n} times`);
     expect('sent again: ' + again.join(', '), again.length === 0);
     expect('the game itself was not sent: ' + Object.keys(sent).join(', '),
       sent['/southern-cross.wasm'] === 1 && sent['/southern-cross.data'] === 1);
+    const unsent = later_files.filter(f => sent[f] !== 1);
+    expect(`${unsent.length} of the ${later_files.length} later files were not sent: ${unsent.slice(0, 5)}`,
+      later_files.length > 100 && unsent.length === 0);
+    // As Brotli, the smallest of the copies the build leaves.
+    const wasm = proxy.answers.find(a => a.path === '/southern-cross.wasm' && a.status === 200);
+    expect('the wasm came as ' + (wasm.encoding || 'it is'), wasm.encoding === 'br');
+    await proxy.stop();
+  }, { needs_earlier: false });
+
+  await check('a question whose picture comes after the home screen plays, and shows it when it comes', async () => {
+    // A new phone whose pictures are held at the proxy: the questions come without them, and each
+    // shows its picture once it arrives.
+    await browser.close();
+    const proxy = await start_proxy(Number(new URL(server.url).port));
+    proxy.hold(path => path.startsWith('/assets/img/'));
+    try {
+      browser = await kit.launch(join(scratch.dir, 'slow-pictures'));
+      page = await kit.open_page(browser, 'phone');
+      await page.goto(proxy.url);
+      await kit.wait_first_frame(page);
+      await kit.tap(page, /^DeclineButton$/);
+      await kit.find(page, /^PlayButton$/);
+      await kit.sleep(800);
+      await kit.tap(page, /^PlayButton$/);
+      await kit.tap(page, /^LevelButton1$/);
+      await kit.start_level(page);
+      const counter = async () => (await kit.texts(page)).find(t => /^\d+\/\d+$/.test(t));
+      const first = await kit.question_picture(page);
+      expect('the first question shows ' + JSON.stringify(first), first && first.width === 0 &&
+        (await counter()) === '1/10');
+      // Without its picture the question plays: the right option brings the next question.
+      for (let i = 0; i < 4 && (await counter()) === '1/10'; i++) {
+        await kit.tap(page, new RegExp('^Option' + i + '$'));
+        await kit.wait_for('the next question', async () => (await counter()) !== '1/10', 3000).catch(() => {});
+      }
+      expect('the play is at ' + (await counter()), (await counter()) === '2/10');
+      const second = await kit.question_picture(page);
+      expect('the second question shows ' + JSON.stringify(second),
+        second && second.sprite !== first.sprite && second.width === 0);
+      proxy.release();
+      await kit.wait_for('the picture once it came', async () =>
+        ((await kit.question_picture(page)) || {}).width > 0, 15000);
+      await shot(page, 'phone-picture-came-late.png');
+      const asked = proxy.answers.filter(a => a.path === '/assets/img/' + second.sprite.slice(4) + '.webp');
+      expect('the picture was answered ' + JSON.stringify(asked), asked.some(a => a.status === 200));
+    } finally {
+      proxy.release();
+      await browser.close();
+      await proxy.stop();
+    }
+    browser = await kit.launch(join(scratch.dir, 'after-slow-pictures'));
+    page = await kit.open_page(browser, 'phone');
   }, { needs_earlier: false });
 
   await check('a download that fails says so and tries again on a tap', async () => {
@@ -320,6 +380,13 @@ try {
       second.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)]);
     await kit.wait_first_frame(second);
     page = second;
+  }, { needs_earlier: false });
+
+  await check('every control a phone showed on the way is at least 44 CSS pixels in its smaller side', async () => {
+    const small = [...kit.phone_control_sizes.entries()].filter(([, c]) => c.side < 44)
+      .map(([name, c]) => `${name} ${c.w.toFixed(0)} x ${c.h.toFixed(0)} (${c.device})`);
+    expect('too small to tap: ' + small.join(', '), small.length === 0);
+    expect('no controls were seen', kit.phone_control_sizes.size > 20);
   }, { needs_earlier: false });
 
   await check('no page raised an error on the way', async () => {

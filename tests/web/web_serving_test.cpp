@@ -96,6 +96,9 @@ TEST_F(web_files_test, each_file_with_its_type_and_the_page_at_the_root) {
   }
   EXPECT_EQ(web_files::content_type("m.webmanifest"), "application/manifest+json");
   EXPECT_EQ(web_files::content_type("southern-cross.data"), "application/octet-stream");
+  // The files a page fetches while it plays: pictures and sounds, which no gzip shrinks.
+  EXPECT_EQ(web_files::content_type("assets/img/12.webp"), "image/webp");
+  EXPECT_EQ(web_files::content_type("assets/sfx/tap.wav"), "audio/wav");
 }
 
 // Every form a request for a file outside the root has taken: none of them is served, and a

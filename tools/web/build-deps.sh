@@ -17,7 +17,7 @@ mkdir -p "$prefix/include" "$prefix/lib" "$src" "$stamps" "$cache/build"
 log() { printf '[web-deps] %s\n' "$*"; }
 
 # --- Debian packages --------------------------------------------------------------------------
-packages=(emscripten chromium dpkg-dev pngquant vorbis-tools brotli nodejs npm cmake ninja-build make
+packages=(emscripten chromium dpkg-dev webp fonttools vorbis-tools brotli nodejs npm cmake ninja-build make
   pkg-config g++ fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
@@ -149,19 +149,17 @@ if ! built libpng; then
   done_with libpng
 fi
 
-if ! built freetype; then
-  # Our zlib, not the copy freetype carries: the game links zlib itself.
-  cmake_lib freetype "$(fetch freetype)" -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" \
+# A stamp's name says how its library was built: a cache built another way builds it again.
+if ! built freetype-truetype-only; then
+  # Only the modules the game's fonts need (tools/web/ftmodule-web.h: TrueType, light hinting,
+  # anti-aliased drawing), in a copy of the sources. Our zlib, not the copy freetype carries: the
+  # game links zlib itself.
+  rm -rf "$cache/build/freetype-src" && cp -a "$(fetch freetype)" "$cache/build/freetype-src"
+  cp "$here/ftmodule-web.h" "$cache/build/freetype-src/include/freetype/config/ftmodule.h"
+  cmake_lib freetype "$cache/build/freetype-src" -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  done_with freetype
-fi
-
-if ! built harfbuzz; then
-  cmake_lib harfbuzz "$(fetch harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
-    -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
-    -DHB_HAVE_INTROSPECTION=OFF
-  done_with harfbuzz
+  done_with freetype-truetype-only
 fi
 
 if ! built sdl2; then
@@ -170,10 +168,12 @@ if ! built sdl2; then
   done_with sdl2
 fi
 
-if ! built sdl2_ttf; then
-  cmake_lib sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
+if ! built sdl2_ttf-without-harfbuzz; then
+  # Without HarfBuzz: the six languages are written in Latin letters, which FreeType's kerning
+  # lays out as well, and HarfBuzz was a tenth of the page's first download.
+  cmake_lib sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DSDL2TTF_SAMPLES=OFF -DCMAKE_PROJECT_INCLUDE="$here/threads-first.cmake"
-  done_with sdl2_ttf
+  done_with sdl2_ttf-without-harfbuzz
 fi
 
 if ! built sdl2_mixer; then

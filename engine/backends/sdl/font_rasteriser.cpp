@@ -53,7 +53,7 @@ struct font_rasteriser::impl {
   }
 };
 
-font_rasteriser::font_rasteriser(const std::filesystem::path& file, int point_size)
+font_rasteriser::font_rasteriser(const std::filesystem::path& file, int point_size, hinting h)
     : impl_(std::make_unique<impl>()) {
   // SDL_ttf counts its starts and stops, so a rasteriser may come and go beside the renderer.
   if (TTF_Init() != 0) {
@@ -69,6 +69,8 @@ font_rasteriser::font_rasteriser(const std::filesystem::path& file, int point_si
       impl_->font = TTF_OpenFont(found.string().c_str(), point_size);
   }
   if (impl_->font == nullptr) impl_->error = TTF_GetError();
+  if (impl_->font != nullptr && h == hinting::light)
+    TTF_SetFontHinting(impl_->font, TTF_HINTING_LIGHT);
 }
 
 font_rasteriser::~font_rasteriser() = default;
@@ -79,6 +81,10 @@ const std::string& font_rasteriser::open_error() const {
 
 bool font_rasteriser::has_glyph(std::uint32_t code_point) const {
   return impl_->font != nullptr && TTF_GlyphIsProvided32(impl_->font, code_point) != 0;
+}
+
+int font_rasteriser::kerning(std::uint32_t before, std::uint32_t after) const {
+  return impl_->font != nullptr ? TTF_GetFontKerningSizeGlyphs32(impl_->font, before, after) : 0;
 }
 
 std::optional<texture> font_rasteriser::glyph(std::uint32_t code_point, color c) {

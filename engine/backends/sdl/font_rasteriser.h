@@ -18,7 +18,10 @@ namespace engine {
 // alpha. SDL stays behind the pimpl.
 class font_rasteriser {
  public:
-  font_rasteriser(const std::filesystem::path& file, int point_size);
+  // How the glyphs are fitted to the pixel grid: the font's own instructions, or FreeType's light
+  // auto-hinting, which the screen's renderer draws every text with.
+  enum class hinting { normal, light };
+  font_rasteriser(const std::filesystem::path& file, int point_size, hinting h = hinting::normal);
   ~font_rasteriser();
   font_rasteriser(const font_rasteriser&) = delete;
   font_rasteriser& operator=(const font_rasteriser&) = delete;
@@ -27,6 +30,9 @@ class font_rasteriser {
   const std::string& open_error() const;
 
   bool has_glyph(std::uint32_t code_point) const;
+  // The font's own kerning between two characters, in pixels (its old kerning table, which
+  // FreeType lays text out by where HarfBuzz does not); 0 for none.
+  int kerning(std::uint32_t before, std::uint32_t after) const;
   // nullopt when the font cannot draw it.
   std::optional<texture> glyph(std::uint32_t code_point, color c);
   // One line of UTF-8 text at the given size; nullopt when nothing could be drawn.

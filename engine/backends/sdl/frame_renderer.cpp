@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -127,6 +128,16 @@ struct frame_renderer::impl {
   std::map<std::tuple<const texture*, int, int, int, int, int, int, Uint32>, cached_sprite> sprites;
   std::size_t last_signature = 0;
   bool have_signature = false;
+  bool cover_by_caller = false;
+  bool own_blend = true;
+  bool partial_draw = true;
+  // What the renderer may draw into now: the part of the picture this frame changes (none: all of
+  // it), and within it a text's own box while a text too long for it is cut.
+  std::optional<SDL_Rect> frame_clip, clip;
+  void set_clip(const std::optional<SDL_Rect>& r) {
+    clip = r;
+    SDL_RenderSetClipRect(renderer, r ? &*r : nullptr);
+  }
   // What the last drawn frame showed, back to front: the clicks' targets.
   std::vector<placed_object> shown;
   std::vector<dropdown_entry> dropdown_entries;
@@ -267,8 +278,44 @@ struct frame_renderer::impl {
     return {r.x0 * scale, (root_h - r.y1) * scale, r.w() * scale, r.h() * scale};
   }
 
+  // A translucent fill blended straight into the target's pixels, two channels at a time, with
+  // SDL's own arithmetic (each channel d * (255 - a) / 255 + s * a / 255, rounded down), so the
+  // picture is the same to the bit: SDL's loop, a channel and a division at a time, took most of
+  // a phone's frame for a full-screen backdrop. False when SDL must do it (a clip is set, or the
+  // target is no 32-bit surface).
+  bool blend_fill(const SDL_FRect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca) {
+    if (!own_blend || !target || !target->pixels) return false;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    // As SDL's software renderer places a rectangle: each of its numbers cut to a whole one.
+    const SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y),
+                        std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+    const SDL_Rect all = clip ? *clip : SDL_Rect{0, 0, target->w, target->h};
+    SDL_Rect at;
+    if (!SDL_IntersectRect(&rect, &all, &at)) return true;
+    SDL_RenderFlush(renderer);  // what was asked before lies beneath
+    const unsigned a = ca, inva = 255 - a;
+    auto mul = [](unsigned x, unsigned y) { return static_cast<Uint8>(x * y / 255); };
+    const Uint32 src = SDL_MapRGBA(target->format, mul(cr, a), mul(cg, a), mul(cb, a), ca);
+    const Uint32 lanes = 0x00FF00FFu, src_lo = src & lanes, src_hi = (src >> 8) & lanes;
+    // x / 255 for each 16-bit lane of x (at most 255 * 255): (x + 1 + (x >> 8)) >> 8.
+    auto div255 = [](Uint32 x) { return ((x + 0x00010001u + ((x >> 8) & lanes)) >> 8) & lanes; };
+    for (int y = at.y; y < at.y + at.h; ++y) {
+      auto* row =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+      for (int x = at.x; x < at.x + at.w; ++x) {
+        const Uint32 p = row[x];
+        const Uint32 lo = div255((p & lanes) * inva) + src_lo;
+        const Uint32 hi = div255(((p >> 8) & lanes) * inva) + src_hi;
+        row[x] = lo | hi << 8;
+      }
+    }
+    return true;
+  }
+
   void plain_fill(const SDL_FRect& r, color c) {
     if (r.w <= 0 || r.h <= 0) return;
+    if (c.a < 1.0f && blend_fill(r, channel(c.r), channel(c.g), channel(c.b), channel(c.a))) return;
     SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     // An opaque fill is a plain copy: blending every pixel of a full-width band with what lies
     // beneath costs three quarters of a redraw for nothing.
@@ -610,7 +657,9 @@ struct frame_renderer::impl {
       if (cut) {
         const SDL_Rect box{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                            static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
-        SDL_RenderSetClipRect(renderer, &box);
+        SDL_Rect within = box;
+        if (frame_clip && !SDL_IntersectRect(&box, &*frame_clip, &within)) within = {0, 0, 0, 0};
+        set_clip(within);
       }
       float y = r.y + (r.h - total) * vertical(l.align);
       fit.drawn_px = static_cast<float>(px);
@@ -651,7 +700,7 @@ struct frame_renderer::impl {
         }
         y += line_h;
       }
-      if (cut) SDL_RenderSetClipRect(renderer, nullptr);
+      if (cut) set_clip(frame_clip);
       return fit;
     }
     return fit;
@@ -908,6 +957,8 @@ struct frame_renderer::impl {
       mix(h, img->enabled());
       mix_color(h, img->color);
       mix(h, reinterpret_cast<std::uintptr_t>(img->sprite.get()));
+      // A picture that came after its sprite was made changes the look too.
+      if (img->sprite) mix(h, reinterpret_cast<std::uintptr_t>(img->sprite->source().get()));
     }
     if (auto* l = o.get_component<text_label>()) {
       mix(h, l->enabled());
@@ -951,14 +1002,14 @@ struct frame_renderer::impl {
     mix(h, bits(app.world().text_scale()));
     for (auto& p : list) sign(h, p);
     auto& fader = app.fader();
-    mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
+    if (!cover_by_caller) mix(h, bits(fader.running() ? fader.cover_alpha() : -1.0f));
     mix(h, ring_id);
     mix(h, static_cast<std::size_t>(ring_entry + 1));
     return h;
   }
 
-  // Where the frame just drawn differs from the one before: the places of the items that are not
-  // in both (a control whose look changed is in each with another look), or all of it.
+  // Where the frame about to be drawn differs from the one before: the places of the items that
+  // are not in both (a control whose look changed is in each with another look), or all of it.
   void note_changes(float sw, float sh, bool comparable) {
     std::vector<drawn_item> items;
     items.reserve(shown.size());
@@ -978,17 +1029,21 @@ struct frame_renderer::impl {
     mix(whole, bits(sh));
     mix(whole, reinterpret_cast<std::uintptr_t>(app.world().active_scene()));
     mix(whole, bits(app.world().text_scale()));
-    auto& fader = app.fader();
-    mix(whole, fader.running() ? 1 : 0);
-    mix(whole, open_dropdowns.empty() ? 0 : 1);
+    const bool covering = app.fader().running() && !cover_by_caller;
+    // An open list is drawn outside its control's place.
+    const bool list_open = std::any_of(shown.begin(), shown.end(), [](const placed_object& p) {
+      const auto* d = p.object ? p.object->get_component<dropdown>() : nullptr;
+      return d && d->expanded;
+    });
+    mix(whole, covering ? 1 : 0);
+    mix(whole, list_open ? 1 : 0);
     // The ring moves seldom; where it was and is, the whole picture is drawn again.
     mix(whole, ring_id);
     mix(whole, static_cast<std::size_t>(ring_entry + 1));
     const int w = static_cast<int>(sw), h = static_cast<int>(sh);
     changed = {0, 0, w, h};
     // A fade or an open list covers more than the places of its controls.
-    if (comparable && last_items_valid && whole == last_whole && !fader.running() &&
-        open_dropdowns.empty()) {
+    if (comparable && last_items_valid && whole == last_whole && !covering && !list_open) {
       auto now = items, before = last_items;
       std::sort(now.begin(), now.end());
       std::sort(before.begin(), before.end());
@@ -1037,22 +1092,37 @@ struct frame_renderer::impl {
     dropdown_entries.clear();
     open_dropdowns.clear();
     fits.clear();
-    SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
-    SDL_RenderClear(renderer);
     root_w = root.x;
     root_h = root.y;
     scale = sw / root_w;
+    // Only the part that changed is drawn again; the rest of the picture stands from the frame
+    // before (a clock's tick draws the clock, not the screen).
+    note_changes(sw, sh, comparable);
+    const bool part = partial_draw && !(changed.x == 0 && changed.y == 0 &&
+                                        changed.w == target->w && changed.h == target->h);
+    frame_clip.reset();
+    if (part) frame_clip = changed;
+    set_clip(frame_clip);
+    SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
+    if (part) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer, &changed);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_RenderClear(renderer);
+    }
     for (auto& p : shown) draw_object(p);
     draw_open_dropdowns();
     draw_focus_ring();
     auto& fader = app.fader();
-    if (fader.running()) {
+    if (fader.running() && !cover_by_caller) {
       color c = fader.cover_color();
       c.a *= fader.cover_alpha();
       fill({0, 0, sw, sh}, c, 0);
     }
+    frame_clip.reset();
+    set_clip(std::nullopt);
     SDL_RenderPresent(renderer);
-    note_changes(sw, sh, comparable);
     return true;
   }
 };
@@ -1070,6 +1140,21 @@ bool frame_renderer::render_into(void* sdl_surface) {
 }
 
 void frame_renderer::invalidate() {
+  impl_->have_signature = false;
+}
+
+void frame_renderer::draw_only_what_changed(bool only) {
+  impl_->partial_draw = only;
+  impl_->have_signature = false;
+}
+
+void frame_renderer::blend_own_fills(bool own) {
+  impl_->own_blend = own;
+  impl_->have_signature = false;
+}
+
+void frame_renderer::leave_cover_to_caller(bool leave) {
+  impl_->cover_by_caller = leave;
   impl_->have_signature = false;
 }
 

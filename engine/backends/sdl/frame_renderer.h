@@ -35,6 +35,16 @@ class frame_renderer {
   bool render_into(void* sdl_surface);
   // The next frame is drawn in full even when nothing changed (the benchmark's full redraw).
   void invalidate();
+  // The fade's cover is shown by the caller over the picture (the browser composites it for
+  // nothing), not drawn into it: a fade then changes no pixel, and only the frames whose scene
+  // changes beneath it are drawn.
+  void leave_cover_to_caller(bool leave);
+  // A frame draws only the part of the picture that changed (changed_area) over the frame before;
+  // `false` draws every frame whole (the test that compares the two).
+  void draw_only_what_changed(bool only);
+  // Translucent fills are blended by the renderer's own loop, to the same bits as SDL's (which
+  // `false` goes back to, for the test that compares them).
+  void blend_own_fills(bool own);
   // The part of the picture that the last drawn frame changed, in pixels: the places of the
   // controls whose look changed, before and after. All of it after a new size, an invalidate, a
   // fade, an open dropdown or a change of the drawing order. Only that part needs presenting.

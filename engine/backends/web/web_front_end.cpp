@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,8 +21,10 @@
 #include "engine/backends/web/web_platform.h"
 #include "engine/net/web_client.h"
 #include "engine/platform/input_state.h"
+#include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
@@ -38,17 +42,22 @@ EM_JS(void, sc_canvas_css_size, (float* w, float* h, float* ratio), {
   HEAPF32[ratio >> 2] = window.devicePixelRatio || 1;
 });
 
-// Copies RGBA pixels to the canvas, sized to them.
-EM_JS(void, sc_canvas_show, (const unsigned char* pixels, int w, int h, int pitch), {
+// Copies RGBA pixels to the canvas, sized to them: the part (x, y, cw, ch) that changed, or all
+// of them after a new size.
+EM_JS(void, sc_canvas_show, (const unsigned char* pixels, int w, int h, int pitch, int x, int y,
+                             int cw, int ch), {
   const canvas = Module.canvas;
+  let all = false;
   if (canvas.width !== w || canvas.height !== h) {
     canvas.width = w;
     canvas.height = h;
     Module.scContext = null;
+    all = true;
   }
   if (!Module.scContext) Module.scContext = canvas.getContext("2d", { alpha: false });
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, pitch * h);
-  Module.scContext.putImageData(new ImageData(bytes, w, h), 0, 0);
+  if (all) Module.scContext.putImageData(new ImageData(bytes, w, h), 0, 0);
+  else Module.scContext.putImageData(new ImageData(bytes, w, h), 0, 0, x, y, cw, ch);
   if (!Module.scFirstFrame) {
     Module.scFirstFrame = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();
@@ -98,6 +107,20 @@ EM_JS(void, sc_listen, (), {
     _free(key);
   });
 });
+
+// The fade's cover, over the canvas: the browser composites it, so a fade draws no pixel.
+EM_JS(void, sc_canvas_cover, (float r, float g, float b, float a), {
+  let cover = Module.scCover;
+  if (!cover) {
+    cover = Module.scCover = document.createElement("div");
+    cover.setAttribute("aria-hidden", "true");
+    cover.style.cssText = "position:fixed;inset:0;pointer-events:none;opacity:0;";
+    document.body.appendChild(cover);
+  }
+  cover.style.background = "rgb(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," +
+                           Math.round(b * 255) + ")";
+  cover.style.opacity = String(a);
+});
 // clang-format on
 
 // Everything the page's frames and events share: made once, kept for the page's life.
@@ -110,10 +133,14 @@ struct page {
   double last = 0;
   std::int64_t shown = -1;
   bool first_tap = true;
+  double first_shown = 0;         // when the first frame reached the canvas
+  std::int64_t cover_shown = -1;  // the fade's cover as last shown: its colour and alpha, packed
   engine::idle_pacer pacer;
   std::string scene_shown;
 
-  page(engine::app& a, engine::web_platform& p) : app(a), platform(p), renderer(a) {}
+  page(engine::app& a, engine::web_platform& p) : app(a), platform(p), renderer(a) {
+    renderer.leave_cover_to_caller(true);
+  }
   ~page() {
     if (surface) SDL_FreeSurface(surface);
   }
@@ -145,6 +172,21 @@ void wake(page& p) {
   if (!p.pacer.resting()) return;
   p.pacer.wake();
   emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+// The fade's cover as the fader has it now, given to the page only when it changed.
+void show_cover(page& p) {
+  const auto& fader = p.app.fader();
+  engine::color c = fader.cover_color();
+  const float a = fader.running() ? std::clamp(fader.cover_alpha() * c.a, 0.0f, 1.0f) : 0.0f;
+  auto byte = [](float v) {
+    return static_cast<std::int64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  const std::int64_t packed =
+      a > 0 ? byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(a) : 0;
+  if (packed == p.cover_shown) return;
+  p.cover_shown = packed;
+  sc_canvas_cover(c.r, c.g, c.b, static_cast<float>(byte(a)) / 255);
 }
 
 void frame() {
@@ -190,9 +232,18 @@ void frame() {
     // What a reader finds changes only with the picture (or at a tap or a key, published there).
     engine::page_reader::publish(a);
     p.shown = p.renderer.frames_drawn();
+    const auto part = p.renderer.changed_area();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
-                   p.surface->pitch);
+                   p.surface->pitch, part.x, part.y, part.w, part.h);
+    if (p.first_shown == 0) p.first_shown = now;
   }
+  show_cover(p);
+  // The files that come later are all fetched once the start is over: when the screen first
+  // stands still, or a few seconds after the first frame.
+  constexpr double fill_after_ms = 8000;
+  if (auto* later = p.platform.assets();
+      later && p.first_shown > 0 && (p.pacer.resting() || now - p.first_shown > fill_after_ms))
+    later->fill_in_background();
   // The page keeps the time of its last frames and when each scene was first shown, for its
   // benchmark and tests.
   const double spent = emscripten_get_now() - now;
@@ -287,6 +338,24 @@ std::string shown_texts() {
   return out.dump();
 }
 
+// Every shown picture, for the page's tests: [{"name", "sprite", "width"}, ...]; a picture still
+// on its way has width 0.
+std::string shown_pictures() {
+  nlohmann::json out = nlohmann::json::array();
+  if (!g_page || !g_page->surface) return out.dump();
+  auto& world = g_page->app.world();
+  const float sw = static_cast<float>(g_page->surface->w);
+  const float sh = static_cast<float>(g_page->surface->h);
+  for (const auto& placed :
+       engine::ui_layout::draw_list(world, engine::ui_layout::root_size(world, sw, sh)))
+    if (placed.object)
+      if (auto* i = placed.object->get_component<engine::image>(); i && i->sprite)
+        out.push_back({{"name", placed.object->name()},
+                       {"sprite", i->sprite->name()},
+                       {"width", i->sprite->source() ? i->sprite->source()->width() : 0}});
+  return out.dump();
+}
+
 }  // namespace
 
 // The page's events, called by the listeners above.
@@ -366,6 +435,12 @@ EMSCRIPTEN_KEEPALIVE const char* sc_web_controls() {
 EMSCRIPTEN_KEEPALIVE const char* sc_web_texts() {
   static std::string out;
   out = shown_texts();
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sc_web_pictures() {
+  static std::string out;
+  out = shown_pictures();
   return out.c_str();
 }
 

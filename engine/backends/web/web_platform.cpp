@@ -56,9 +56,43 @@ EM_JS(void, sc_wake_audio, (), {
 
 namespace engine {
 
-web_platform::web_platform(logger& log) : recording_platform(log) {
+web_platform::web_platform(logger& log, const std::filesystem::path& assets_root,
+                           const std::string& later_list)
+    : recording_platform(log),
+      later_(std::make_unique<later_assets>(assets_root, later_list, fetch_)) {
+  fetch_.answer_to(later_.get());
+  later_->on_file([this](const std::string& relative, bool ok, const std::string& why) {
+    sound_came(relative, ok, why);
+  });
   std::string why;
   if (!sounds_.open(2048, why)) log.info("no sound in this browser, playing silently: " + why);
+}
+
+std::string web_platform::relative_of(const audio_clip& clip) const {
+  const auto file = clip.file().lexically_relative(later_->root());
+  return file.empty() || file.native().rfind("..", 0) == 0 ? std::string() : file.generic_string();
+}
+
+void web_platform::sound_came(const std::string& relative, bool ok, const std::string& why) {
+  if (!ok) {
+    for (auto it = waiting_.begin(); it != waiting_.end();)
+      it = relative_of(it->second.clip) == relative ? waiting_.erase(it) : std::next(it);
+    if (relative.rfind("sfx/", 0) == 0 || relative.rfind("music/", 0) == 0)
+      log().info("sound " + relative + " could not be had (" + why + "); it plays as silence");
+    return;
+  }
+  // An effect that comes more than a moment after its tap would sound out of place.
+  constexpr double late_ms = 800;
+  const double now = emscripten_get_now();
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (relative_of(it->second.clip) != relative) {
+      ++it;
+      continue;
+    }
+    if (it->second.loop || now - it->second.asked_at <= late_ms)
+      sounds_.start(it->first, it->second.clip, it->second.loop, it->second.volume, log());
+    it = waiting_.erase(it);
+  }
 }
 
 void web_platform::open_web_address(const std::string& url) {
@@ -92,15 +126,36 @@ void web_platform::read_out(const std::string& text) {
 }
 
 void web_platform::wake_audio() {
-  if (sounds_.is_open()) sc_wake_audio();
+  if (!sounds_.is_open()) return;
+  sc_wake_audio();
+  if (audio_awake_) return;
+  audio_awake_ = true;
+  // The page may sound from now on: the effects first (a tap's sound is wanted at once), then
+  // the music.
+  for (const char* kind : {"sfx/", "music/"})
+    for (const auto& f : later_->under(kind)) later_->want_file(f);
 }
 
 void web_platform::audio_start(std::uint64_t source, const audio_clip& clip, bool loop,
                                float volume) {
+  waiting_.erase(source);
+  const std::string relative = relative_of(clip);
+  if (sounds_.is_open() && !relative.empty() &&
+      later_->file_status(relative) != asset_fetcher::status::unknown) {
+    // A sound that comes later is fetched only from the first tap on; until its file is here
+    // it waits.
+    auto status = later_->file_status(relative);
+    if (status != asset_fetcher::status::here && audio_awake_) status = later_->want_file(relative);
+    if (status != asset_fetcher::status::here) {
+      waiting_.insert_or_assign(source, waiting_sound{clip, loop, volume, emscripten_get_now()});
+      return;
+    }
+  }
   sounds_.start(source, clip, loop, volume, log());
 }
 
 void web_platform::audio_stop(std::uint64_t source) {
+  waiting_.erase(source);
   sounds_.stop(source);
 }
 

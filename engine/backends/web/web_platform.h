@@ -1,8 +1,13 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/backends/sdl/mixer_sounds.h"
+#include "engine/backends/web/browser_fetch.h"
+#include "engine/backends/web/later_assets.h"
 #include "engine/platform/recording_platform.h"
 
 namespace engine {
@@ -15,11 +20,16 @@ class logger;
 // browser starts only at the player's first tap. Both of the first are called inside the tap's
 // own event, so the browser lets them through. The looping clip, the music, is streamed from its
 // file rather than decoded whole. Every request is also kept, as the headless platform keeps
-// them (recording_platform).
+// them (recording_platform). The assets that are not in the first download (the build's list in
+// `later_list`) are fetched as they are wanted; the sounds only from the player's first tap,
+// which is when a page may play them: a sound started before its file came starts when it comes
+// (an effect only if that is soon enough to belong to what the player did).
 class web_platform : public recording_platform {
  public:
-  // Lines go to `log` until log_to names the app's log.
-  explicit web_platform(logger& log);
+  // Lines go to `log` until log_to names the app's log. `assets_root` is the first asset folder,
+  // where the later files are put.
+  web_platform(logger& log, const std::filesystem::path& assets_root,
+               const std::string& later_list);
 
   void audio_start(std::uint64_t source, const audio_clip& clip, bool loop, float volume) override;
   void audio_stop(std::uint64_t source) override;
@@ -31,14 +41,30 @@ class web_platform : public recording_platform {
 
   // At a tap: lets the page's sound start (browsers keep it silent until the player acts).
   void wake_audio();
+  // The later files, or null when the build lists none.
+  later_assets* assets() { return later_ && later_->size() ? later_.get() : nullptr; }
 
  private:
   void open_web_address(const std::string& url) override;
   share_outcome carry_out_share(const share_request& request) override;
   // In the page's live region (page_reader).
   void read_out(const std::string& text) override;
+  // A sound file came (or could not be had): the sounds waiting for it start.
+  void sound_came(const std::string& relative, bool ok, const std::string& why);
+  std::string relative_of(const audio_clip& clip) const;
 
   mixer_sounds sounds_;
+  browser_fetch fetch_;
+  std::unique_ptr<later_assets> later_;
+  bool audio_awake_ = false;
+  // Sounds started before their file came, by source.
+  struct waiting_sound {
+    audio_clip clip;
+    bool loop;
+    float volume;
+    double asked_at;  // emscripten_get_now, ms
+  };
+  std::map<std::uint64_t, waiting_sound> waiting_;
 };
 
 }  // namespace engine
