@@ -501,7 +501,8 @@ TEST_F(frame_renderer_test, a_window_surface_made_again_in_place_is_drawn_whole)
     r.invalidate();  // as the window's resize does
     ASSERT_TRUE(r.render_into(s)) << w << "x" << h;
     // The button fills the top half, the white panel the rest, out to the far corner.
-    auto colour = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * w + x)]; };
+    const int width = w;  // clang 14 cannot capture a structured binding
+    auto colour = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
     EXPECT_EQ(colour(w - 2, h / 4) & 0xFFFFFFu, 0xFF0000u) << w << "x" << h;
     EXPECT_EQ(colour(w - 2, h - 2) & 0xFFFFFFu, 0xFFFFFFu) << w << "x" << h;
   }

@@ -744,7 +744,10 @@ struct frame_renderer::impl {
         need += em * 0.8f * static_cast<float>(cols - 1);
         if (need <= block_w) break;
       }
-      if (px < 8) px = 8, measure(px, widths);
+      if (px < 8) {  // the smallest size, fitting or not (the rows are cut at the box)
+        px = 8;
+        measure(px, widths);
+      }
       if (px > best.px) best = {px, side, widths};
     }
     if (best.px <= 0) return fit;
@@ -776,7 +779,8 @@ struct frame_renderer::impl {
         fill({bx, y, block_w, row_h}, t.highlight_color, row_h * 0.3f);
       float x = bx + em * 0.5f;
       for (std::size_t c = 0; c < cols; ++c) {
-        const std::string& cell = c < t.rows[i].size() ? t.rows[i][c] : std::string();
+        static const std::string none;
+        const std::string& cell = c < t.rows[i].size() ? t.rows[i][c] : none;
         if (!cell.empty())
           if (auto* tex = text_texture(cell, best.px, 0, 100000, TTF_WRAPPED_ALIGN_LEFT, t.color)) {
             const float tw = static_cast<float>(tex->w);
