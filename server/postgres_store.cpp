@@ -391,7 +391,11 @@ const char* const count_sql =
     "DO UPDATE SET players = score_counts.players + excluded.players";
 // The counts that came to nothing, once a second: they sum as nothing meanwhile, and one sweep of
 // the small table costs less than a delete with every batch.
-const char* const uncount_sql = "DELETE FROM score_counts WHERE players = 0";
+// The rows another server's batch holds are left for the next sweep, so that a sweep never waits
+// for a writer that may be waiting for it.
+const char* const uncount_sql =
+    "DELETE FROM score_counts WHERE ctid = ANY(ARRAY(SELECT ctid FROM score_counts WHERE "
+    "players = 0 FOR UPDATE SKIP LOCKED))";
 // The places of a batch of players ($1: their boards, $2: their names) in one statement: for each
 // (its number in the arrays: i) the player's row, then the counts above it in bands and within
 // its band (32 bests wide: $3), the ties reached earlier in bands (of $4 places) and then one by
@@ -417,7 +421,7 @@ const char* const add_report_sql =
 const char* const purge_sql =
     // A bounded bite each time: one large delete would hold the batch up.
     "DELETE FROM spent_nonces WHERE ctid = ANY(ARRAY(SELECT ctid FROM spent_nonces WHERE "
-    "expires_ms < $1::bigint LIMIT 20000))";
+    "expires_ms < $1::bigint LIMIT 20000 FOR UPDATE SKIP LOCKED))";
 const char* const registered_sql =
     "SELECT token_hash, registered_ms FROM users WHERE name = $1 OR name_key = $2 ORDER BY name = "
     "$1 DESC LIMIT 1";
@@ -772,7 +776,7 @@ bool postgres_store::write_batch(connection& c) {
 bool postgres_store::make_durable() {
   // A transaction that takes an id commits with a record of its own, and its commit waits for
   // the log to be on disk up to that record: past every batch the writer has committed.
-  const bool synced = run(*syncer_, "SELECT pg_current_xact_id()", {}).ok();
+  const bool synced = run(*syncer_, "SELECT txid_current()", {}).ok();
   if (!synced) writes_failing_ = true;
   return synced;
 }
