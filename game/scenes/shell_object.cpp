@@ -221,7 +221,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   rows.highlight_color = theme::own_row;
   // Asks again after "No Response.", under it.
   auto& retry =
-      ui.text_button("RetryButton", &board, {{0.5f, 1}, {0.5f, 1}, {-270, -470}, {270, -350}},
+      ui.text_button("RetryButton", &board, {{0.5f, 1}, {0.5f, 1}, {-270, -480}, {270, -350}},
                      theme::ochre, "", 46, engine::binding(lb, "retry_event"));
   ui_words::localize(*retry.object().get_component_in_children<engine::text_label>(), "retry");
   lb.retry_btn = &retry.object();
@@ -233,7 +233,7 @@ sound_manager& shell_object::build(engine::scene& s) {
   lb.rank_txt->object().set_active(false);
   // In the rank's place, for a player who is not on the board by name: the registration card.
   auto& join =
-      ui.text_button("RegisterButton", &board, {{0.5f, 0}, {0.5f, 0}, {-300, 320}, {300, 430}},
+      ui.text_button("RegisterButton", &board, {{0.5f, 0}, {0.5f, 0}, {-300, 310}, {300, 440}},
                      theme::ochre, "", 44, engine::binding(lb, "register_event"));
   ui_words::localize(*join.object().get_component_in_children<engine::text_label>(), "register");
   lb.register_btn = &join.object();
