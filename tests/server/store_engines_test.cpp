@@ -228,23 +228,23 @@ TEST_P(store_engines_test, ties_reached_far_apart_are_ranked_in_the_order_reache
   };
   // a and b in one band, c two bands on, d and e far beyond, f at once after e; z above them.
   ASSERT_EQ(submit("z", 9), score_store::outcome::done);
-  for (auto [who, gap] : {std::pair{"a", 0}, {"b", 0}, {"c", 40'000}, {"d", 1'000'000},
-                          {"e", 0}, {"f", 0}}) {
+  for (auto [who, gap] :
+       {std::pair{"a", 0}, {"b", 0}, {"c", 40'000}, {"d", 1'000'000}, {"e", 0}, {"f", 0}}) {
     jump(gap);
     ASSERT_EQ(submit(who, 5), score_store::outcome::done) << who;
   }
-  for (auto [who, rank] : {std::pair{"z", 1}, {"a", 2}, {"b", 3}, {"c", 4}, {"d", 5}, {"e", 6},
-                           {"f", 7}})
+  for (auto [who, rank] :
+       {std::pair{"z", 1}, {"a", 2}, {"b", 3}, {"c", 4}, {"d", 5}, {"e", 6}, {"f", 7}})
     EXPECT_EQ(rank_of(who), rank) << who;
   // b leaves the tie for a better best, the rest close up behind; then c reaches z's best.
   jump(70'000);
   ASSERT_EQ(submit("b", 6), score_store::outcome::done);
-  for (auto [who, rank] : {std::pair{"z", 1}, {"b", 2}, {"a", 3}, {"c", 4}, {"d", 5}, {"e", 6},
-                           {"f", 7}})
+  for (auto [who, rank] :
+       {std::pair{"z", 1}, {"b", 2}, {"a", 3}, {"c", 4}, {"d", 5}, {"e", 6}, {"f", 7}})
     EXPECT_EQ(rank_of(who), rank) << who;
   ASSERT_EQ(submit("c", 9, false), score_store::outcome::done);  // a tie with z, reached after it
-  for (auto [who, rank] : {std::pair{"z", 1}, {"c", 2}, {"b", 3}, {"a", 4}, {"d", 5}, {"e", 6},
-                           {"f", 7}})
+  for (auto [who, rank] :
+       {std::pair{"z", 1}, {"c", 2}, {"b", 3}, {"a", 4}, {"d", 5}, {"e", 6}, {"f", 7}})
     EXPECT_EQ(rank_of(who), rank) << who;
 }
 
