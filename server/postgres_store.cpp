@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int writer_count = 4;
 constexpr int max_readers = 32;
 constexpr long long purge_every_ms = 1000;
 
@@ -335,9 +334,6 @@ const char* const schema =
     "CREATE INDEX IF NOT EXISTS reports_by_address ON reports (address, received_ms);"
     "COMMIT";
 
-const char* const spend_sql =
-    "INSERT INTO spent_nonces (api_key, nonce, expires_ms) VALUES ($1, $2, $3::bigint) ON "
-    "CONFLICT DO NOTHING";
 // The nonces of a batch's writes: those it answers are new.
 const char* const spend_many_sql =
     "INSERT INTO spent_nonces (api_key, nonce, expires_ms) SELECT * FROM unnest($1::text[], "
