@@ -9,6 +9,31 @@ import puppeteer from 'puppeteer-core';
 export const sleep = ms => new Promise(done => setTimeout(done, ms));
 
 // --name value pairs of the command line.
+// The checks of a page test, run in order: after a failed one, those that build on it are reported
+// failed without running. `on_failure(n)` may keep a picture of the n-th check's failure.
+export function check_runner(on_failure) {
+  const results = [];
+  let failed_one = false;
+  async function check(name, body, { needs_earlier = true } = {}) {
+    if (needs_earlier && failed_one) {
+      results.push(false);
+      console.log(`FAIL ${name}: an earlier check failed`);
+      return;
+    }
+    try {
+      await body();
+      results.push(true);
+      console.log(`ok ${name}`);
+    } catch (e) {
+      results.push(false);
+      failed_one = true;
+      console.log(`FAIL ${name}: ${e.message}`);
+      await Promise.resolve(on_failure(results.length)).catch(() => {});
+    }
+  }
+  return { check, results };
+}
+
 export function options(argv = process.argv.slice(2)) {
   const out = {};
   for (let i = 0; i < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];

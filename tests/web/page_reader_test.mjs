@@ -18,26 +18,8 @@ const bank = new Map(JSON.parse(readFileSync(join(here, '../../assets/questions/
   .map(q => [q.question, q]));
 const axe_source = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 mkdirSync(o.shots, { recursive: true });
-const results = [];
-let failed_one = false;
-
-async function check(name, body) {
-  if (failed_one) {
-    results.push(false);
-    console.log(`FAIL ${name}: an earlier check failed`);
-    return;
-  }
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok ${name}`);
-  } catch (e) {
-    results.push(false);
-    failed_one = true;
-    console.log(`FAIL ${name}: ${e.message}`);
-    if (page) await page.screenshot({ path: join(o.shots, 'reader-failed.png') }).catch(() => {});
-  }
-}
+const { check, results } = kit.check_runner(
+  () => page && page.screenshot({ path: join(o.shots, 'reader-failed.png') }));
 
 function expect(what, ok) {
   if (!ok) throw new Error(what);

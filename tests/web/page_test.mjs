@@ -13,27 +13,7 @@ const o = kit.options();
 const settings = readFileSync(join(dirname(fileURLToPath(import.meta.url)), '../../assets/settings.ini'), 'utf8');
 const website = (settings.match(/^website_url *= *(\S+)/m) || [])[1];
 mkdirSync(o.shots, { recursive: true });
-const results = [];
-let failed_one = false;
-
-// Runs one check; after a failed one the checks that build on it are skipped as failed too.
-async function check(name, body, { needs_earlier = true } = {}) {
-  if (needs_earlier && failed_one) {
-    results.push(false);
-    console.log(`FAIL ${name}: an earlier check failed`);
-    return;
-  }
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok ${name}`);
-  } catch (e) {
-    results.push(false);
-    failed_one = true;
-    console.log(`FAIL ${name}: ${e.message}`);
-    if (page) await shot(page, 'failed-' + results.length + '.png').catch(() => {});
-  }
-}
+const { check, results } = kit.check_runner(n => page && shot(page, 'failed-' + n + '.png'));
 
 function expect(what, ok) {
   if (!ok) throw new Error(what);
