@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/app/app.h"
 #include "engine/app/control_input.h"
@@ -323,15 +324,19 @@ std::string reachable_controls() {
   return out.dump();
 }
 
-// Every shown text, for the page's tests: [{"name", "text"}, ...].
-std::string shown_texts() {
-  nlohmann::json out = nlohmann::json::array();
-  if (!g_page || !g_page->surface) return out.dump();
+// What the canvas shows now, in drawing order; nothing before the page has a surface.
+std::vector<engine::placed_object> shown_now() {
+  if (!g_page || !g_page->surface) return {};
   auto& world = g_page->app.world();
   const float sw = static_cast<float>(g_page->surface->w);
   const float sh = static_cast<float>(g_page->surface->h);
-  for (const auto& placed :
-       engine::ui_layout::draw_list(world, engine::ui_layout::root_size(world, sw, sh)))
+  return engine::ui_layout::draw_list(world, engine::ui_layout::root_size(world, sw, sh));
+}
+
+// Every shown text, for the page's tests: [{"name", "text"}, ...].
+std::string shown_texts() {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& placed : shown_now())
     if (placed.object)
       if (auto* t = placed.object->get_component<engine::text_label>())
         out.push_back({{"name", placed.object->name()}, {"text", t->text}});
@@ -342,12 +347,7 @@ std::string shown_texts() {
 // on its way has width 0.
 std::string shown_pictures() {
   nlohmann::json out = nlohmann::json::array();
-  if (!g_page || !g_page->surface) return out.dump();
-  auto& world = g_page->app.world();
-  const float sw = static_cast<float>(g_page->surface->w);
-  const float sh = static_cast<float>(g_page->surface->h);
-  for (const auto& placed :
-       engine::ui_layout::draw_list(world, engine::ui_layout::root_size(world, sw, sh)))
+  for (const auto& placed : shown_now())
     if (placed.object)
       if (auto* i = placed.object->get_component<engine::image>(); i && i->sprite)
         out.push_back({{"name", placed.object->name()},
