@@ -307,26 +307,18 @@ const char* const schema =
     "CREATE TABLE IF NOT EXISTS spent_nonces (api_key TEXT NOT NULL, nonce TEXT NOT NULL, "
     "expires_ms BIGINT NOT NULL, PRIMARY KEY (api_key, nonce));"
     "CREATE INDEX IF NOT EXISTS spent_nonces_expiry ON spent_nonces (expires_ms);"
-    // How many players have each best score on a board, kept with every change of a best: a
-    // player's rank is a sum over the scores above theirs. A database from before the counts
-    // gets them once, from the players' rows.
-    "CREATE TABLE IF NOT EXISTS score_counts (board TEXT NOT NULL, level INTEGER NOT NULL, key "
-    "DOUBLE PRECISION NOT NULL, sub BIGINT NOT NULL DEFAULT 0, players BIGINT NOT NULL, PRIMARY "
-    "KEY (board, level, key, sub));"
-    // The ties' bands (level 3) came later, with a column of their own in the key. A server from
-    // before them, still writing, then fails its writes rather than leave the ties miscounted.
-    "ALTER TABLE score_counts ADD COLUMN IF NOT EXISTS sub BIGINT NOT NULL DEFAULT 0;"
-    "DO $$ BEGIN IF (SELECT indnatts FROM pg_index WHERE indexrelid = "
-    "'score_counts_pkey'::regclass) < 4 THEN ALTER TABLE score_counts DROP CONSTRAINT "
-    "score_counts_pkey, ADD PRIMARY KEY (board, level, key, sub); END IF; END $$;"
-    "INSERT INTO score_counts (board, level, key, players) SELECT board, 0, best, COUNT(*) FROM "
-    "best_scores WHERE NOT EXISTS (SELECT 1 FROM score_counts) GROUP BY board, best UNION ALL "
-    "SELECT board, 1, floor(best / 32), COUNT(*) FROM best_scores WHERE NOT EXISTS (SELECT 1 "
-    "FROM score_counts) GROUP BY 1, 3 UNION ALL SELECT board, 2, 0, COUNT(*) FROM best_scores "
-    "WHERE NOT EXISTS (SELECT 1 FROM score_counts) GROUP BY board;"
-    "INSERT INTO score_counts (board, level, key, sub, players) SELECT board, 3, best, "
-    "reached / 16384, COUNT(*) FROM best_scores WHERE NOT EXISTS (SELECT 1 FROM "
-    "score_counts WHERE level = 3) GROUP BY 1, 3, 4;"
+    // The players' counts per best that servers before the feed of moves kept in the database
+    // go: each server now ranks from its own memory. A server from before, still running, then
+    // fails its writes and its ranks rather than leave them miscounted.
+    "DROP TABLE IF EXISTS score_counts;"
+    // The feed of moves (see the class's comment): one row per change of a best, and the number
+    // of the last, in a row of its own that each batch takes with its last statement.
+    "CREATE TABLE IF NOT EXISTS score_moves (seq BIGINT PRIMARY KEY, board TEXT NOT NULL, "
+    "from_best DOUBLE PRECISION, from_reached BIGINT, to_best DOUBLE PRECISION NOT NULL, "
+    "to_reached BIGINT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS score_moves_head (only_row BOOLEAN PRIMARY KEY DEFAULT true CHECK "
+    "(only_row), seq BIGINT NOT NULL);"
+    "INSERT INTO score_moves_head (seq) VALUES (0) ON CONFLICT DO NOTHING;"
     "CREATE TABLE IF NOT EXISTS reports (id BIGSERIAL PRIMARY KEY, received_ms BIGINT NOT NULL, "
     "language TEXT NOT NULL, image TEXT NOT NULL, reason TEXT NOT NULL, text TEXT NOT NULL, "
     "version TEXT NOT NULL, player TEXT NOT NULL, address TEXT NOT NULL);"
@@ -378,36 +370,31 @@ const char* const raise_many_sql =
     "SELECT w.i, w.ok, w.player, old.best, old.reached, up.best, up.reached, ins.reached FROM w "
     "LEFT JOIN old ON old.i = w.i LEFT JOIN up ON up.i = w.i LEFT JOIN ins ON ins.board = "
     "w.board AND ins.player = w.player ORDER BY w.i";
-// A batch's changes of the counts in one statement, whatever their number: arrays of boards,
-// levels, keys, bands and changes, in the order of the keys (so writers take the rows in one
-// order).
-const char* const count_sql =
-    "INSERT INTO score_counts (board, level, key, sub, players) SELECT * FROM unnest($1::text[], "
-    "$2::int[], $3::float8[], $4::bigint[], $5::bigint[]) ON CONFLICT (board, level, key, sub) "
-    "DO UPDATE SET players = score_counts.players + excluded.players";
-// The counts that came to nothing, once a second: they sum as nothing meanwhile, and one sweep of
-// the small table costs less than a delete with every batch.
-// The rows another server's batch holds are left for the next sweep, so that a sweep never waits
-// for a writer that may be waiting for it.
-const char* const uncount_sql =
-    "DELETE FROM score_counts WHERE ctid = ANY(ARRAY(SELECT ctid FROM score_counts WHERE "
-    "players = 0 FOR UPDATE SKIP LOCKED))";
-// The places of a batch of players ($1: their boards, $2: their names) in one statement: for each
-// (its number in the arrays: i) the player's row, then the counts above it in bands and within
-// its band (32 bests wide: $3), the ties reached earlier in bands (of $4 places) and then one by
-// one within the player's own band, and the board's players. A player with no score has no row.
-const char* const rank_sql =
-    "SELECT q.i, b.best, (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE board = "
-    "q.board AND level = 1 AND key > floor(b.best / $3::float8)) + (SELECT COALESCE(SUM(players), "
-    "0) FROM score_counts WHERE board = q.board AND level = 0 AND key > b.best AND key < "
-    "(floor(b.best / $3::float8) + 1) * $3::float8), (SELECT COALESCE(SUM(players), 0) FROM "
-    "score_counts WHERE board = q.board AND level = 3 AND key = b.best AND sub < b.reached / "
-    "$4::bigint) + (SELECT COUNT(*) FROM best_scores WHERE board = q.board AND best = b.best AND "
-    "reached >= b.reached / $4::bigint * $4::bigint AND reached < b.reached), (SELECT "
-    "COALESCE(SUM(players), 0) FROM score_counts WHERE board = q.board AND level = 2), b.reached "
-    "FROM unnest($1::text[], $2::text[]) WITH ORDINALITY AS q(board, player, i) JOIN best_scores b "
-    "ON "
-    "b.board = q.board AND b.player = q.player";
+// A batch's moves in one statement, numbered after the last: the head's row stays locked until
+// the batch commits, so that the numbers follow the order of the commits. $1 the number of moves,
+// then their boards, old keys (null: a first score) and new keys.
+const char* const moves_sql =
+    "WITH h AS (UPDATE score_moves_head SET seq = seq + $1::bigint RETURNING seq - $1::bigint AS "
+    "base) INSERT INTO score_moves (seq, board, from_best, from_reached, to_best, to_reached) "
+    "SELECT h.base + m.i, m.board, m.fb, m.fr, m.tb, m.tr FROM h, unnest($2::text[], "
+    "$3::float8[], $4::bigint[], $5::float8[], $6::bigint[]) WITH ORDINALITY AS m(board, fb, fr, "
+    "tb, tr, i)";
+// The feed after move $1, with the head's number (kind 0), and of the same moment the rows of the
+// players asked for ($2: their boards, $3: their names; kind 2, numbered as asked) and the
+// opted-out marker's on their boards ($4; kind 3). A hole in the moves means the index is to be
+// made again.
+const char* const feed_sql =
+    "SELECT 0 AS kind, seq, NULL::text, NULL::float8, NULL::bigint, NULL::float8, NULL::bigint "
+    "FROM score_moves_head UNION ALL SELECT 1, seq, board, from_best, from_reached, to_best, "
+    "to_reached FROM score_moves WHERE seq > $1::bigint UNION ALL SELECT 2, q.i, b.board, b.best, "
+    "b.reached, NULL, NULL FROM unnest($2::text[], $3::text[]) WITH ORDINALITY AS q(board, "
+    "player, i) JOIN best_scores b ON b.board = q.board AND b.player = q.player UNION ALL SELECT "
+    "3, 0, board, best, reached, NULL, NULL FROM best_scores WHERE board = ANY($2::text[]) AND "
+    "player = $4";
+// The moves every server has had time to read, a bounded bite at a time.
+const char* const unmove_sql =
+    "DELETE FROM score_moves WHERE seq <= LEAST($1::bigint, (SELECT MIN(seq) FROM score_moves) + "
+    "20000)";
 // A report, unless its player or address has sent `max_reports_a_day` ($10) since $9.
 const char* const add_report_sql =
     "INSERT INTO reports (received_ms, language, image, reason, text, version, player, address) "
@@ -425,8 +412,6 @@ const char* const registered_sql =
 const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = $1 AND player <> $3 ORDER BY best DESC, "
     "reached LIMIT $2::int";
-
-static_assert(postgres_store::tie_band_width == 16384, "the schema fills the ties' bands by it");
 
 // A text[] literal: each item in double quotes, its quotes and backslashes escaped.
 std::string text_array(const std::vector<std::string>& items) {
@@ -453,21 +438,20 @@ std::string plain_array(const std::vector<std::string>& items) {
   return out + "}";
 }
 
-// The step that applies a batch's changes of the counts, if it has any.
-void add_count_steps(const postgres_store::count_changes& counts, std::vector<step>& steps) {
-  std::vector<std::string> boards, levels, keys, subs, changes;
-  for (const auto& [key, change] : counts) {
-    if (change == 0) continue;
-    boards.push_back(key.board);
-    levels.push_back(std::to_string(key.level));
-    keys.push_back(number(key.key));
-    subs.push_back(std::to_string(key.sub));
-    changes.push_back(std::to_string(change));
+// The step that writes a batch's moves to the feed, if it has any.
+void add_move_step(const std::vector<rank_index::change>& moves, std::vector<step>& steps) {
+  if (moves.empty()) return;
+  std::vector<std::string> boards, from_bests, from_reached, to_bests, to_reached;
+  for (const auto& m : moves) {
+    boards.push_back(m.board);
+    from_bests.push_back(m.from ? number(m.from->best) : "NULL");
+    from_reached.push_back(m.from ? std::to_string(m.from->reached) : "NULL");
+    to_bests.push_back(number(m.to.best));
+    to_reached.push_back(std::to_string(m.to.reached));
   }
-  if (!boards.empty())
-    steps.push_back({count_sql,
-                     {text_array(boards), plain_array(levels), plain_array(keys), plain_array(subs),
-                      plain_array(changes)}});
+  steps.push_back({moves_sql,
+                   {std::to_string(moves.size()), text_array(boards), plain_array(from_bests),
+                    plain_array(from_reached), plain_array(to_bests), plain_array(to_reached)}});
 }
 
 bool all_ok(const std::optional<std::vector<result>>& results) {
@@ -571,20 +555,35 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
         auto& c = *self->writer_;
         c.batch.clear();
         c.touched.clear();
-        c.counts.clear();
+        c.moves.clear();
         for (auto* x : batch) (*x)(0);  // each hands its part to the batch
         const bool written = self->write_batch(c);
         c.batch.clear();
-        c.counts.clear();
+        c.moves.clear();
         self->writes_failing_ = !written;
         if (written) self->forget_tops(c.touched);
         return written;
       },
       [self] { return self->make_durable(); });
+  // The ranks' index, made now so that a database that cannot give it is known at the start.
+  {
+    std::lock_guard feed(s->feed_mutex_);
+    if (!s->readers_->with([self](connection& c) { return self->load_places(c); })) {
+      if (error) *error = "cannot read the players' rows from the scoreboard database";
+      return nullptr;
+    }
+  }
+  s->feed_thread_ = std::thread([self] { self->feed_loop(); });
   return s;
 }
 
 postgres_store::~postgres_store() {
+  {
+    std::lock_guard lock(loop_mutex_);
+    stopping_ = true;
+  }
+  loop_wake_.notify_all();
+  if (feed_thread_.joinable()) feed_thread_.join();
   committer_.reset();
 }
 
@@ -742,12 +741,13 @@ bool postgres_store::write_batch(connection& c) {
         const placing from{rows.real(i, 3), rows.integer(i, 4)};
         const placing to{rows.real(i, 5), rows.integer(i, 6)};
         if (to.best > from.best) {
-          count_move(c.counts, sc.board, from, to);
+          c.moves.push_back({sc.board, rank_index::key{from.best, from.reached},
+                             rank_index::key{to.best, to.reached}});
           c.touched.insert(sc.board);
         }
       } else if (!rows.is_null(i, 7)) {  // a first score
         *p->found = outcome::done;
-        count_move(c.counts, sc.board, std::nullopt, {sc.value, rows.integer(i, 7)});
+        c.moves.push_back({sc.board, std::nullopt, rank_index::key{sc.value, rows.integer(i, 7)}});
         c.touched.insert(sc.board);
       } else {
         *p->found = outcome::refused;
@@ -755,15 +755,15 @@ bool postgres_store::write_batch(connection& c) {
     }
   }
 
-  // The counts, now and then the expired nonces and the counts come to nothing, and the commit.
+  // Now and then the expired nonces; the moves, last, since their head stays locked until the
+  // commit; and the commit.
   steps.clear();
-  add_count_steps(c.counts, steps);
   const long long now = now_ms();
   if (now - last_purge_ms_ > purge_every_ms) {
     steps.push_back({purge_sql, {std::to_string(now)}});
-    steps.push_back({uncount_sql, {}});
     last_purge_ms_ = now;
   }
+  add_move_step(c.moves, steps);
   steps.push_back({"COMMIT", {}});
   if (!all_ok(pipeline(c, steps))) return give_up();
   return true;
@@ -789,40 +789,193 @@ std::optional<score_store::standing> postgres_store::rank(const std::string& boa
 std::vector<postgres_store::rank_answer> postgres_store::rank_many(
     const std::vector<const rank_query*>& batch) {
   std::vector<rank_answer> out(batch.size());
+  std::lock_guard feed(feed_mutex_);
+  readers_->with([&](connection& c) { return follow_feed(c, batch, out); });
+  return out;
+}
+
+bool postgres_store::follow_feed(connection& c, const std::vector<const rank_query*>& batch,
+                                 std::vector<rank_answer>& out) {
   std::vector<std::string> boards, players;
   for (const auto* q : batch) {
     boards.push_back(q->board);
     players.push_back(q->player);
   }
-  readers_->with([&](connection& c) {
-    auto r = run(c, rank_sql,
-                 {text_array(boards), text_array(players), number(band_width),
-                  std::to_string(tie_band_width)});
+  // Twice at most: a hole found makes the index again, whose moment is a later one than the
+  // rows read with it.
+  for (int tries = 0; tries < 2; ++tries) {
+    if (feed_seq_ < 0 && !load_places(c)) return false;
+    auto r = run(c, feed_sql,
+                 {std::to_string(feed_seq_), text_array(boards), text_array(players),
+                  protocol::player_name::opted_out});
     if (!r.ok()) return false;
-    for (auto& a : out) a.failed = false;  // no row: no score on the board
-    std::vector<long long> reached(out.size(), 0);
+    long long head = -1;
+    std::vector<rank_index::change> moves;
+    std::vector<std::optional<rank_index::key>> own(batch.size());
+    std::unordered_map<std::string, rank_index::key> markers;
+    bool hole = false;
     for (int i = 0; i < r.rows(); ++i) {
-      const auto at = static_cast<std::size_t>(r.integer(i, 0) - 1);
-      if (at < out.size()) {
-        out[at].place =
-            standing{r.integer(i, 2) + r.integer(i, 3) + 1, r.integer(i, 4), r.real(i, 1)};
-        reached[at] = r.integer(i, 5);
+      switch (r.integer(i, 0)) {
+        case 0:
+          head = r.integer(i, 1);
+          break;
+        case 1:
+          // The moves come in no set order from the union: their numbers are checked once sorted.
+          moves.push_back({r.text(i, 2),
+                           r.is_null(i, 3) ? std::nullopt
+                                           : std::optional<rank_index::key>(rank_index::key{
+                                                 r.real(i, 3), r.integer(i, 4)}),
+                           rank_index::key{r.real(i, 5), r.integer(i, 6)}});
+          break;
+        case 2: {
+          const auto at = static_cast<std::size_t>(r.integer(i, 1) - 1);
+          if (at < own.size()) own[at] = rank_index::key{r.real(i, 3), r.integer(i, 4)};
+          break;
+        }
+        case 3:
+          markers[r.text(i, 2)] = rank_index::key{r.real(i, 3), r.integer(i, 4)};
+          break;
       }
     }
-    // The opted-out marker's row is nobody's: it counts for no one's rank or player count.
-    auto m = run(c,
-                 "SELECT board, best, reached FROM best_scores WHERE board = ANY($1::text[]) AND "
-                 "player = $2",
-                 {text_array(boards), protocol::player_name::opted_out});
-    if (!m.ok()) return false;
-    for (int j = 0; j < m.rows(); ++j)
-      for (std::size_t i = 0; i < out.size(); ++i)
-        if (out[i].place && batch[i]->board == m.text(j, 0))
-          *out[i].place = without_opted_out(*out[i].place, out[i].place->value, reached[i],
-                                            m.real(j, 1), m.integer(j, 2));
+    // The moves' numbers, in their order: a number missing is a hole.
+    std::vector<std::pair<long long, std::size_t>> order;
+    for (int i = 0, k = 0; i < r.rows(); ++i)
+      if (r.integer(i, 0) == 1) order.emplace_back(r.integer(i, 1), static_cast<std::size_t>(k++));
+    std::sort(order.begin(), order.end());
+    for (std::size_t k = 0; k < order.size(); ++k)
+      if (order[k].first != feed_seq_ + 1 + static_cast<long long>(k)) hole = true;
+    if (head < 0) return false;
+    if (head != feed_seq_ + static_cast<long long>(order.size())) hole = true;
+    if (hole) {
+      feed_seq_ = -1;  // made again, then read again
+      continue;
+    }
+    std::vector<rank_index::change> in_order;
+    in_order.reserve(moves.size());
+    for (const auto& [seq, k] : order) in_order.push_back(std::move(moves[k]));
+    places_.apply(in_order);
+    feed_seq_ = head;
+    feed_read_at_ = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      out[i].failed = false;
+      if (!own[i]) continue;  // no row: no score on the board
+      const auto found = places_.find(batch[i]->board, *own[i]);
+      if (!found) continue;
+      standing st{found->rank, found->players, own[i]->best};
+      // The opted-out marker's row is nobody's: it counts for no one's rank or player count.
+      if (auto m = markers.find(batch[i]->board); m != markers.end())
+        st = without_opted_out(st, own[i]->best, own[i]->reached, m->second.best,
+                               m->second.reached);
+      out[i].place = st;
+    }
     return true;
-  });
-  return out;
+  }
+  return false;
+}
+
+bool postgres_store::load_places(connection& c) {
+  // One moment for the rows and the head: a transaction that sees one snapshot throughout. The
+  // rows stream in the index's own order, so each board's chunks fill one after another.
+  if (!exec(c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")) return false;
+  auto head = run(c, "SELECT seq FROM score_moves_head", {});
+  if (!head.ok() || head.rows() != 1) return exec(c, "ROLLBACK"), false;
+  places_.clear();
+  bool ok = false;
+  {
+    result start(PQexec(c.pg, "COPY (SELECT board, best, reached FROM best_scores ORDER BY board, "
+                              "best DESC, reached) TO STDOUT"));
+    ok = start.status() == PGRES_COPY_OUT;
+  }
+  std::vector<rank_index::change> some;
+  std::size_t loaded = 0;
+  // Each piece of the stream within the connection's deadline: a database that stops sending
+  // does not hold the ranks for ever.
+  for (char* line = nullptr; ok;) {
+    const int n = PQgetCopyData(c.pg, &line, 1);
+    if (n == 0) {
+      pollfd p{PQsocket(c.pg), POLLIN, 0};
+      const int waited = ::poll(&p, 1, static_cast<int>(c.deadline.count()));
+      if ((waited == 0) || (waited < 0 && errno != EINTR) || !PQconsumeInput(c.pg)) ok = false;
+      continue;
+    }
+    if (n == -1) break;  // the end
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    // board \t best \t reached \n; the board as COPY writes text, its backslashes escaped.
+    std::string_view row(line, static_cast<std::size_t>(n));
+    const auto t1 = row.find('\t'), t2 = row.rfind('\t');
+    if (t1 == std::string_view::npos || t2 == t1) {
+      PQfreemem(line);
+      ok = false;
+      break;
+    }
+    std::string board;
+    for (std::size_t i = 0; i < t1; ++i) {
+      if (row[i] == '\\' && i + 1 < t1) {
+        const char e = row[++i];
+        board += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+      } else {
+        board += row[i];
+      }
+    }
+    const std::string best(row.substr(t1 + 1, t2 - t1 - 1));
+    const std::string reached(row.substr(t2 + 1, row.size() - t2 - 2));
+    some.push_back(
+        {std::move(board), std::nullopt, {std::atof(best.c_str()), std::atoll(reached.c_str())}});
+    PQfreemem(line);
+    if (some.size() == 65536) {
+      places_.apply(some);
+      loaded += some.size();
+      some.clear();
+    }
+  }
+  if (ok)
+    while (PGresult* r = PQgetResult(c.pg)) {
+      ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+      PQclear(r);
+    }
+  places_.apply(some);
+  loaded += some.size();
+  if (!ok || !exec(c, "COMMIT")) {
+    places_.clear();
+    drop(c, "could not read the players' rows");
+    return false;
+  }
+  feed_seq_ = head.integer(0, 0);
+  feed_read_at_ = std::chrono::steady_clock::now();
+  store_log::shared().say("scoreboard: ranks made from " + std::to_string(loaded) +
+                          " players' rows, at move " + std::to_string(feed_seq_));
+  return true;
+}
+
+void postgres_store::feed_loop() {
+  constexpr auto every = std::chrono::milliseconds(100);
+  std::unique_lock lock(loop_mutex_);
+  while (!loop_wake_.wait_for(lock, every, [this] { return stopping_; })) {
+    lock.unlock();
+    long long cut = -1;
+    {
+      std::lock_guard feed(feed_mutex_);
+      // A server asked for ranks reads the feed with them; one that is not keeps up here.
+      if (feed_seq_ < 0 || std::chrono::steady_clock::now() - feed_read_at_ >= every) {
+        std::vector<rank_answer> none;
+        readers_->with([&](connection& c) { return follow_feed(c, {}, none); });
+      }
+      if (feed_seq_ >= 0) {
+        const long long now = now_ms();
+        if (feed_marks_.empty() || now - feed_marks_.back().first >= purge_every_ms)
+          feed_marks_.emplace_back(now, feed_seq_);
+        while (feed_marks_.size() > 1 && now - feed_marks_[1].first >= moves_kept_ms)
+          feed_marks_.erase(feed_marks_.begin());
+        if (now - feed_marks_.front().first >= moves_kept_ms) cut = feed_marks_.front().second;
+      }
+    }
+    if (cut > 0)
+      readers_->with([&](connection& c) { return run(c, unmove_sql, {std::to_string(cut)}).ok(); });
+    lock.lock();
+  }
 }
 
 std::optional<std::vector<score_store::report_group>> postgres_store::report_groups() {
@@ -1010,13 +1163,9 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
                           number(s.value) + '\t' + std::to_string(s.now_ms) + '\n';
                  },
                  scores.size());
-  for (std::size_t i = 0; i < scores.size(); ++i)
-    count_move(c->counts, scores[i].board, std::nullopt,
-               {scores[i].value, base + static_cast<long long>(i) + 1});
-  std::vector<step> steps;
-  add_count_steps(c->counts, steps);
-  c->counts.clear();
-  ok = ok && all_ok(pipeline(*c, steps));
+  // The rows came in without moves: a number skipped in the feed makes every server's index
+  // again, from the rows.
+  ok = ok && exec(*c, "UPDATE score_moves_head SET seq = seq + 1");
   ok = ok && exec(*c,
                   "SELECT setval('best_scores_reached', GREATEST((SELECT MAX(reached) FROM "
                   "best_scores), 1))");
@@ -1025,37 +1174,13 @@ bool postgres_store::bulk_load(const std::vector<user>& users, const std::vector
 }
 
 bool postgres_store::bulk_loaded() {
-  // Rows copied in are not yet marked visible to all: until a vacuum does, every count of ties
-  // in a rank reads each tie's row besides its index entry. (Autovacuum gets there later.)
+  // Rows copied in are not yet marked visible to all: until a vacuum does, every read of them
+  // visits the table besides its index. (Autovacuum gets there later.)
   return readers_->with([](connection& c) {
-    return exec(c, "VACUUM (ANALYZE) users") && exec(c, "VACUUM (ANALYZE) best_scores") &&
-           exec(c, "VACUUM (ANALYZE) score_counts");
+    return exec(c, "VACUUM (ANALYZE) users") && exec(c, "VACUUM (ANALYZE) best_scores");
   });
 }
 
 long long postgres_store::commits() const {
   return committer_->batches();
-}
-
-double postgres_store::band_of(double best) {
-  return std::floor(best / band_width);
-}
-
-long long postgres_store::tie_band_of(long long reached) {
-  return reached / tie_band_width;
-}
-
-void postgres_store::count_move(count_changes& c, const std::string& board,
-                                const std::optional<placing>& from, const placing& to) {
-  if (from && from->best == to.best) return;
-  if (from) {
-    --c[{board, 0, from->best, 0}];
-    --c[{board, 1, band_of(from->best), 0}];
-    --c[{board, 3, from->best, tie_band_of(from->reached)}];
-  } else {
-    ++c[{board, 2, 0, 0}];
-  }
-  ++c[{board, 0, to.best, 0}];
-  ++c[{board, 1, band_of(to.best), 0}];
-  ++c[{board, 3, to.best, tie_band_of(to.reached)}];
 }

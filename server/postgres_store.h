@@ -11,10 +11,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
+#include "server/rank_index.h"
 #include "server/reader_pool.h"
 #include "server/request_batcher.h"
 #include "server/score_store.h"
@@ -23,9 +25,18 @@ struct pg_conn;
 class group_committer;
 
 // The engine for more than one machine: any number of scoreboard servers share one PostgreSQL
-// database, and nothing a request needs lives in one server's memory. Each server has one writer
-// connection, which writes each batch of writes with a few statements in one round trip or two
-// (one statement for all the batch's scores), and a pool of connections for the reads.
+// database, which holds every record. Each server has one writer connection, which writes each
+// batch of writes with a few statements in one round trip or two (one statement for all the
+// batch's scores), and a pool of connections for the reads.
+//
+// Ranks come from each server's memory (a `rank_index` of every board), kept in step with the
+// database by its feed of moves: every batch that changes a best writes, before it commits, one
+// row per move (from which key to which) numbered by a counter that the batch holds until its
+// commit, so the numbers follow the order of the commits and have no holes. A server reads the
+// moves after the last it applied before it answers a batch of ranks (in the same statement as
+// the players' rows, so both are of one moment), and now and then while no rank is asked; moves
+// older than `moves_kept_ms` go. A server that finds a hole in the numbers (it fell behind the
+// moves kept, or the rows were loaded in bulk) makes its index again from the players' rows.
 class postgres_store : public score_store {
  public:
   ~postgres_store() override;
@@ -49,35 +60,13 @@ class postgres_store : public score_store {
   void add_report_async(report r, std::optional<nonce> n, done_fn done) override;
   std::optional<std::vector<report_group>> report_groups() override;
 
-  // How many players each (board, best) gains or loses in the batch being written; the engine
-  // applies them in this order at the end of each batch, so writers that share the counts take
-  // their rows in one order and never wait on each other in a circle.
-  // The counts come at four levels, so a rank sums a few dozen rows whatever the scores: the
-  // players at each best (level 0), in each band of `band_width` bests (level 1, keyed by the
-  // band's number), on the whole board (level 2, key 0), and at each best in each band of
-  // `tie_band_width` places in the order the bests were reached (level 3, keyed by the best, `sub`
-  // the band's number), so that the ties reached before a player are summed by bands too and
-  // counted one by one only within the player's own band.
-  struct tally_key {
-    std::string board;
-    int level = 0;
-    double key = 0;
-    long long sub = 0;
-    auto operator<=>(const tally_key&) const = default;
-  };
-  using count_changes = std::map<tally_key, long long>;
-  static constexpr double band_width = 32;
-  static constexpr long long tie_band_width = 16384;
-  static double band_of(double best);
-  static long long tie_band_of(long long reached);
   // A player's best, and when it was reached (the order number that breaks ties).
   struct placing {
     double best = 0;
     long long reached = 0;
   };
-  // A player's best moves from `from` (none: their first score on the board) to `to`.
-  static void count_move(count_changes& c, const std::string& board,
-                         const std::optional<placing>& from, const placing& to);
+  // How long the moves are kept for the servers that read them.
+  static constexpr long long moves_kept_ms = 30'000;
 
   // One write of the batch being made: what it is, its nonce, and where its outcome goes.
   struct pending {
@@ -96,10 +85,10 @@ class postgres_store : public score_store {
     std::vector<const char*> on_open;  // statements each fresh session runs first
     std::unordered_map<const char*, std::string> prepared;
     long long named = 0;  // statements named so far
-    // A writer's batch, the changes of the counts of players per best score it makes, and the
-    // boards it changed, whose cached top lists go once it commits.
+    // A writer's batch, the moves of players' bests it makes, and the boards it changed, whose
+    // cached top lists go once it commits.
     std::vector<pending> batch;
-    count_changes counts;
+    std::vector<rank_index::change> moves;
     std::set<std::string> touched;
     connection() = default;
     ~connection();
@@ -131,6 +120,16 @@ class postgres_store : public score_store {
     std::optional<standing> place;
   };
   std::vector<rank_answer> rank_many(const std::vector<const rank_query*>& batch);
+  // Reads the moves after the last applied, and the rows of `batch`'s players when there is one,
+  // in one statement, and applies the moves (making the index again if there is a hole);
+  // answers `batch` from the index as it then stands. The feed's lock is held by the caller.
+  bool follow_feed(connection& c, const std::vector<const rank_query*>& batch,
+                   std::vector<rank_answer>& out);
+  // Makes the index again from the players' rows, with the number of the last move they hold.
+  bool load_places(connection& c);
+  // Follows the feed while no rank is asked, and lets go of the moves every server has had time
+  // to read.
+  void feed_loop();
 
   std::string url_;
   std::unique_ptr<connection> writer_, syncer_;
@@ -153,4 +152,18 @@ class postgres_store : public score_store {
   std::unique_ptr<reader_pool<connection>> readers_;
   std::unique_ptr<request_batcher<nonce, std::optional<outcome>>> spends_;
   std::unique_ptr<request_batcher<rank_query, rank_answer>> ranks_;
+
+  // The feed: the index, the number of the last move applied to it, when the feed was last read,
+  // and the numbers it stood at a while ago (what may be let go of). `feed_mutex_` is held from
+  // a read of the feed to the last answer taken from the index it leaves, so that an answer
+  // never mixes two moments.
+  rank_index places_;
+  std::mutex feed_mutex_;
+  long long feed_seq_ = -1;  // none yet: the index is to be made
+  std::chrono::steady_clock::time_point feed_read_at_;
+  std::vector<std::pair<long long, long long>> feed_marks_;  // (ms, number), oldest first
+  std::mutex loop_mutex_;
+  std::condition_variable loop_wake_;
+  bool stopping_ = false;
+  std::thread feed_thread_;
 };

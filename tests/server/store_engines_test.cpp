@@ -201,7 +201,7 @@ TEST_P(store_engines_test, a_rank_counts_the_better_bests_and_the_ties_reached_e
   bool failed = true;
   EXPECT_FALSE(store->rank("other board", "a", &failed));
   EXPECT_FALSE(failed);
-  // The counts are the database's, not the process's: a new store reads the same ranks.
+  // The ranks stand on the database's rows, not on the process: a new store reads the same.
   store.reset();
   std::string error;
   store = score_store::open(url, &error);
@@ -209,9 +209,8 @@ TEST_P(store_engines_test, a_rank_counts_the_better_bests_and_the_ties_reached_e
   for (const auto& c : cases) EXPECT_EQ(rank_of(c.who), c.after) << c.who;
 }
 
-// Ties reached far apart in the board's order (on PostgreSQL, whose counts sum the ties before a
-// player by bands of places: the order's numbers are moved on between them here, behind the
-// store's back) are counted in the order they were reached, across the bands and within one.
+// Ties reached far apart in the board's order (on PostgreSQL the order's numbers are moved on
+// between them here, behind the store's back) are counted in the order they were reached.
 TEST_P(store_engines_test, ties_reached_far_apart_are_ranked_in_the_order_reached) {
   auto rank_of = [&](const std::string& who) {
     bool failed = true;
@@ -248,16 +247,17 @@ TEST_P(store_engines_test, ties_reached_far_apart_are_ranked_in_the_order_reache
     EXPECT_EQ(rank_of(who), rank) << who;
 }
 
-// A database from before the ties' bands: its counts without them, keyed without their column.
-// The next open adds the column and the bands, from the players' rows.
-TEST_P(store_engines_test, a_database_from_before_the_ties_bands_gets_them_when_opened) {
-  if (GetParam() != "postgresql") GTEST_SKIP() << "SQLite keeps its ranks in memory";
+// A database an older server left with its counts of players per best: the next open drops them
+// (the ranks come from the players' rows) and ranks as before.
+TEST_P(store_engines_test, a_database_with_an_older_servers_counts_ranks_from_its_rows) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "SQLite dropped its counts long ago";
   for (auto [who, value] : {std::pair{"a", 3}, {"b", 8}, {"c", 8}, {"d", 1}, {"e", 8}})
     ASSERT_EQ(submit(who, value), score_store::outcome::done);
   store.reset();
   as_an_older_version_left_it(
-      "DELETE FROM score_counts WHERE level = 3; ALTER TABLE score_counts DROP COLUMN sub; "
-      "ALTER TABLE score_counts ADD PRIMARY KEY (board, level, key)");
+      "CREATE TABLE score_counts (board TEXT NOT NULL, level INTEGER NOT NULL, key DOUBLE "
+      "PRECISION NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (board, level, key)); INSERT INTO "
+      "score_counts VALUES ('G', 0, 8, 99)");
   std::string error;
   store = score_store::open(url, &error);
   ASSERT_TRUE(store) << error;
@@ -266,10 +266,67 @@ TEST_P(store_engines_test, a_database_from_before_the_ties_bands_gets_them_when_
     const auto st = store->rank("G", who, &failed);
     ASSERT_TRUE(st) << who;
     EXPECT_EQ(st->rank, rank) << who;
+    EXPECT_EQ(st->players, 5);
   }
-  ASSERT_EQ(submit("c", 9, false), score_store::outcome::done);  // written as before
+  ASSERT_EQ(submit("c", 9, false), score_store::outcome::done);
   EXPECT_EQ(store->rank("G", "c", &failed)->rank, 1);
   EXPECT_EQ(store->rank("G", "e", &failed)->rank, 3);
+  PGconn* c = PQconnectdb(url.c_str());
+  PGresult* r = PQexec(c, "SELECT to_regclass('score_counts') IS NULL");
+  EXPECT_EQ(std::string(PQgetvalue(r, 0, 0)), "t");
+  PQclear(r);
+  PQfinish(c);
+}
+
+// Two servers on one database: each ranks the other's writes as soon as they are acknowledged,
+// first scores and rises alike, and a server that missed moves (let go of before it read them,
+// or rows loaded in bulk) makes its ranks again from the rows.
+TEST_P(store_engines_test, a_second_server_ranks_the_first_ones_writes_at_once) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "one server holds a SQLite file";
+  std::string error;
+  auto other = score_store::open(url, &error);
+  ASSERT_TRUE(other) << error;
+  auto rank_on = [](score_store& s, const std::string& who) {
+    bool failed = true;
+    const auto st = s.rank("G", who, &failed);
+    EXPECT_FALSE(failed) << who;
+    return st ? std::to_string(st->rank) + "/" + std::to_string(st->players) : "none";
+  };
+  ASSERT_EQ(submit("a", 5), score_store::outcome::done);
+  EXPECT_EQ(rank_on(*other, "a"), "1/1");
+  ASSERT_EQ(submit("b", 7), score_store::outcome::done);
+  EXPECT_EQ(rank_on(*other, "a"), "2/2");
+  ASSERT_EQ(submit("a", 9, false), score_store::outcome::done);
+  EXPECT_EQ(rank_on(*other, "a"), "1/2");
+  EXPECT_EQ(rank_on(*other, "b"), "2/2");
+  // Writes through both, interleaved, ranked alike by both.
+  score_store::score s;
+  s.board = "G";
+  s.checked = false;
+  for (int i = 0; i < 40; ++i) {
+    s.user = "p" + std::to_string(i % 7);
+    s.value = i % 5;  // below a's and b's
+    ASSERT_EQ((i % 2 ? *other : *store).add_score(s, nullptr), score_store::outcome::done);
+  }
+  for (const char* who : {"a", "b", "p0", "p3", "p6"})
+    EXPECT_EQ(rank_on(*store, who), rank_on(*other, who)) << who;
+
+  // The moves let go of before `other` read them: it makes its ranks again from the rows.
+  ASSERT_EQ(rank_on(*other, "a"), "1/9");
+  ASSERT_EQ(submit("c", 8), score_store::outcome::done);
+  ASSERT_EQ(submit("a", 12, false), score_store::outcome::done);
+  as_an_older_version_left_it("DELETE FROM score_moves");
+  EXPECT_EQ(rank_on(*other, "c"), "2/10");
+  EXPECT_EQ(rank_on(*other, "a"), "1/10");
+  // Rows loaded in bulk through one server are ranked by the other.
+  std::vector<score_store::score> bulk(3, s);
+  for (int i = 0; i < 3; ++i) {
+    bulk[static_cast<std::size_t>(i)].user = "bulk" + std::to_string(i);
+    bulk[static_cast<std::size_t>(i)].value = 100 + i;
+  }
+  ASSERT_TRUE(store->bulk_load({}, bulk));
+  EXPECT_EQ(rank_on(*other, "bulk2"), "1/13");
+  EXPECT_EQ(rank_on(*other, "a"), "4/13");
 }
 
 TEST_P(store_engines_test, a_registered_name_takes_scores_with_its_token_from_its_registration) {
@@ -391,25 +448,6 @@ TEST_P(store_engines_test, boards_named_with_quotes_commas_and_braces_are_counte
   ASSERT_TRUE(st);
   EXPECT_EQ(st->rank, 2);
   EXPECT_EQ(st->players, 2);
-}
-
-// A database from before the counts (its rows of counts gone here) gets them at its next open.
-TEST_P(store_engines_test, a_database_without_counts_gets_them_when_opened) {
-  for (auto [who, value] : {std::pair{"a", 3}, {"b", 8}, {"c", 8}, {"d", 1}})
-    ASSERT_EQ(submit(who, value), score_store::outcome::done);
-  store.reset();
-  const char* forget = "DELETE FROM score_counts";
-  as_an_older_version_left_it(forget);
-  std::string error;
-  store = score_store::open(url, &error);
-  ASSERT_TRUE(store) << error;
-  bool failed = true;
-  for (auto [who, rank] : {std::pair{"b", 1}, {"c", 2}, {"a", 3}, {"d", 4}}) {
-    const auto st = store->rank("G", who, &failed);
-    ASSERT_TRUE(st) << who;
-    EXPECT_EQ(st->rank, rank) << who;
-    EXPECT_EQ(st->players, 4);
-  }
 }
 
 TEST_P(store_engines_test, the_preload_counts_its_players_for_the_ranks) {
