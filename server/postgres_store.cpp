@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <limits>
 #include <set>
 #include <string>
@@ -542,13 +543,11 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
     if (error) *error = "cannot set up the scoreboard database";
     return nullptr;
   }
-  // Spends and ranks from many requests at once share their round trips: the requests that come
-  // while a batch is on its way gather for the next, which goes at once only when eight have
-  // (two batches on their way at most).
+  // Spends from many requests at once share their round trips: the requests that come while a
+  // batch is on its way gather for the next, which goes at once only when eight have (two
+  // batches on their way at most).
   s->spends_ = std::make_unique<request_batcher<nonce, std::optional<outcome>>>(
       2, 8, 256, [self](const std::vector<const nonce*>& b) { return self->spend_many(b); });
-  s->ranks_ = std::make_unique<request_batcher<rank_query, rank_answer>>(
-      2, 8, 256, [self](const std::vector<const rank_query*>& b) { return self->rank_many(b); });
   s->committer_ = std::make_unique<group_committer>(
       1, 1024,
       [self](int, const std::vector<group_committer::write*>& batch) {
@@ -566,12 +565,9 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
       },
       [self] { return self->make_durable(); });
   // The ranks' index, made now so that a database that cannot give it is known at the start.
-  {
-    std::lock_guard feed(s->feed_mutex_);
-    if (!s->readers_->with([self](connection& c) { return self->load_places(c); })) {
-      if (error) *error = "cannot read the players' rows from the scoreboard database";
-      return nullptr;
-    }
+  if (!s->readers_->with([self](connection& c) { return self->load_places(c); })) {
+    if (error) *error = "cannot read the players' rows from the scoreboard database";
+    return nullptr;
   }
   s->feed_thread_ = std::thread([self] { self->feed_loop(); });
   return s;
@@ -579,10 +575,10 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
 
 postgres_store::~postgres_store() {
   {
-    std::lock_guard lock(loop_mutex_);
+    std::lock_guard lock(asked_mutex_);
     stopping_ = true;
   }
-  loop_wake_.notify_all();
+  asked_wake_.notify_all();
   if (feed_thread_.joinable()) feed_thread_.join();
   committer_.reset();
 }
@@ -781,25 +777,32 @@ std::optional<score_store::standing> postgres_store::rank(const std::string& boa
                                                           const std::string& player, bool* failed) {
   *failed = false;
   if (player == protocol::player_name::opted_out) return std::nullopt;  // nobody's row
-  const auto answer = ranks_->ask({board, player});
-  *failed = answer.failed;
-  return answer.place;
+  std::promise<std::pair<std::optional<standing>, bool>> answered;
+  auto answer = answered.get_future();
+  rank_async(board, player, [&answered](std::optional<standing> place, bool f) {
+    answered.set_value({std::move(place), f});
+  });
+  auto [place, f] = answer.get();
+  *failed = f;
+  return place;
 }
 
-std::vector<postgres_store::rank_answer> postgres_store::rank_many(
-    const std::vector<const rank_query*>& batch) {
-  std::vector<rank_answer> out(batch.size());
-  std::lock_guard feed(feed_mutex_);
-  readers_->with([&](connection& c) { return follow_feed(c, batch, out); });
-  return out;
+void postgres_store::rank_async(const std::string& board, const std::string& player,
+                                rank_fn done) {
+  if (player == protocol::player_name::opted_out) return done(std::nullopt, false);
+  {
+    std::lock_guard lock(asked_mutex_);
+    asked_.push_back({board, player, std::move(done)});
+  }
+  asked_wake_.notify_one();
 }
 
-bool postgres_store::follow_feed(connection& c, const std::vector<const rank_query*>& batch,
+bool postgres_store::follow_feed(connection& c, const std::vector<rank_query>& batch,
                                  std::vector<rank_answer>& out) {
   std::vector<std::string> boards, players;
-  for (const auto* q : batch) {
-    boards.push_back(q->board);
-    players.push_back(q->player);
+  for (const auto& q : batch) {
+    boards.push_back(q.board);
+    players.push_back(q.player);
   }
   // Twice at most: a hole found makes the index again, whose moment is a later one than the
   // rows read with it.
@@ -855,15 +858,14 @@ bool postgres_store::follow_feed(connection& c, const std::vector<const rank_que
     for (const auto& [seq, k] : order) in_order.push_back(std::move(moves[k]));
     places_.apply(in_order);
     feed_seq_ = head;
-    feed_read_at_ = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < batch.size(); ++i) {
       out[i].failed = false;
       if (!own[i]) continue;  // no row: no score on the board
-      const auto found = places_.find(batch[i]->board, *own[i]);
+      const auto found = places_.find(batch[i].board, *own[i]);
       if (!found) continue;
       standing st{found->rank, found->players, own[i]->best};
       // The opted-out marker's row is nobody's: it counts for no one's rank or player count.
-      if (auto m = markers.find(batch[i]->board); m != markers.end())
+      if (auto m = markers.find(batch[i].board); m != markers.end())
         st = without_opted_out(st, own[i]->best, own[i]->reached, m->second.best,
                                m->second.reached);
       out[i].place = st;
@@ -944,38 +946,49 @@ bool postgres_store::load_places(connection& c) {
     return false;
   }
   feed_seq_ = head.integer(0, 0);
-  feed_read_at_ = std::chrono::steady_clock::now();
-  store_log::shared().say("scoreboard: ranks made from " + std::to_string(loaded) +
+  store_log::shared().say("ranks made from " + std::to_string(loaded) +
                           " players' rows, at move " + std::to_string(feed_seq_));
   return true;
 }
 
 void postgres_store::feed_loop() {
+  // A server asked for ranks reads the feed with them; one that is not keeps up every 100 ms.
   constexpr auto every = std::chrono::milliseconds(100);
-  std::unique_lock lock(loop_mutex_);
-  while (!loop_wake_.wait_for(lock, every, [this] { return stopping_; })) {
-    lock.unlock();
-    long long cut = -1;
+  for (;;) {
+    std::vector<rank_query> batch;
     {
-      std::lock_guard feed(feed_mutex_);
-      // A server asked for ranks reads the feed with them; one that is not keeps up here.
-      if (feed_seq_ < 0 || std::chrono::steady_clock::now() - feed_read_at_ >= every) {
-        std::vector<rank_answer> none;
-        readers_->with([&](connection& c) { return follow_feed(c, {}, none); });
-      }
-      if (feed_seq_ >= 0) {
-        const long long now = now_ms();
-        if (feed_marks_.empty() || now - feed_marks_.back().first >= purge_every_ms)
-          feed_marks_.emplace_back(now, feed_seq_);
-        while (feed_marks_.size() > 1 && now - feed_marks_[1].first >= moves_kept_ms)
-          feed_marks_.erase(feed_marks_.begin());
-        if (now - feed_marks_.front().first >= moves_kept_ms) cut = feed_marks_.front().second;
+      std::unique_lock lock(asked_mutex_);
+      asked_wake_.wait_for(lock, every, [this] { return stopping_ || !asked_.empty(); });
+      if (stopping_) break;
+      batch.swap(asked_);
+    }
+    std::vector<rank_answer> out(batch.size());
+    readers_->with([&](connection& c) { return follow_feed(c, batch, out); });
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      batch[i].done(std::move(out[i].place), out[i].failed);
+
+    long long cut = -1;
+    if (feed_seq_ >= 0) {
+      const long long now = now_ms();
+      if (feed_marks_.empty() || now - feed_marks_.back().first >= purge_every_ms)
+        feed_marks_.emplace_back(now, feed_seq_);
+      while (feed_marks_.size() > 1 && now - feed_marks_[1].first >= moves_kept_ms)
+        feed_marks_.erase(feed_marks_.begin());
+      if (now - feed_marks_.front().first >= moves_kept_ms) {
+        cut = feed_marks_.front().second;
+        feed_marks_.erase(feed_marks_.begin());
       }
     }
     if (cut > 0)
       readers_->with([&](connection& c) { return run(c, unmove_sql, {std::to_string(cut)}).ok(); });
-    lock.lock();
   }
+  // Whoever still waits hears that no answer comes.
+  std::vector<rank_query> left;
+  {
+    std::lock_guard lock(asked_mutex_);
+    left.swap(asked_);
+  }
+  for (auto& q : left) q.done(std::nullopt, true);
 }
 
 std::optional<std::vector<score_store::report_group>> postgres_store::report_groups() {

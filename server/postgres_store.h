@@ -57,6 +57,7 @@ class postgres_store : public score_store {
   long long commits() const override;
   std::optional<standing> rank(const std::string& board, const std::string& player,
                                bool* failed) override;
+  void rank_async(const std::string& board, const std::string& player, rank_fn done) override;
   void add_report_async(report r, std::optional<nonce> n, done_fn done) override;
   std::optional<std::vector<report_group>> report_groups() override;
 
@@ -114,21 +115,21 @@ class postgres_store : public score_store {
   std::vector<std::optional<outcome>> spend_many(const std::vector<const nonce*>& batch);
   struct rank_query {
     std::string board, player;
+    rank_fn done;
   };
   struct rank_answer {
     bool failed = true;
     std::optional<standing> place;
   };
-  std::vector<rank_answer> rank_many(const std::vector<const rank_query*>& batch);
   // Reads the moves after the last applied, and the rows of `batch`'s players when there is one,
   // in one statement, and applies the moves (making the index again if there is a hole);
-  // answers `batch` from the index as it then stands. The feed's lock is held by the caller.
-  bool follow_feed(connection& c, const std::vector<const rank_query*>& batch,
+  // answers `batch` from the index as it then stands. Only the feed's thread calls it.
+  bool follow_feed(connection& c, const std::vector<rank_query>& batch,
                    std::vector<rank_answer>& out);
   // Makes the index again from the players' rows, with the number of the last move they hold.
   bool load_places(connection& c);
-  // Follows the feed while no rank is asked, and lets go of the moves every server has had time
-  // to read.
+  // The feed's thread: answers the ranks asked since its last round trip in one, keeps up with
+  // the feed while none is asked, and lets go of the moves every server has had time to read.
   void feed_loop();
 
   std::string url_;
@@ -151,19 +152,17 @@ class postgres_store : public score_store {
   std::atomic<bool> writes_failing_{false};  // the last batch could not be committed
   std::unique_ptr<reader_pool<connection>> readers_;
   std::unique_ptr<request_batcher<nonce, std::optional<outcome>>> spends_;
-  std::unique_ptr<request_batcher<rank_query, rank_answer>> ranks_;
 
-  // The feed: the index, the number of the last move applied to it, when the feed was last read,
-  // and the numbers it stood at a while ago (what may be let go of). `feed_mutex_` is held from
-  // a read of the feed to the last answer taken from the index it leaves, so that an answer
-  // never mixes two moments.
+  // The feed: the index, the number of the last move applied to it, and the numbers it stood at
+  // a while ago (what may be let go of), all the feed thread's own once it runs; and the ranks
+  // asked meanwhile. A batch of ranks is answered from the index as the feed's read left it, so
+  // an answer never mixes two moments.
   rank_index places_;
-  std::mutex feed_mutex_;
   long long feed_seq_ = -1;  // none yet: the index is to be made
-  std::chrono::steady_clock::time_point feed_read_at_;
   std::vector<std::pair<long long, long long>> feed_marks_;  // (ms, number), oldest first
-  std::mutex loop_mutex_;
-  std::condition_variable loop_wake_;
+  std::mutex asked_mutex_;
+  std::condition_variable asked_wake_;
+  std::vector<rank_query> asked_;
   bool stopping_ = false;
   std::thread feed_thread_;
 };

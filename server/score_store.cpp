@@ -127,3 +127,9 @@ score_store::outcome score_store::vet(score& s, const std::optional<registration
   s.first_max = std::numeric_limits<double>::max();
   return outcome::done;
 }
+
+void score_store::rank_async(const std::string& board, const std::string& player, rank_fn done) {
+  bool failed = false;
+  auto place = rank(board, player, &failed);
+  done(std::move(place), failed);
+}

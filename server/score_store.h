@@ -175,12 +175,13 @@ class score_store {
   // Where the player stands on the board: null when they have no score there (`*failed` false)
   // or the database could not answer (`*failed` true). The opt-out marker's row is nobody's: it
   // has no rank and counts for no one's (see without_opted_out). Never a walk over the players:
-  // PostgreSQL
-  // keeps the players at each best score counted, so a rank is a sum over the distinct scores
-  // above and a count of the ties reached earlier; SQLite keeps every player's place in memory
-  // (see rank_index).
+  // each server keeps every player's place on each board in memory (see rank_index).
   virtual std::optional<standing> rank(const std::string& board, const std::string& player,
                                        bool* failed) = 0;
+  // The same, answered to `done` (on another thread, perhaps), so that the caller's thread need
+  // not wait for a database's round trip.
+  using rank_fn = std::function<void(std::optional<standing> place, bool failed)>;
+  virtual void rank_async(const std::string& board, const std::string& player, rank_fn done);
 
   // `refused` when the report's player or address has sent `max_reports_a_day` in the last day;
   // the count and the report are one transaction.

@@ -290,6 +290,10 @@ http_response as_response(scoreboard_server::reply r) {
 enum class nonce_rule {
   none,   // an open GET: it is not signed
   spend,  // a write, and a call the server does not know: spent before its body is read
+  // A score: its nonce goes with the write, spent in the write's own transaction (one statement
+  // for a whole batch's nonces, where they are rows of a shared database). A body judged bad
+  // spends none: sent again, it is answered the same.
+  with_write,
   // A read changes nothing, so its replay is harmless. Where nonces are rows of a shared database
   // it keeps none: the row would cost it more than the read itself. In memory it spends its nonce
   // before its body is read...
@@ -339,7 +343,7 @@ const scoreboard_server::route* scoreboard_server::find_route(std::string_view m
        &scoreboard_server::config_document},
       {"POST", protocol::registration::path, nonce_rule::spend, rate_limit::registrations,
        &scoreboard_server::register_user},
-      {"POST", protocol::score_submission::path, nonce_rule::spend, rate_limit::none,
+      {"POST", protocol::score_submission::path, nonce_rule::with_write, rate_limit::none,
        &scoreboard_server::submit_score},
       {"POST", protocol::top_query::path, nonce_rule::read_with_answer, rate_limit::none,
        &scoreboard_server::top_list},
@@ -531,7 +535,7 @@ void scoreboard_server::submit_score(const call& c, reply_fn done) {
   // A registered name takes scores only with its player's token; it counts from registration.
   s.token_hash = in.token.empty() ? std::string() : sha256_hex(in.token);
   store_->add_score_async(
-      std::move(s), std::nullopt,
+      std::move(s), c.nonce,
       [game = *game, user = *user, value, done = std::move(done)](score_store::outcome o) {
         if (auto r = answer_for(o)) return done(*r);
         if (o == score_store::outcome::not_theirs)
@@ -567,14 +571,20 @@ void scoreboard_server::standing(const call& c, reply_fn done) {
   if (!game) return done({400, error_body("game", why)});
   auto user = judged_name(in.user, "user", &why);
   if (!user) return done({400, error_body("name", why)});
-  bool failed = false;
-  const auto standing = store_->rank(*game, *user, &failed);
-  if (failed)
-    return done({503, error_body("unavailable", "the scoreboard cannot answer now; try again")});
-  if (!standing)
-    return done({404, error_body("missing", "this player has no score on this board")});
-  done({200, protocol::reply_writer::standing(*game, *user, standing->rank, standing->players,
-                                              standing->value)});
+  store_->rank_async(*game, *user,
+                     [game = *game, user = *user, done = std::move(done)](
+                         std::optional<score_store::standing> standing, bool failed) {
+                       if (failed)
+                         return done({503, error_body("unavailable",
+                                                      "the scoreboard cannot answer now; try "
+                                                      "again")});
+                       if (!standing)
+                         return done({404, error_body("missing",
+                                                      "this player has no score on this board")});
+                       done({200, protocol::reply_writer::standing(game, user, standing->rank,
+                                                                   standing->players,
+                                                                   standing->value)});
+                     });
 }
 
 void scoreboard_server::take_report(const call& c, reply_fn done) {
