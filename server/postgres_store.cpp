@@ -380,14 +380,15 @@ const char* const moves_sql =
     "SELECT h.base + m.i, m.board, m.fb, m.fr, m.tb, m.tr FROM h, unnest($2::text[], "
     "$3::float8[], $4::bigint[], $5::float8[], $6::bigint[]) WITH ORDINALITY AS m(board, fb, fr, "
     "tb, tr, i)";
-// The feed after move $1, with the head's number (kind 0), and of the same moment the rows of the
-// players asked for ($2: their boards, $3: their names; kind 2, numbered as asked) and the
-// opted-out marker's on their boards ($4; kind 3). A hole in the moves means the index is to be
-// made again.
+// The feed after move $1 (at most $5 of them: a range, which a plan made once for any $1 reads on
+// the index), with the head's number (kind 0), and of the same moment the rows of the players
+// asked for ($2: their boards, $3: their names; kind 2, numbered as asked) and the opted-out
+// marker's on their boards ($4; kind 3). A hole in the moves means the index is to be made again.
 const char* const feed_sql =
     "SELECT 0 AS kind, seq, NULL::text, NULL::float8, NULL::bigint, NULL::float8, NULL::bigint "
     "FROM score_moves_head UNION ALL SELECT 1, seq, board, from_best, from_reached, to_best, "
-    "to_reached FROM score_moves WHERE seq > $1::bigint UNION ALL SELECT 2, q.i, b.board, b.best, "
+    "to_reached FROM score_moves WHERE seq > $1::bigint AND seq <= $1::bigint + $5::bigint UNION "
+    "ALL SELECT 2, q.i, b.board, b.best, "
     "b.reached, NULL, NULL FROM unnest($2::text[], $3::text[]) WITH ORDINALITY AS q(board, "
     "player, i) JOIN best_scores b ON b.board = q.board AND b.player = q.player UNION ALL SELECT "
     "3, 0, board, best, reached, NULL, NULL FROM best_scores WHERE board = ANY($2::text[]) AND "
@@ -787,8 +788,7 @@ std::optional<score_store::standing> postgres_store::rank(const std::string& boa
   return place;
 }
 
-void postgres_store::rank_async(const std::string& board, const std::string& player,
-                                rank_fn done) {
+void postgres_store::rank_async(const std::string& board, const std::string& player, rank_fn done) {
   if (player == protocol::player_name::opted_out) return done(std::nullopt, false);
   {
     std::lock_guard lock(asked_mutex_);
@@ -804,19 +804,21 @@ bool postgres_store::follow_feed(connection& c, const std::vector<rank_query>& b
     boards.push_back(q.board);
     players.push_back(q.player);
   }
-  // Twice at most: a hole found makes the index again, whose moment is a later one than the
-  // rows read with it.
-  for (int tries = 0; tries < 2; ++tries) {
+  // A hole found makes the index again, whose moment is a later one than the rows read with it,
+  // so they are read again (twice at most); so are they when the moves came in more than one
+  // read.
+  constexpr long long most_moves = 50'000;
+  for (int holes = 0; holes < 2;) {
     if (feed_seq_ < 0 && !load_places(c)) return false;
     auto r = run(c, feed_sql,
                  {std::to_string(feed_seq_), text_array(boards), text_array(players),
-                  protocol::player_name::opted_out});
+                  protocol::player_name::opted_out, std::to_string(most_moves)});
     if (!r.ok()) return false;
     long long head = -1;
     std::vector<rank_index::change> moves;
     std::vector<std::optional<rank_index::key>> own(batch.size());
     std::unordered_map<std::string, rank_index::key> markers;
-    bool hole = false;
+    std::vector<std::pair<long long, std::size_t>> order;  // the moves' numbers
     for (int i = 0; i < r.rows(); ++i) {
       switch (r.integer(i, 0)) {
         case 0:
@@ -824,10 +826,11 @@ bool postgres_store::follow_feed(connection& c, const std::vector<rank_query>& b
           break;
         case 1:
           // The moves come in no set order from the union: their numbers are checked once sorted.
+          order.emplace_back(r.integer(i, 1), moves.size());
           moves.push_back({r.text(i, 2),
                            r.is_null(i, 3) ? std::nullopt
-                                           : std::optional<rank_index::key>(rank_index::key{
-                                                 r.real(i, 3), r.integer(i, 4)}),
+                                           : std::optional<rank_index::key>(
+                                                 rank_index::key{r.real(i, 3), r.integer(i, 4)}),
                            rank_index::key{r.real(i, 5), r.integer(i, 6)}});
           break;
         case 2: {
@@ -840,24 +843,25 @@ bool postgres_store::follow_feed(connection& c, const std::vector<rank_query>& b
           break;
       }
     }
-    // The moves' numbers, in their order: a number missing is a hole.
-    std::vector<std::pair<long long, std::size_t>> order;
-    for (int i = 0, k = 0; i < r.rows(); ++i)
-      if (r.integer(i, 0) == 1) order.emplace_back(r.integer(i, 1), static_cast<std::size_t>(k++));
+    if (head < 0) return false;
     std::sort(order.begin(), order.end());
+    bool hole = false;
     for (std::size_t k = 0; k < order.size(); ++k)
       if (order[k].first != feed_seq_ + 1 + static_cast<long long>(k)) hole = true;
-    if (head < 0) return false;
-    if (head != feed_seq_ + static_cast<long long>(order.size())) hole = true;
+    const long long reached = feed_seq_ + static_cast<long long>(order.size());
+    const bool more = !hole && static_cast<long long>(order.size()) == most_moves && head > reached;
+    if (!more && head != reached) hole = true;
     if (hole) {
-      feed_seq_ = -1;  // made again, then read again
+      feed_seq_ = -1;
+      ++holes;
       continue;
     }
     std::vector<rank_index::change> in_order;
     in_order.reserve(moves.size());
     for (const auto& [seq, k] : order) in_order.push_back(std::move(moves[k]));
     places_.apply(in_order);
-    feed_seq_ = head;
+    feed_seq_ = reached;
+    if (more) continue;
     for (std::size_t i = 0; i < batch.size(); ++i) {
       out[i].failed = false;
       if (!own[i]) continue;  // no row: no score on the board
@@ -866,8 +870,8 @@ bool postgres_store::follow_feed(connection& c, const std::vector<rank_query>& b
       standing st{found->rank, found->players, own[i]->best};
       // The opted-out marker's row is nobody's: it counts for no one's rank or player count.
       if (auto m = markers.find(batch[i].board); m != markers.end())
-        st = without_opted_out(st, own[i]->best, own[i]->reached, m->second.best,
-                               m->second.reached);
+        st =
+            without_opted_out(st, own[i]->best, own[i]->reached, m->second.best, m->second.reached);
       out[i].place = st;
     }
     return true;
@@ -884,8 +888,9 @@ bool postgres_store::load_places(connection& c) {
   places_.clear();
   bool ok = false;
   {
-    result start(PQexec(c.pg, "COPY (SELECT board, best, reached FROM best_scores ORDER BY board, "
-                              "best DESC, reached) TO STDOUT"));
+    result start(PQexec(c.pg,
+                        "COPY (SELECT board, best, reached FROM best_scores ORDER BY board, "
+                        "best DESC, reached) TO STDOUT"));
     ok = start.status() == PGRES_COPY_OUT;
   }
   std::vector<rank_index::change> some;
@@ -946,8 +951,8 @@ bool postgres_store::load_places(connection& c) {
     return false;
   }
   feed_seq_ = head.integer(0, 0);
-  store_log::shared().say("ranks made from " + std::to_string(loaded) +
-                          " players' rows, at move " + std::to_string(feed_seq_));
+  store_log::shared().say("ranks made from " + std::to_string(loaded) + " players' rows, at move " +
+                          std::to_string(feed_seq_));
   return true;
 }
 

@@ -158,7 +158,7 @@ class postgres_store : public score_store {
   // asked meanwhile. A batch of ranks is answered from the index as the feed's read left it, so
   // an answer never mixes two moments.
   rank_index places_;
-  long long feed_seq_ = -1;  // none yet: the index is to be made
+  long long feed_seq_ = -1;                                  // none yet: the index is to be made
   std::vector<std::pair<long long, long long>> feed_marks_;  // (ms, number), oldest first
   std::mutex asked_mutex_;
   std::condition_variable asked_wake_;

@@ -131,8 +131,9 @@ class score_store {
   outcome add_score(const score& s, const nonce* n);
   // A request's nonce: spent at once, without waiting for the disk (the server spends it before
   // the request's write, which sent again would change nothing, so a crash forgetting the last
-  // few costs nothing). PostgreSQL keeps it in the database, for every instance; SQLite, one
-  // process a file, in that process's memory.
+  // few costs nothing; a score's nonce goes with its write instead, spent in the write's own
+  // transaction). PostgreSQL keeps it in the database, for every instance; SQLite, one process a
+  // file, in that process's memory.
   virtual outcome spend(const nonce& n) = 0;
   // Whether a spent nonce is still known after the process restarts (PostgreSQL's are).
   virtual bool nonces_outlive_the_process() const { return false; }

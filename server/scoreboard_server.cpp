@@ -571,20 +571,19 @@ void scoreboard_server::standing(const call& c, reply_fn done) {
   if (!game) return done({400, error_body("game", why)});
   auto user = judged_name(in.user, "user", &why);
   if (!user) return done({400, error_body("name", why)});
-  store_->rank_async(*game, *user,
-                     [game = *game, user = *user, done = std::move(done)](
-                         std::optional<score_store::standing> standing, bool failed) {
-                       if (failed)
-                         return done({503, error_body("unavailable",
-                                                      "the scoreboard cannot answer now; try "
-                                                      "again")});
-                       if (!standing)
-                         return done({404, error_body("missing",
-                                                      "this player has no score on this board")});
-                       done({200, protocol::reply_writer::standing(game, user, standing->rank,
-                                                                   standing->players,
-                                                                   standing->value)});
-                     });
+  store_->rank_async(
+      *game, *user,
+      [game = *game, user = *user, done = std::move(done)](
+          std::optional<score_store::standing> standing, bool failed) {
+        if (failed)
+          return done({503, error_body("unavailable",
+                                       "the scoreboard cannot answer now; try "
+                                       "again")});
+        if (!standing)
+          return done({404, error_body("missing", "this player has no score on this board")});
+        done({200, protocol::reply_writer::standing(game, user, standing->rank, standing->players,
+                                                    standing->value)});
+      });
 }
 
 void scoreboard_server::take_report(const call& c, reply_fn done) {

@@ -65,13 +65,22 @@ TEST(instances_test, two_servers_behind_haproxy_share_one_postgresql) {
     EXPECT_EQ(a.body["scores"].dump(), R"([{"user":"Ada","value":7.0}])");
   }
   EXPECT_TRUE(read_elsewhere) << "every read went to " << wrote_at;
-  // A rank, counted in the database, reads the same through either instance.
+  // A rank reads the same through either instance...
   for (int i = 0; i < 2; ++i) {
     signed_client c("127.0.0.1", front);
     auto r = c.call("/rank", {{"game", "G"}, {"user", "Ada"}});
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.body["rank"], 1);
     EXPECT_EQ(r.body["players"], 1);
+  }
+  // ...and a write acknowledged by one is in the other's ranks at once.
+  {
+    signed_client at_one("127.0.0.1", port_one), at_two("127.0.0.1", port_two);
+    ASSERT_EQ(at_one.call("/scores", {{"game", "G"}, {"user", "Cy"}, {"score", 9}}).status, 200);
+    auto r = at_two.call("/rank", {{"game", "G"}, {"user", "Ada"}});
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(r.body["rank"], 2);
+    EXPECT_EQ(r.body["players"], 2);
   }
 
   // Replay protection lives in the database: a write taken by one is refused by the other. (A
