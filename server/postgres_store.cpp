@@ -393,10 +393,11 @@ const char* const feed_sql =
     "player, i) JOIN best_scores b ON b.board = q.board AND b.player = q.player UNION ALL SELECT "
     "3, 0, board, best, reached, NULL, NULL FROM best_scores WHERE board = ANY($2::text[]) AND "
     "player = $4";
-// The moves every server has had time to read, a bounded bite at a time.
+// The moves every server has had time to read, a bounded bite at a time; rows another server's
+// sweep holds are left to it.
 const char* const unmove_sql =
-    "DELETE FROM score_moves WHERE seq <= LEAST($1::bigint, (SELECT MIN(seq) FROM score_moves) + "
-    "20000)";
+    "DELETE FROM score_moves WHERE seq = ANY(ARRAY(SELECT seq FROM score_moves WHERE seq <= "
+    "$1::bigint ORDER BY seq LIMIT 5000 FOR UPDATE SKIP LOCKED))";
 // A report, unless its player or address has sent `max_reports_a_day` ($10) since $9.
 const char* const add_report_sql =
     "INSERT INTO reports (received_ms, language, image, reason, text, version, player, address) "
@@ -571,6 +572,7 @@ std::unique_ptr<postgres_store> postgres_store::open(const std::string& url, std
     return nullptr;
   }
   s->feed_thread_ = std::thread([self] { self->feed_loop(); });
+  s->sweep_thread_ = std::thread([self] { self->sweep_loop(); });
   return s;
 }
 
@@ -580,7 +582,9 @@ postgres_store::~postgres_store() {
     stopping_ = true;
   }
   asked_wake_.notify_all();
+  swept_wake_.notify_all();
   if (feed_thread_.joinable()) feed_thread_.join();
+  if (sweep_thread_.joinable()) sweep_thread_.join();
   committer_.reset();
 }
 
@@ -972,7 +976,6 @@ void postgres_store::feed_loop() {
     for (std::size_t i = 0; i < batch.size(); ++i)
       batch[i].done(std::move(out[i].place), out[i].failed);
 
-    long long cut = -1;
     if (feed_seq_ >= 0) {
       const long long now = now_ms();
       if (feed_marks_.empty() || now - feed_marks_.back().first >= purge_every_ms)
@@ -980,12 +983,10 @@ void postgres_store::feed_loop() {
       while (feed_marks_.size() > 1 && now - feed_marks_[1].first >= moves_kept_ms)
         feed_marks_.erase(feed_marks_.begin());
       if (now - feed_marks_.front().first >= moves_kept_ms) {
-        cut = feed_marks_.front().second;
+        moves_cut_ = feed_marks_.front().second;
         feed_marks_.erase(feed_marks_.begin());
       }
     }
-    if (cut > 0)
-      readers_->with([&](connection& c) { return run(c, unmove_sql, {std::to_string(cut)}).ok(); });
   }
   // Whoever still waits hears that no answer comes.
   std::vector<rank_query> left;
@@ -994,6 +995,23 @@ void postgres_store::feed_loop() {
     left.swap(asked_);
   }
   for (auto& q : left) q.done(std::nullopt, true);
+}
+
+void postgres_store::sweep_loop() {
+  // Away from the feed's thread, whose round trips the ranks wait for: a sweep after a busy
+  // minute has many bites to take.
+  std::unique_lock lock(asked_mutex_);
+  while (!swept_wake_.wait_for(lock, std::chrono::milliseconds(purge_every_ms),
+                               [this] { return stopping_; })) {
+    lock.unlock();
+    const long long cut = moves_cut_;
+    for (bool more = cut > 0; more;)
+      more = readers_->with([&](connection& c) {
+        auto r = run(c, unmove_sql, {std::to_string(cut)});
+        return r.ok() && r.changed() == 5000;
+      });
+    lock.lock();
+  }
 }
 
 std::optional<std::vector<score_store::report_group>> postgres_store::report_groups() {

@@ -128,9 +128,11 @@ class postgres_store : public score_store {
                    std::vector<rank_answer>& out);
   // Makes the index again from the players' rows, with the number of the last move they hold.
   bool load_places(connection& c);
-  // The feed's thread: answers the ranks asked since its last round trip in one, keeps up with
-  // the feed while none is asked, and lets go of the moves every server has had time to read.
+  // The feed's thread: answers the ranks asked since its last round trip in one, and keeps up
+  // with the feed while none is asked.
   void feed_loop();
+  // Lets go of the moves every server has had time to read (`moves_cut_` and before).
+  void sweep_loop();
 
   std::string url_;
   std::unique_ptr<connection> writer_, syncer_;
@@ -163,6 +165,8 @@ class postgres_store : public score_store {
   std::mutex asked_mutex_;
   std::condition_variable asked_wake_;
   std::vector<rank_query> asked_;
+  std::condition_variable swept_wake_;
   bool stopping_ = false;
-  std::thread feed_thread_;
+  std::atomic<long long> moves_cut_{-1};
+  std::thread feed_thread_, sweep_thread_;
 };
