@@ -89,9 +89,10 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto& ok = ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 36}, {200, 162}},
                             theme::ochre, "", 52, engine::binding(sm, "hide_warning"));
   words_of(ok, "ok");
-  // Held sideways the card keeps one height, the credits' too: the text takes the card's width.
-  landscape_card::arrange(msg, landscape_card::max_height, &sm.heading->object(),
-                          {&sm.txt->object()}, {&ok.object()});
+  // Held sideways the card keeps one height, the credits' too, and the text takes its width.
+  landscape_card::arrange(msg, landscape_card::max_height, &sm.heading->object(), {}, {});
+  sm.txt->object().set_landscape_layout({{0, 0}, {1, 1}, {50, 190}, {-50, -210}});
+  ok.object().set_landscape_layout({{0.5f, 0}, {0.5f, 0}, {-310, 40}, {310, 170}});
   sm.warning_panel->set_active(false);
 
   // Credit panel: the picture's attribution, its source page, a report of the question, close.
@@ -119,8 +120,13 @@ sound_manager& shell_object::build(engine::scene& s) {
       ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 36}, {200, 162}},
                      theme::ochre, "", 48, engine::binding(sm, "hide_credit_panel"));
   words_of(credit_close, "close");
-  landscape_card::arrange(credit, 720, &credit_heading.object(), {&sm.credit_txt->object()},
-                          {&credit_close.object(), qr.report_btn, &link.object()});
+  // Held sideways the attribution takes the card's width, the source and the report share a row
+  // under it, above Close.
+  landscape_card::arrange(credit, 820, &credit_heading.object(), {}, {});
+  sm.credit_txt->object().set_landscape_layout({{0, 0}, {1, 1}, {50, 348}, {-50, -210}});
+  link.object().set_landscape_layout({{0, 0}, {0.5f, 0}, {50, 188}, {-10, 318}});
+  qr.report_btn->set_landscape_layout({{0.5f, 0}, {1, 0}, {10, 188}, {-50, 318}});
+  credit_close.object().set_landscape_layout({{0.5f, 0}, {0.5f, 0}, {-310, 40}, {310, 170}});
   sm.credit_panel->set_active(false);
 
   // Report panel: over the credit panel, four reasons, the player's words (room for a few lines of
@@ -139,10 +145,12 @@ sound_manager& shell_object::build(engine::scene& s) {
                              "", 40, engine::binding(qr, "choose_reason", engine::value(why)));
     words_of(b, ("reason_" + why).c_str());
     qr.reason_btn[i] = &b;
-    // Held sideways, two by two above the player's words.
-    const float x = 50 + 425 * static_cast<float>(i % 2), row = static_cast<float>(i / 2);
-    b.object().set_landscape_layout(
-        {{0, 1}, {0, 1}, {x, -210 - 148 * row - 130}, {x + 405, -210 - 148 * row}});
+    // Held sideways, two by two across the card, above the player's words.
+    const float half = static_cast<float>(i % 2) * 0.5f, row = static_cast<float>(i / 2);
+    b.object().set_landscape_layout({{half, 1},
+                                     {half + 0.5f, 1},
+                                     {i % 2 ? 10.0f : 50.0f, -210 - 148 * row - 130},
+                                     {i % 2 ? -50.0f : -10.0f, -210 - 148 * row}});
   }
   qr.report_text =
       &ui.input("report_text", &rep, {{0.5f, 0}, {0.5f, 0}, {-400, 184}, {400, 452}}, "");
