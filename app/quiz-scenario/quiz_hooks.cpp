@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/quiz-scenario/layout_checks.h"
 #include "app/quiz-scenario/text_checks.h"
 #include "app/scenario/expect_equal.h"
 #include "app/scenario/scenario_context.h"
@@ -217,6 +218,7 @@ void quiz_hooks::add_steps(scenario::step_table& table, scenario::step_kit& kit)
   table.add_step("relaunch", [&kit](words w) { return relaunch(kit, w); });
   table.add_step("asset", [&kit](words w) { return asset(kit, w); });
   text_checks::add(table, kit);
+  layout_checks::add(table, kit);
 }
 
 quiz_hooks::quiz_hooks() = default;

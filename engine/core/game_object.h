@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ class game_object {
 
   layout_rect& layout() { return layout_; }
   const layout_rect& layout() const { return layout_; }
+  // A second rectangle for a screen held sideways: used instead of `layout()` while the scene is
+  // laid out for landscape (see `ui_layout::landscape`). Without one the object keeps its own
+  // rectangle in both, which suits what fills its parent or hangs from a corner.
+  const std::optional<layout_rect>& landscape_layout() const { return landscape_layout_; }
+  void set_landscape_layout(const layout_rect& r) { landscape_layout_ = r; }
+  // The rectangle the object is placed by in one orientation.
+  const layout_rect& layout_for(bool landscape) const {
+    return landscape && landscape_layout_ ? *landscape_layout_ : layout_;
+  }
   vec3& scale() { return scale_; }
   const vec3& scale() const { return scale_; }
 
@@ -105,6 +115,7 @@ class game_object {
   game_object* parent_ = nullptr;
   std::vector<game_object*> children_;
   layout_rect layout_ = layout_rect::fill();
+  std::optional<layout_rect> landscape_layout_;
   vec3 scale_{1, 1, 1};
   std::vector<std::unique_ptr<component>> components_;
 };

@@ -27,6 +27,7 @@ bool stops_clicks(const game_object& o) {
 
 struct walker {
   std::vector<placed_object>& out;
+  bool landscape;
   struct waiting {
     game_object* object;
     ui_rect parent;
@@ -41,7 +42,7 @@ struct walker {
       return;
     }
     through = through || o.passes_clicks();
-    const ui_rect r = ui_layout::place(parent, o);
+    const ui_rect r = ui_layout::place(parent, o, landscape);
     out.push_back({&o, r, !through && stops_clicks(o)});
     for (auto* c : o.children()) visit(*c, r, inside_raised, through);
   }
@@ -51,14 +52,21 @@ struct walker {
 
 vec2 ui_layout::root_size(const world& w, float screen_w, float screen_h) {
   vec2 ref{1080, 1920};
-  if (auto* s = w.active_scene()) ref = s->reference_resolution();
+  if (auto* s = w.active_scene())
+    ref = s->has_landscape() && screen_w > screen_h ? s->landscape_resolution()
+                                                    : s->reference_resolution();
   const float k = std::min(screen_w / ref.x, screen_h / ref.y);
   if (!(k > 0)) return ref;
   return {screen_w / k, screen_h / k};
 }
 
-ui_rect ui_layout::place(const ui_rect& p, const game_object& o) {
-  const auto& l = o.layout();
+bool ui_layout::landscape(const world& w, vec2 root) {
+  const auto* s = w.active_scene();
+  return s && s->has_landscape() && root.x > root.y;
+}
+
+ui_rect ui_layout::place(const ui_rect& p, const game_object& o, bool landscape) {
+  const auto& l = o.layout_for(landscape);
   ui_rect r{p.x0 + p.w() * l.anchor_min.x + l.offset_min.x,
             p.y0 + p.h() * l.anchor_min.y + l.offset_min.y,
             p.x0 + p.w() * l.anchor_max.x + l.offset_max.x,
@@ -74,7 +82,7 @@ ui_rect ui_layout::place(const ui_rect& p, const game_object& o) {
 
 std::vector<placed_object> ui_layout::draw_list(const world& w, vec2 root) {
   std::vector<placed_object> out;
-  walker walk{out, {}};
+  walker walk{out, landscape(w, root), {}};
   const ui_rect whole{0, 0, root.x, root.y};
   for (scene* s : {w.active_scene(), &w.persistent_scene()}) {
     if (!s) continue;

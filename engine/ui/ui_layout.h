@@ -32,10 +32,16 @@ struct placed_object {
 // to no control (a panel's backdrop covers what lies beneath it).
 class ui_layout {
  public:
-  // The root rectangle's size, in reference units, for a screen of w x h pixels.
+  // The root rectangle's size, in reference units, for a screen of w x h pixels: the active
+  // scene's reference resolution fitted into the screen, or its landscape one when the screen is
+  // wider than tall and the scene has one. Asked afresh at every frame, so that a turn of the
+  // screen re-lays everything out at once, with nothing rebuilt.
   static vec2 root_size(const world& w, float screen_w, float screen_h);
-  // Where `o` lies inside its parent's rectangle.
-  static ui_rect place(const ui_rect& parent, const game_object& o);
+  // Whether the loaded scenes are laid out for landscape in a root of that size: the active scene
+  // has a landscape layout and the root is wider than tall.
+  static bool landscape(const world& w, vec2 root);
+  // Where `o` lies inside its parent's rectangle, by its landscape rectangle when `landscape`.
+  static ui_rect place(const ui_rect& parent, const game_object& o, bool landscape = false);
   // Every shown object of the loaded scenes, back to front.
   static std::vector<placed_object> draw_list(const world& w, vec2 root);
   // The control (button, input field, toggle or dropdown) that a click at (x, y) reaches, in

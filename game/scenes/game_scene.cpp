@@ -14,6 +14,7 @@
 #include "game/language/ui_words.h"
 #include "game/quiz/game_controller.h"
 #include "game/quiz/question_database.h"
+#include "game/scenes/landscape_card.h"
 #include "game/scenes/scene_base.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/text_size.h"
@@ -41,6 +42,22 @@ constexpr metrics kTablet{1536, 2048, 180, 1200, 720, 300, 660, 170, 36, 50, 44,
 // on the home menu, so a play is always built for the size it is drawn at.
 constexpr metrics kPhoneLarge{1080, 1920, 160, 900, 340, 340, 960, 140, 18, 46, 42, false};
 constexpr metrics kTabletLarge{1536, 2048, 180, 1200, 520, 300, 660, 280, 36, 50, 44, true};
+
+// Held sideways (phones and tablets alike, in the landscape reference resolution): the bar along
+// the top, the lives and the picture in the left column with the hint under them, the question
+// and its options two by two in the right column, all clear of the banner at the bottom.
+namespace wide {
+constexpr float bar = 150, split = 0.47f;        // the columns part at this fraction of the width
+constexpr float row_top = bar + 22, row_h = 64;  // the lives and the question counter
+constexpr float body_top = row_top + row_h + 20;
+constexpr float picture_w = 830, picture_h = 500;
+constexpr float question_h = 300, option_h = 150, option_gap = 18;
+constexpr float hint_top = body_top + picture_h + 24, hint_h = 130;
+// From the top of the root: a rectangle between two fractions of its width, with margins.
+constexpr layout_rect band(float from, float to, float left, float right, float top, float h) {
+  return {{from, 1}, {to, 1}, {left, -top - h}, {right, -top}};
+}
+}  // namespace wide
 
 }  // namespace
 
@@ -70,6 +87,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
 
   // Top bar: pause and leave, clock, coins.
   auto& bar = ui.panel("TopBar", &canvas, {{0, 1}, {1, 1}, {0, -m.bar}, {0, 0}}, theme::night);
+  bar.set_landscape_layout(wide::band(0, 1, 0, 0, 0, wide::bar));
   const layout_rect pause_place{{0, 0.5f}, {0, 0.5f}, {24, -64}, {152, 64}};
   // The ring a paused game sends out of its pause button, behind it.
   auto& pause_glow = ui.panel("PauseGlow", &bar, pause_place, theme::paused_glow, 24);
@@ -92,6 +110,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
   // The clock stands on a darker ground, where its red at the time-out still reads.
   auto& clock = ui.panel("ClockBackdrop", &bar, layout_rect::centered(0, 0, 300, m.bar - 20),
                          theme::midnight, 24);
+  clock.set_landscape_layout(layout_rect::centered(0, 0, 300, wide::bar - 20));
   gc.time_txt = &ui.rich_label("TimeText", &clock, layout_rect::fill(), "<sprite=1>\n01:00", 44,
                                theme::paper);
   gc.time_txt->sprite_set = {ui_art::get(res, "coin"), ui_art::get(res, "clock")};
@@ -121,6 +140,7 @@ void game_scene::build(engine::scene& s, bool tablet) {
     icon.sprite = ui_art::get(res, "life");
     icon.preserve_aspect = true;
   }
+  lives.set_landscape_layout(wide::band(0, 0, 40, 40 + 7 * 72, wide::row_top, wide::row_h));
   gc.lives_panel = &lives;
   // The lives left are the icons not yet turned black.
   lives.add_component<engine::accessible>().name_of = [](const engine::game_object& o) {
@@ -134,6 +154,8 @@ void game_scene::build(engine::scene& s, bool tablet) {
   gc.question_count_txt =
       &ui.rich_label("QuestionCount", &canvas, from_top(m.width / 2 - 150, y, 240, 64), "0/10", 44,
                      theme::night, engine::text_align::right);
+  gc.question_count_txt->object().set_landscape_layout(
+      wide::band(1, 1, -280, -40, wide::row_top, wide::row_h));
   gc.question_count_txt->object().add_component<engine::accessible>().name_of =
       [](const engine::game_object& o) {
         auto* l = o.get_component<engine::text_label>();
@@ -149,6 +171,9 @@ void game_scene::build(engine::scene& s, bool tablet) {
   // The picture and its credit.
   auto& frame =
       ui.panel("PictureFrame", &canvas, from_top(0, y, m.picture_w, m.picture_h), theme::paper, 28);
+  // Held sideways, the frame keeps the pictures' own shape (8:5) in the middle of the left column.
+  frame.set_landscape_layout(wide::band(wide::split / 2, wide::split / 2, -wide::picture_w / 2,
+                                        wide::picture_w / 2, wide::body_top, wide::picture_h));
   gc.quiz_img = &ui.picture("QuizImage", &frame, layout_rect::fill(10));
   // Read by its subject, which each question sets.
   gc.quiz_img->object().add_component<engine::accessible>().kind =
@@ -167,6 +192,8 @@ void game_scene::build(engine::scene& s, bool tablet) {
   auto& question_words = gc.question_txt->object().add_component<engine::accessible>();
   question_words.kind = engine::accessible::role::heading;
   question_words.heading_level = 1;
+  gc.question_txt->object().set_landscape_layout(
+      wide::band(wide::split, 1, 20, -20, wide::body_top, wide::question_h));
   y += m.question_h + 12;
   for (int i = 0; i < 4; ++i) {
     const float col = m.grid ? (i % 2 == 0 ? -1.0f : 1.0f) : 0.0f;
@@ -178,6 +205,13 @@ void game_scene::build(engine::scene& s, bool tablet) {
                                 m.option_w, m.option_h),
                        theme::option, "", m.option_text, {});
     opt.on_click = engine::binding(gc, "select_event", &opt.object());
+    // Held sideways, two by two under the question, the right column split in half.
+    const float half = wide::split + (1 - wide::split) / 2;
+    const float top = wide::body_top + wide::question_h + wide::option_gap +
+                      static_cast<float>(i / 2) * (wide::option_h + wide::option_gap);
+    opt.object().set_landscape_layout(
+        i % 2 == 0 ? wide::band(wide::split, half, 20, -9, top, wide::option_h)
+                   : wide::band(half, 1, 9, -20, top, wide::option_h));
     opt.object().add_component<engine::accessible>().focus_first = true;
     gc.opt_btn[static_cast<std::size_t>(i)] = &opt;
     // The caption leaves room on both sides, so that it stays centred beside the ✓ or ✗ mark.
@@ -200,12 +234,16 @@ void game_scene::build(engine::scene& s, bool tablet) {
       localized_button("HintButton", &canvas, from_top(-250, below_options + 4, 490, 144),
                        theme::eucalypt, "hint_button", 40, engine::binding(gc, "hint_event"));
   // Greyed while the coins cannot pay for it, and said to be so.
+  gc.hint_btn->object().set_landscape_layout(wide::band(
+      wide::split / 2, wide::split / 2, -wide::picture_w / 2, -10, wide::hint_top, wide::hint_h));
   gc.hint_btn->object().add_component<engine::accessible>().unavailable_of =
       [](const engine::game_object&) { return engine::prefs().get_int(pref_keys::coins, 0) < 20; };
   auto* coin_video =
       localized_button("coin_video_btn", &canvas, from_top(250, below_options + 4, 490, 144),
                        theme::gold, "coin_video", 40, engine::binding(gc, "coin_video_event"));
   coin_video->object().get_component_in_children<engine::text_label>()->color = theme::ink;
+  coin_video->object().set_landscape_layout(wide::band(
+      wide::split / 2, wide::split / 2, 10, wide::picture_w / 2, wide::hint_top, wide::hint_h));
 
   // The result panel.
   auto& result = ui.overlay("GameOverPanel", &canvas, theme::shade);
@@ -230,6 +268,8 @@ void game_scene::build(engine::scene& s, bool tablet) {
   auto& home = ui.text_button("HomeButton", &card, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
                               theme::eucalypt, "Home", 50, engine::binding(gc, "goto_home"));
   gc.home_btn_txt = home.object().get_component_in_children<engine::text_label>();
+  landscape_card::arrange(card, 760, &gc.heading_txt->object(), {&gc.desc_txt->object()},
+                          {&home.object(), &replay.object()});
   result.set_active(false);
   gc.game_over_panel = &result;
 
@@ -242,13 +282,17 @@ void game_scene::build(engine::scene& s, bool tablet) {
   rhead.bold = true;
   ui_words::localize(rhead, "times_up");
   as_heading(rhead);
-  ui_words::localize(
-      ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
-      "revive_offer");
-  localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
-                   theme::ochre, "watch_video", 48, engine::binding(gc, "revive_ad_event"));
-  localized_button("ReviveDeclineButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
-                   theme::muted, "no_thanks", 48, engine::binding(gc, "late_event"));
+  auto& rtext =
+      ui.label("ReviveText", &rcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink);
+  ui_words::localize(rtext, "revive_offer");
+  auto* rvideo =
+      localized_button("ReviveVideoButton", &rcard, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
+                       theme::ochre, "watch_video", 48, engine::binding(gc, "revive_ad_event"));
+  auto* rdecline = localized_button("ReviveDeclineButton", &rcard,
+                                    {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}}, theme::muted,
+                                    "no_thanks", 48, engine::binding(gc, "late_event"));
+  landscape_card::arrange(rcard, 760, &rhead.object(), {&rtext.object()},
+                          {&rdecline->object(), &rvideo->object()});
   revive.set_active(false);
   gc.revive_panel = &revive;
 
@@ -257,15 +301,18 @@ void game_scene::build(engine::scene& s, bool tablet) {
   for (int i = 0; i < 2; ++i) {
     auto& offer = ui.panel(i == 0 ? "MoreGamesStore" : "MoreGamesWebsite", &more,
                            {{0.06f, 0.5f}, {0.94f, 0.5f}, {0, -360}, {0, 360}}, theme::paper, 36);
-    ui_words::localize(
-        ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 340}, {-50, -60}}, "", 46, theme::ink),
-        i == 0 ? "more_games_store" : "more_games_web");
-    localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
-                     theme::ochre, i == 0 ? "open_store" : "visit_website", 46,
-                     engine::binding(gc, i == 0 ? "show_app_store_link" : "showWebsite"));
-    localized_button("OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
-                     theme::muted, "close", 46,
-                     engine::binding(gc, i == 0 ? "hide_get_more_panel" : "hide_app_store_link"));
+    auto& offer_text =
+        ui.label("OfferText", &offer, {{0, 0}, {1, 1}, {50, 340}, {-50, -60}}, "", 46, theme::ink);
+    ui_words::localize(offer_text, i == 0 ? "more_games_store" : "more_games_web");
+    auto* go =
+        localized_button("OfferButton", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
+                         theme::ochre, i == 0 ? "open_store" : "visit_website", 46,
+                         engine::binding(gc, i == 0 ? "show_app_store_link" : "showWebsite"));
+    auto* close = localized_button(
+        "OfferClose", &offer, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}}, theme::muted, "close",
+        46, engine::binding(gc, i == 0 ? "hide_get_more_panel" : "hide_app_store_link"));
+    landscape_card::arrange(offer, 520, nullptr, {&offer_text.object()},
+                            {&close->object(), &go->object()});
   }
   more.set_active(false);
   gc.get_more_panel = &more;
@@ -279,13 +326,17 @@ void game_scene::build(engine::scene& s, bool tablet) {
   qhead.bold = true;
   ui_words::localize(qhead, "quit_title");
   as_heading(qhead);
-  ui_words::localize(
-      ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink),
-      "quit_text");
-  localized_button("quit_stay_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
-                   theme::ochre, "quit_stay", 48, engine::binding(gc, "quit_stay_event"));
-  localized_button("quit_home_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
-                   theme::eucalypt, "quit_home", 48, engine::binding(gc, "quit_home_event"));
+  auto& qtext =
+      ui.label("QuitText", &qcard, {{0, 0}, {1, 1}, {50, 340}, {-50, -250}}, "", 46, theme::ink);
+  ui_words::localize(qtext, "quit_text");
+  auto* stay =
+      localized_button("quit_stay_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}},
+                       theme::ochre, "quit_stay", 48, engine::binding(gc, "quit_stay_event"));
+  auto* leave =
+      localized_button("quit_home_btn", &qcard, {{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}},
+                       theme::eucalypt, "quit_home", 48, engine::binding(gc, "quit_home_event"));
+  landscape_card::arrange(qcard, 700, &qhead.object(), {&qtext.object()},
+                          {&leave->object(), &stay->object()});
   quit.set_active(false);
   gc.quit_panel = &quit;
 }

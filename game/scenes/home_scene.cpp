@@ -14,6 +14,7 @@
 #include "game/home/home_script.h"
 #include "game/language/localization_script.h"
 #include "game/language/ui_words.h"
+#include "game/scenes/landscape_card.h"
 #include "game/scenes/scene_base.h"
 #include "game/shell/pref_keys.h"
 #include "game/shell/theme.h"
@@ -31,6 +32,20 @@ struct metrics {
 };
 constexpr metrics kPhone{1080, 1920, 760, 130, 28, 50, 300, 150, 3};
 constexpr metrics kTablet{1536, 2048, 860, 140, 28, 54, 320, 170, 4};
+
+// Held sideways (phones and tablets alike, in the landscape reference resolution): the header is
+// a column on the left, the menu two columns of buttons on the right, the levels four a row; all
+// clear of the banner at the bottom.
+namespace wide {
+constexpr float header_w = 680, button_w = 560, button_h = 130, gap = 28, column_gap = 40;
+constexpr float level_w = 270, level_h = 140, level_gap = 24;
+constexpr int level_columns = 4;
+constexpr float lower = -80;  // the menu sits this far below the middle, for the emblem above it
+// The middle of the left and the right column of buttons, from the menu's middle.
+constexpr float left_x = -(button_w + column_gap) / 2, right_x = -left_x;
+// What the header leaves of the screen, above the banner.
+constexpr layout_rect beside_header{{0, 0}, {1, 1}, {header_w, landscape_card::banner}, {0, 0}};
+}  // namespace wide
 
 }  // namespace
 
@@ -56,16 +71,19 @@ void home_scene::build(engine::scene& s, bool tablet) {
   // Header: the music switch and the coins along the top, the game's name under them (two lines
   // if a language or the large text needs them) and the subtitle.
   auto& header = ui.panel("Header", &canvas, {{0, 1}, {1, 1}, {0, -420}, {0, 0}}, theme::night);
+  header.set_landscape_layout({{0, 0}, {0, 1}, {0, 0}, {wide::header_w, 0}});
   auto& title = ui.label("HEADING_TXT", &header, {{0, 0}, {1, 1}, {40, 130}, {-40, -164}},
                          "Southern Cross", 88, theme::gold);
   title.bold = true;
+  title.object().set_landscape_layout({{0, 1}, {1, 1}, {30, -440}, {-30, -180}});
   title.object().add_component<localization_script>();
   auto& title_words = title.object().add_component<engine::accessible>();
   title_words.kind = engine::accessible::role::heading;
   title_words.heading_level = 1;
-  ui_words::localize(
-      ui.label("Subtitle", &header, {{0, 0}, {1, 0}, {40, 20}, {-40, 130}}, "", 50, theme::paper),
-      "quiz");
+  auto& subtitle =
+      ui.label("Subtitle", &header, {{0, 0}, {1, 0}, {40, 20}, {-40, 130}}, "", 50, theme::paper);
+  subtitle.object().set_landscape_layout({{0, 1}, {1, 1}, {30, -550}, {-30, -440}});
+  ui_words::localize(subtitle, "quiz");
   auto& music = ui.picture("MusicButton", &header, {{0, 1}, {0, 1}, {24, -158}, {152, -30}});
   music.object().add_component<engine::button>().on_click =
       engine::binding(home, "music_btn_event");
@@ -84,9 +102,11 @@ void home_scene::build(engine::scene& s, bool tablet) {
                      theme::gold, "", 38, engine::binding(home, "coin_video_event"), theme::ink);
   ui_words::localize(*coin_video.object().get_component_in_children<engine::text_label>(),
                      "coin_video");
+  coin_video.object().set_landscape_layout({{0.5f, 0}, {0.5f, 0}, {-240, 170}, {240, 300}});
 
   // Main panel.
   auto& selection = ui.object("SelectionPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
+  selection.set_landscape_layout(wide::beside_header);
   home.selection_panel = &selection;
   // The buttons stand in a block centred in the space under the header, whatever the screen's
   // height.
@@ -153,19 +173,59 @@ void home_scene::build(engine::scene& s, bool tablet) {
                  engine::binding(home, "exit_game"));
   y += m.button_h;
   main.layout() = layout_rect::centered(0, 0, m.width, y);
+  // Held sideways: the play button, the extra levels and the leaderboard on the left; sharing, the
+  // language, the text size and the credit (with the way out) on the right.
+  float wide_h = 0;
+  {
+    const float half_button = (wide::button_w - wide::gap) / 2;
+    struct place {
+      const char* name;
+      float x, top, w;
+    };
+    const float left_top[] = {0, wide::button_h + wide::gap, wide::button_h + wide::gap + 130,
+                              2 * (wide::button_h + wide::gap) + 130};
+    const float step = wide::button_h + wide::gap;
+    const place places[] = {
+        {"PlayButton", wide::left_x, left_top[0], wide::button_w},
+        {"XLButton", wide::left_x - (half_button + wide::gap) / 2, left_top[2], half_button},
+        {"XXLButton", wide::left_x + (half_button + wide::gap) / 2, left_top[2], half_button},
+        {"LeaderboardButton", wide::left_x, left_top[3], wide::button_w},
+        {"ShareButton", wide::right_x, 0, wide::button_w},
+        {"LanguageDropdown", wide::right_x, step, wide::button_w},
+        {"large_text_toggle", wide::right_x, 2 * step, wide::button_w},
+        {"MusicCreditButton",
+         can_quit ? wide::right_x - (half_button + wide::gap) / 2 : wide::right_x, 3 * step,
+         can_quit ? half_button : wide::button_w},
+        {"ExitButton", wide::right_x + (half_button + wide::gap) / 2, 3 * step, half_button},
+    };
+    for (const auto& p : places)
+      for (auto* child : main.children())
+        if (child->name() == p.name)
+          child->set_landscape_layout(from_top(p.x, p.top, p.w, wide::button_h));
+    for (auto* child : main.children())
+      if (child->name() == "ExtraText")
+        child->set_landscape_layout(from_top(wide::left_x, left_top[1], wide::button_w + 40, 120));
+    wide_h = 3 * step + wide::button_h;
+    main.set_landscape_layout(
+        layout_rect::centered(0, wide::lower, 2 * wide::button_w + wide::column_gap, wide_h));
+  }
   // The game's emblem fills the band between the header and the buttons, however tall the
   // screen makes it.
   auto& emblem =
       ui.picture("Emblem", &selection, {{0.5f, 0.5f}, {0.5f, 1}, {-180, y / 2 + 20}, {180, -20}});
   emblem.sprite = home.sprite;
+  emblem.object().set_landscape_layout(
+      {{0.5f, 0.5f}, {0.5f, 1}, {-180, wide_h / 2 + wide::lower + 20}, {180, -20}});
 
   // Level screen: twelve levels, each with its caption and its lock mark.
   auto& level_screen = ui.object("LevelPanel", &canvas, {{0, 0}, {1, 1}, {0, 0}, {0, -420}});
+  level_screen.set_landscape_layout(wide::beside_header);
   home.level_panel = &level_screen;
   auto& levels = ui.object("LevelBlock", &level_screen, layout_rect::fill());
   auto& level_title =
       ui.label("LevelTitle", &levels, from_top(0, 50, m.width - 80, 100), "", 60, theme::night);
   ui_words::localize(level_title, "choose_level");
+  level_title.object().set_landscape_layout(from_top(0, 10, 1160, 100));
   level_title.object().add_component<engine::accessible>().kind = engine::accessible::role::heading;
   const int cols = m.level_columns;
   const float grid_w = static_cast<float>(cols) * m.level_w + static_cast<float>(cols - 1) * m.gap;
@@ -184,6 +244,14 @@ void home_scene::build(engine::scene& s, bool tablet) {
     ui.picture("LockIcon", &lock, {{1, 1}, {1, 1}, {-62, -62}, {14, 14}}).sprite =
         ui_art::get(res, "lock");
     lock.set_active(false);
+    const float wide_x =
+        -(wide::level_columns * wide::level_w + (wide::level_columns - 1) * wide::level_gap) / 2 +
+        wide::level_w / 2 +
+        static_cast<float>(j % wide::level_columns) * (wide::level_w + wide::level_gap);
+    lb.object().set_landscape_layout(from_top(
+        wide_x,
+        130 + static_cast<float>(j / wide::level_columns) * (wide::level_h + wide::level_gap),
+        wide::level_w, wide::level_h));
     lb.object().add_component<engine::accessible>().focus_first = true;
     home.level_btn.push_back(&lb);
   }
@@ -193,5 +261,8 @@ void home_scene::build(engine::scene& s, bool tablet) {
                      theme::muted, "", m.text, engine::binding(home, "show_main_panel"));
   ui_words::localize(*back.object().get_component_in_children<engine::text_label>(), "back");
   levels.layout() = layout_rect::centered(0, 0, m.width, below + m.button_h + 40);
+  const float wide_below = 130 + 3 * (wide::level_h + wide::level_gap) + 10;
+  back.object().set_landscape_layout(from_top(0, wide_below, 420, wide::button_h));
+  levels.set_landscape_layout(layout_rect::centered(0, 0, 1200, wide_below + wide::button_h + 20));
   level_screen.set_active(false);
 }

@@ -5,12 +5,15 @@
 #include "game/ads/ads_object.h"
 #include "game/language/localization_script.h"
 #include "game/language/ui_language.h"
+#include "game/scenes/landscape_card.h"
 #include "game/scenes/shell_object.h"
 #include "game/shell/text_size.h"
 #include "game/shell/theme.h"
 
 void launch_scene::register_scene(engine::world& w) {
   w.register_scene(name, [](engine::scene& s) {
+    // The splash is centred either way; the registration's panels have landscape cards.
+    s.set_landscape_resolution(landscape_card::resolution);
     text_size::apply(s.world());
     ui_language::apply(s.world());
     shell_object::build(s);

@@ -7,11 +7,13 @@
 #include "game/ads/ads_object.h"
 #include "game/language/ui_language.h"
 #include "game/language/ui_words.h"
+#include "game/scenes/landscape_card.h"
 #include "game/scenes/shell_object.h"
 #include "game/shell/text_size.h"
 
 void scene_base::begin(engine::scene& s, engine::vec2 reference_resolution) {
   s.set_reference_resolution(reference_resolution);
+  s.set_landscape_resolution(landscape_card::resolution);
   text_size::apply(s.world());
   ui_language::apply(s.world());
   shell_object::build(s);

@@ -17,6 +17,7 @@
 #include "game/online/leaderboard_class.h"
 #include "game/online/question_report.h"
 #include "game/scenes/keyboard_shortcuts.h"
+#include "game/scenes/landscape_card.h"
 #include "game/shell/notice_toast.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/theme.h"
@@ -85,9 +86,13 @@ sound_manager& shell_object::build(engine::scene& s) {
   auto words_of = [](engine::button& b, const char* key) {
     ui_words::localize(*b.object().get_component_in_children<engine::text_label>(), key);
   };
-  words_of(ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 36}, {200, 162}},
-                          theme::ochre, "", 52, engine::binding(sm, "hide_warning")),
-           "ok");
+  auto& ok = ui.text_button("MessageOk", &msg, {{0.5f, 0}, {0.5f, 0}, {-200, 36}, {200, 162}},
+                            theme::ochre, "", 52, engine::binding(sm, "hide_warning"));
+  words_of(ok, "ok");
+  // Held sideways the card keeps one height, the credits' too, and the text takes its width.
+  landscape_card::arrange(msg, landscape_card::max_height, &sm.heading->object(), {}, {});
+  sm.txt->object().set_landscape_layout({{0, 0}, {1, 1}, {50, 190}, {-50, -210}});
+  ok.object().set_landscape_layout({{0.5f, 0}, {0.5f, 0}, {-310, 40}, {310, 170}});
   sm.warning_panel->set_active(false);
 
   // Credit panel: the picture's attribution, its source page, a report of the question, close.
@@ -111,9 +116,17 @@ sound_manager& shell_object::build(engine::scene& s) {
   words_of(report, "report_problem");
   qr.report_btn = &report.object();
   qr.report_btn->set_active(false);
-  words_of(ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 36}, {200, 162}},
-                          theme::ochre, "", 48, engine::binding(sm, "hide_credit_panel")),
-           "close");
+  auto& credit_close =
+      ui.text_button("CreditClose", &credit, {{0.5f, 0}, {0.5f, 0}, {-200, 36}, {200, 162}},
+                     theme::ochre, "", 48, engine::binding(sm, "hide_credit_panel"));
+  words_of(credit_close, "close");
+  // Held sideways the attribution takes the card's width, the source and the report share a row
+  // under it, above Close.
+  landscape_card::arrange(credit, 820, &credit_heading.object(), {}, {});
+  sm.credit_txt->object().set_landscape_layout({{0, 0}, {1, 1}, {50, 348}, {-50, -210}});
+  link.object().set_landscape_layout({{0, 0}, {0.5f, 0}, {50, 188}, {-10, 318}});
+  qr.report_btn->set_landscape_layout({{0.5f, 0}, {1, 0}, {10, 188}, {-50, 318}});
+  credit_close.object().set_landscape_layout({{0.5f, 0}, {0.5f, 0}, {-310, 40}, {310, 170}});
   sm.credit_panel->set_active(false);
 
   // Report panel: over the credit panel, four reasons, the player's words (room for a few lines of
@@ -132,6 +145,12 @@ sound_manager& shell_object::build(engine::scene& s) {
                              "", 40, engine::binding(qr, "choose_reason", engine::value(why)));
     words_of(b, ("reason_" + why).c_str());
     qr.reason_btn[i] = &b;
+    // Held sideways, two by two across the card, above the player's words.
+    const float half = static_cast<float>(i % 2) * 0.5f, row = static_cast<float>(i / 2);
+    b.object().set_landscape_layout({{half, 1},
+                                     {half + 0.5f, 1},
+                                     {i % 2 ? 10.0f : 50.0f, -210 - 148 * row - 130},
+                                     {i % 2 ? -50.0f : -10.0f, -210 - 148 * row}});
   }
   qr.report_text =
       &ui.input("report_text", &rep, {{0.5f, 0}, {0.5f, 0}, {-400, 184}, {400, 452}}, "");
@@ -141,9 +160,14 @@ sound_manager& shell_object::build(engine::scene& s) {
                      theme::ochre, "", 46, engine::binding(qr, "send_report"));
   words_of(send, "send");
   qr.send_btn = &send;
-  words_of(ui.text_button("report_close_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {10, 36}, {420, 162}},
-                          theme::muted, "", 46, engine::binding(qr, "hide_report_panel")),
-           "close");
+  auto& report_close =
+      ui.text_button("report_close_btn", &rep, {{0.5f, 0}, {0.5f, 0}, {10, 36}, {420, 162}},
+                     theme::muted, "", 46, engine::binding(qr, "hide_report_panel"));
+  words_of(report_close, "close");
+  landscape_card::arrange(rep, landscape_card::max_height, &rep_heading.object(), {},
+                          {&report_close.object(), &send.object()});
+  qr.report_text->object().set_landscape_layout(
+      landscape_card::left(506, landscape_card::max_height - 506 - 40));
   qr.report_panel->set_active(false);
 
   // Hint panel: how a play works, shown at the start of some levels while the clock is held.
@@ -153,12 +177,15 @@ sound_manager& shell_object::build(engine::scene& s) {
   hint_heading.bold = true;
   as_heading(hint_heading);
   ui_words::localize(hint_heading, "how_to_play");
-  ui_words::localize(
-      ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -250}}, "", 44, theme::ink),
-      "hint_text");
-  words_of(ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 46}, {220, 172}},
-                          theme::ochre, "", 52, engine::binding(sm, "hide_hint")),
-           "lets_go");
+  auto& hint_text =
+      ui.label("HintText", &hint, {{0, 0}, {1, 1}, {60, 200}, {-60, -250}}, "", 44, theme::ink);
+  ui_words::localize(hint_text, "hint_text");
+  auto& hint_close =
+      ui.text_button("HintClose", &hint, {{0.5f, 0}, {0.5f, 0}, {-220, 46}, {220, 172}},
+                     theme::ochre, "", 52, engine::binding(sm, "hide_hint"));
+  words_of(hint_close, "lets_go");
+  landscape_card::arrange(hint, landscape_card::max_height, &hint_heading.object(),
+                          {&hint_text.object()}, {&hint_close.object()});
   sm.hint_panel->set_active(false);
 
   // The leaderboard: its credentials until the remote configuration arrives, and its panels.
@@ -172,39 +199,49 @@ sound_manager& shell_object::build(engine::scene& s) {
     l.bold = true;
     as_heading(l);
     ui_words::localize(l, key);
+    return &l.object();
   };
   auto button = [&](const char* name, engine::game_object* card, engine::layout_rect r,
                     engine::color c, const char* key, engine::binding b, float size = 46) {
-    words_of(ui.text_button(name, card, r, c, "", size, std::move(b)), key);
+    auto& made = ui.text_button(name, card, r, c, "", size, std::move(b));
+    words_of(made, key);
+    return &made.object();
   };
   const engine::layout_rect upper{{0.5f, 0}, {0.5f, 0}, {-300, 186}, {300, 312}};
   const engine::layout_rect lower{{0.5f, 0}, {0.5f, 0}, {-300, 40}, {300, 166}};
 
   auto& agree = modal(ui, "AgreementPanel", &root, lb.input_panel_1, 1040);
-  heading("AgreementHeading", &agree, "join_leaderboard", 230);
-  ui_words::localize(ui.label("AgreementText", &agree, {{0, 0}, {1, 1}, {50, 330}, {-50, -240}}, "",
-                              42, theme::ink),
-                     "agreement_text");
-  button("AgreeButton", &agree, upper, theme::ochre, "agree", engine::binding(lb, "agree_event"));
-  button("DeclineButton", &agree, lower, theme::muted, "not_now",
-         engine::binding(lb, "Orv_set_default"));
+  auto* agree_heading = heading("AgreementHeading", &agree, "join_leaderboard", 230);
+  auto& agree_text = ui.label("AgreementText", &agree, {{0, 0}, {1, 1}, {50, 330}, {-50, -240}}, "",
+                              42, theme::ink);
+  ui_words::localize(agree_text, "agreement_text");
+  auto* agree_btn = button("AgreeButton", &agree, upper, theme::ochre, "agree",
+                           engine::binding(lb, "agree_event"));
+  auto* decline_btn = button("DeclineButton", &agree, lower, theme::muted, "not_now",
+                             engine::binding(lb, "Orv_set_default"));
+  landscape_card::arrange(agree, 820, agree_heading, {&agree_text.object()},
+                          {decline_btn, agree_btn});
   lb.input_panel_1->set_active(false);
 
   auto& reg = modal(ui, "RegistrationPanel", &root, lb.input_panel, 1000);
-  heading("RegistrationHeading", &reg, "name_and_email", 230);
+  auto* reg_heading = heading("RegistrationHeading", &reg, "name_and_email", 230);
   auto& name_field =
       ui.input("NameField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -406}, {380, -280}}, "Name");
   name_field.character_limit = 20;
   lb.email_field =
       &ui.input("EmailField", &reg, {{0.5f, 1}, {0.5f, 1}, {-380, -566}, {380, -440}}, "E-mail");
-  button("ConfirmButton", &reg, upper, theme::ochre, "go",
-         engine::binding(lb, "go_event", &name_field.object()));
-  button("SkipButton", &reg, lower, theme::muted, "not_now",
-         engine::binding(lb, "Orv_set_default"));
+  auto* confirm_btn = button("ConfirmButton", &reg, upper, theme::ochre, "go",
+                             engine::binding(lb, "go_event", &name_field.object()));
+  auto* skip_btn = button("SkipButton", &reg, lower, theme::muted, "not_now",
+                          engine::binding(lb, "Orv_set_default"));
+  // Held sideways, the two fields on the left, the buttons beside them.
+  landscape_card::arrange(reg, 640, reg_heading, {}, {skip_btn, confirm_btn});
+  name_field.object().set_landscape_layout(landscape_card::left(220, 130));
+  lb.email_field->object().set_landscape_layout(landscape_card::left(378, 130));
   lb.input_panel->set_active(false);
 
   auto& board = modal(ui, "LeaderboardPanel", &root, lb.leaderboard_panel, 1610);
-  heading("LeaderboardHeading", &board, "leaderboard", 230);
+  auto* board_heading = heading("LeaderboardHeading", &board, "leaderboard", 230);
   // The label says what the list is doing ("Getting Data", "No Response."); the rows themselves
   // are drawn by the table on the same object, in columns: the rank and the score right-aligned,
   // the name taking the rest, in two blocks side by side where that draws them larger.
@@ -239,21 +276,32 @@ sound_manager& shell_object::build(engine::scene& s) {
   lb.register_btn = &join.object();
   lb.register_btn->set_active(false);
   // Two buttons side by side, as wide as the card allows, for the longer words.
-  button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-420, 186}, {-10, 312}}, theme::eucalypt,
-         "winners", engine::binding(lb, "show_winners"), 42);
-  button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 186}, {420, 312}}, theme::eucalypt,
-         "website", engine::binding(lb, "openWebsite"), 42);
-  button("LeaderboardClose", &board, lower, theme::ochre, "close",
-         engine::binding(lb, "hide_leaderboard"));
+  auto* winners_btn =
+      button("WinnersButton", &board, {{0.5f, 0}, {0.5f, 0}, {-420, 186}, {-10, 312}},
+             theme::eucalypt, "winners", engine::binding(lb, "show_winners"), 42);
+  auto* website_btn = button("WebsiteButton", &board, {{0.5f, 0}, {0.5f, 0}, {10, 186}, {420, 312}},
+                             theme::eucalypt, "website", engine::binding(lb, "openWebsite"), 42);
+  auto* board_close = button("LeaderboardClose", &board, lower, theme::ochre, "close",
+                             engine::binding(lb, "hide_leaderboard"));
+  // Held sideways, the rows take the left of the card and the buttons stand in a column beside
+  // them, the registration (or the player's place) at its top.
+  landscape_card::arrange(board, landscape_card::max_height, board_heading,
+                          {&lb.display_txt->object()},
+                          {board_close, website_btn, winners_btn, lb.register_btn});
+  lb.rank_txt->object().set_landscape_layout(
+      {{1, 0}, {1, 0}, {-670, 484}, {-50, landscape_card::max_height - 220}});
+  lb.retry_btn->set_landscape_layout({{0, 1}, {0, 1}, {205, -420}, {745, -290}});
   lb.leaderboard_panel->set_active(false);
 
   auto& winners = modal(ui, "WinnersPanel", &root, lb.specialLeaderboard_panel, 1060);
-  heading("WinnersHeading", &winners, "winners", 230);
+  auto* winners_heading = heading("WinnersHeading", &winners, "winners", 230);
   lb.winner_txt = &ui.rich_label("WinnersText", &winners, {{0, 0}, {1, 1}, {60, 200}, {-60, -240}},
                                  "", 42, theme::ink);
   stand_in_text::attach(*lb.winner_txt, "winners_placeholder");
-  button("WinnersClose", &winners, lower, theme::ochre, "close",
-         engine::binding(lb, "hide_winners"));
+  auto* winners_close = button("WinnersClose", &winners, lower, theme::ochre, "close",
+                               engine::binding(lb, "hide_winners"));
+  landscape_card::arrange(winners, 820, winners_heading, {&lb.winner_txt->object()},
+                          {winners_close});
   lb.specialLeaderboard_panel->set_active(false);
 
   // The keyboard's keys (F1 or ?), over whatever shows.
@@ -263,12 +311,15 @@ sound_manager& shell_object::build(engine::scene& s) {
   keys_heading.bold = true;
   as_heading(keys_heading);
   ui_words::localize(keys_heading, "keys");
-  ui_words::localize(ui.label("KeysText", &keys_card, {{0, 0}, {1, 1}, {50, 190}, {-50, -240}}, "",
-                              42, theme::ink, engine::text_align::left),
-                     "keys_text");
-  words_of(ui.text_button("KeysClose", &keys_card, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}},
-                          theme::ochre, "", 48, engine::binding(keys, "hide_keys")),
-           "close");
+  auto& keys_text = ui.label("KeysText", &keys_card, {{0, 0}, {1, 1}, {50, 190}, {-50, -240}}, "",
+                             42, theme::ink, engine::text_align::left);
+  ui_words::localize(keys_text, "keys_text");
+  auto& keys_close =
+      ui.text_button("KeysClose", &keys_card, {{0.5f, 0}, {0.5f, 0}, {-200, 40}, {200, 150}},
+                     theme::ochre, "", 48, engine::binding(keys, "hide_keys"));
+  words_of(keys_close, "close");
+  landscape_card::arrange(keys_card, landscape_card::max_height, &keys_heading.object(),
+                          {&keys_text.object()}, {&keys_close.object()});
   keys.keys_panel->set_active(false);
 
   notice_toast::build(ui, &root);

@@ -22,6 +22,9 @@ notice_toast& notice_toast::build(engine::ui_builder& ui, engine::game_object* p
   // A light card with a gold rim, so that it stands out on a dark bar and on a white panel.
   auto& pill = ui.panel("NoticeToast", parent, {{0.08f, 0}, {0.92f, 0}, {0, 160}, {0, 290}},
                         theme::gold, 65);
+  // Held sideways every band of the screen is taken, so it lies over the banner's, which holds
+  // nothing to press.
+  pill.set_landscape_layout({{0.2f, 0}, {0.8f, 0}, {0, 4}, {0, 126}});
   pill.set_layer(engine::game_object::stacking::system);
   pill.set_passes_clicks(true);
   auto& toast = pill.add_component<notice_toast>();

@@ -94,6 +94,8 @@ void sim_ads_service::build_overlay() {
                       kAdGrey, "X", 60, engine::binding(*this, "close_top"))
            .object()
            .add_component<engine::accessible>();
+  interstitial_text_->object().set_landscape_layout(
+      engine::layout_rect::centered(0, 40, 1400, 500));
   interstitial_view_ = &inter;
   inter.set_active(false);
 
@@ -109,6 +111,12 @@ void sim_ads_service::build_overlay() {
   reward_close_ = caption(ui.text_button("AdRewardedClose", &reward,
                                          engine::layout_rect::centered(0, -440, 640, 120), kAdGrey,
                                          " ", 46, engine::binding(*this, "close_top")));
+  // Held sideways, the words above and the two buttons side by side under them.
+  reward_text_->object().set_landscape_layout(engine::layout_rect::centered(0, 170, 1400, 460));
+  reward_watch_->object().parent()->set_landscape_layout(
+      engine::layout_rect::centered(-340, -300, 640, 140));
+  reward_close_->object().parent()->set_landscape_layout(
+      engine::layout_rect::centered(340, -300, 640, 140));
   reward_view_ = &reward;
   reward.set_active(false);
 }

@@ -128,3 +128,105 @@ TEST_F(ui_layout_test, what_lets_clicks_through_is_drawn_but_stops_none) {
 }
 
 }  // namespace
+
+// A scene laid out twice: upright, a button above another; held sideways, the two side by side
+// (the second first) in a landscape reference resolution, and a third with no landscape rectangle
+// of its own keeps its one rectangle in both.
+class landscape_layout_test : public ::testing::Test {
+ protected:
+  void build(bool with_landscape) {
+    auto& a = t.app();
+    a.classes().add_component<noop>().method("hit", &noop::hit);
+    a.world().register_scene("S", [this, with_landscape](engine::scene& s) {
+      s.set_reference_resolution({100, 200});
+      if (with_landscape) s.set_landscape_resolution({200, 100});
+      engine::ui_builder ui(s);
+      auto& root = ui.object("Root", nullptr, engine::layout_rect::fill());
+      auto& n = root.add_component<noop>();
+      auto button = [&](const char* name, engine::layout_rect upright, engine::layout_rect wide) {
+        auto& o = ui.text_button(name, &root, upright, engine::color::red(), "", 0,
+                                 engine::binding(n, "hit"))
+                      .object();
+        o.set_landscape_layout(wide);
+        return &o;
+      };
+      top = button("Top", engine::layout_rect::centered(0, 50, 40, 40),
+                   engine::layout_rect::centered(50, 0, 40, 40));
+      bottom = button("Bottom", engine::layout_rect::centered(0, -50, 40, 40),
+                      engine::layout_rect::centered(-50, 0, 40, 40));
+      corner = &ui.text_button("Corner", &root, {{1, 1}, {1, 1}, {-20, -20}, {0, 0}},
+                               engine::color::red(), "", 0, engine::binding(n, "hit"))
+                    .object();
+    });
+    a.world().load_scene("S");
+  }
+  std::vector<engine::placed_object> list(float w, float h) {
+    const auto& world = t.app().world();
+    return engine::ui_layout::draw_list(world, engine::ui_layout::root_size(world, w, h));
+  }
+  static const engine::ui_rect* rect_of(const std::vector<engine::placed_object>& l,
+                                        const engine::game_object* o) {
+    for (auto& p : l)
+      if (p.object == o) return &p.rect;
+    return nullptr;
+  }
+  testing_support::test_app t;
+  engine::game_object *top = nullptr, *bottom = nullptr, *corner = nullptr;
+};
+
+TEST_F(landscape_layout_test, the_screens_shape_chooses_the_root_and_the_rectangles_each_frame) {
+  build(true);
+  const auto& w = t.app().world();
+  struct screen {
+    float w, h;
+    engine::vec2 root;
+    bool landscape;
+    float top_x, bottom_x;  // the buttons' middles
+  };
+  // Upright, then turned, then back: the same objects, never rebuilt.
+  for (const auto& c :
+       {screen{300, 600, {100, 200}, false, 50, 50}, screen{600, 300, {200, 100}, true, 150, 50},
+        screen{900, 300, {300, 100}, true, 200, 100},   // wider than the reference
+        screen{300, 300, {200, 200}, false, 100, 100},  // square: upright
+        screen{300, 600, {100, 200}, false, 50, 50}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const auto root = engine::ui_layout::root_size(w, c.w, c.h);
+    EXPECT_FLOAT_EQ(root.x, c.root.x);
+    EXPECT_FLOAT_EQ(root.y, c.root.y);
+    EXPECT_EQ(engine::ui_layout::landscape(w, root), c.landscape);
+    const auto l = list(c.w, c.h);
+    const auto *t_rect = rect_of(l, top), *b_rect = rect_of(l, bottom),
+               *c_rect = rect_of(l, corner);
+    ASSERT_TRUE(t_rect && b_rect && c_rect);
+    EXPECT_FLOAT_EQ((t_rect->x0 + t_rect->x1) / 2, c.top_x);
+    EXPECT_FLOAT_EQ((b_rect->x0 + b_rect->x1) / 2, c.bottom_x);
+    // The corner button has one rectangle, in the corner of either root.
+    EXPECT_FLOAT_EQ(c_rect->x1, root.x);
+    EXPECT_FLOAT_EQ(c_rect->y1, root.y);
+    // The hit rule and the reading order go by where the buttons are drawn now.
+    EXPECT_EQ(engine::ui_layout::control_at(l, (t_rect->x0 + t_rect->x1) / 2,
+                                            (t_rect->y0 + t_rect->y1) / 2),
+              top);
+    EXPECT_TRUE(engine::ui_layout::reachable(w, *bottom, c.w, c.h));
+    std::vector<std::string> order;
+    for (auto& p : engine::ui_layout::controls_in_reach(l)) order.push_back(p.object->name());
+    if (c.landscape)
+      EXPECT_EQ(order, (std::vector<std::string>{"Corner", "Bottom", "Top"}));
+    else
+      EXPECT_EQ(order, (std::vector<std::string>{"Corner", "Top", "Bottom"}));
+  }
+}
+
+TEST_F(landscape_layout_test, a_scene_without_a_landscape_resolution_keeps_its_one_layout) {
+  build(false);
+  const auto& w = t.app().world();
+  const auto root = engine::ui_layout::root_size(w, 600, 300);
+  EXPECT_FLOAT_EQ(root.x, 400);  // the upright reference fitted by its height
+  EXPECT_FLOAT_EQ(root.y, 200);
+  EXPECT_FALSE(engine::ui_layout::landscape(w, root));
+  const auto l = list(600, 300);
+  const auto* t_rect = rect_of(l, top);
+  ASSERT_NE(t_rect, nullptr);
+  EXPECT_FLOAT_EQ((t_rect->y0 + t_rect->y1) / 2, 150);  // above the middle, as upright
+  EXPECT_FLOAT_EQ((t_rect->x0 + t_rect->x1) / 2, 200);
+}

@@ -187,6 +187,41 @@ try {
       Module.canvas.width === Math.round(innerWidth * r), kit.devices.android.viewport.deviceScaleFactor));
     await kit.sleep(300);
     await shot(page, 'android-landscape-home.png');
+    // Held sideways the game is laid out for it: every control a finger can press is 44 CSS
+    // pixels or more in its smaller side, on the home menu and in a level; none overlaps another
+    // or leaves the screen.
+    const fits_a_finger = async where => {
+      const view = page.viewport();
+      const shown = (await kit.controls(page)).filter(c => c.w > 0);
+      expect('nothing to press ' + where, shown.length > 0);
+      for (const c of shown) {
+        expect(`${c.name} ${where} is ${c.w.toFixed(1)} x ${c.h.toFixed(1)} CSS px`, Math.min(c.w, c.h) >= 44);
+        expect(`${c.name} ${where} leaves the screen`, c.x >= -0.5 && c.y >= -0.5 &&
+          c.x + c.w <= view.width + 0.5 && c.y + c.h <= view.height + 0.5);
+      }
+      for (const a of shown)
+        for (const b of shown)
+          if (a !== b && Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x) > 0.5 &&
+              Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y) > 0.5)
+            throw new Error(`${a.name} overlaps ${b.name} ${where}`);
+    };
+    await kit.find(page, /^PlayButton$/);
+    await fits_a_finger('on the landscape home');
+    await kit.tap(page, /^PlayButton$/);
+    await kit.tap(page, /^LevelButton1$/);
+    await kit.start_level(page);
+    await kit.sleep(300);
+    await fits_a_finger('in a landscape level');
+    await shot(page, 'android-landscape-question.png');
+    // Upright again the same play goes on, laid out as before; then back to the home menu.
+    const question = (await kit.texts(page)).find(t => /^\d+\/\d+$/.test(t));
+    await page.setViewport(kit.devices.android.viewport);
+    await kit.wait_for('the canvas upright', () => page.evaluate(r =>
+      Module.canvas.width === Math.round(innerWidth * r), kit.devices.android.viewport.deviceScaleFactor));
+    expect('the play went on', (await kit.scene(page)) === 'ANDROID_PHONE' &&
+      (await kit.texts(page)).includes(question));
+    await kit.tap(page, /^quit_level_btn$/);
+    await kit.tap(page, /^quit_home_btn$/);
   }, { needs_earlier: false });
 
   await check('the home menu of a page offers no Exit, which could only start the page afresh', async () => {
