@@ -32,12 +32,16 @@ class mixer_sounds {
   void stop(std::uint64_t source);
   // The name of the clip a source is playing now; empty when it is silent.
   std::string playing(std::uint64_t source) const;
+  // Whether any clip, an effect or the music, is sounding now.
+  bool busy() const;
+  // Stops the music, or every effect, whichever source started them.
+  void stop_music();
+  void stop_effects();
   // Bytes of decoded sound held for the effects.
   std::size_t decoded_bytes() const;
 
  private:
   void* chunk_of(const audio_clip& clip, logger& log);
-  void stop_music();
 
   bool open_ = false;
   sound_channels channels_;
