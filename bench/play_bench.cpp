@@ -421,6 +421,10 @@ int main(int argc, char** argv) {
     p.row("the home scene's first frame at the start", start_median(true, "home_first_frame_ms"),
           start_median(false, "home_first_frame_ms"), "ms");
     p.row("CPU on the static home screen, 5 s", at(true, "static_cpu_percent"), NAN, "%", 5);
+    if (with_window)
+      std::printf(
+          "  the music playing through it: %s\n",
+          at(true, "static_music") > 0 ? "yes" : "no (no sound device: SDL_AUDIODRIVER=dummy)");
   }
   std::printf("\nresident memory (peak so far, and now)\n");
   const std::string last = "level" + std::to_string(levels);

@@ -38,10 +38,12 @@ try {
     await kit.wait_first_frame(page);
     await kit.wait_text(page, /^Join the leaderboard$/);
     await shot(page, 'phone-agreement.png');
-    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
-      Module.SDL2.audioContext.state);
+    // The music's file comes only from the first tap on: a moment is all it would take.
+    await kit.sleep(1000);
+    const before = await kit.sound(page);
+    expect('sound before the first tap: ' + JSON.stringify(before), !before.music && before.mixer !== 'running');
     await kit.tap(page, /^AgreeButton$/);
-    await kit.wait_for('the sound after the first tap', async () => (await sound()) === 'running');
+    await kit.wait_music(page);
     await kit.tap(page, /^NameField$/);
     await page.keyboard.type('Matilda');
     await kit.tap(page, /^EmailField$/);
@@ -51,6 +53,49 @@ try {
     await kit.find(page, /^PlayButton$/);
     await kit.sleep(1500);  // the fade
     await shot(page, 'phone-home.png');
+  });
+
+  await check('the music pauses while the page is hidden and goes on when it is shown', async () => {
+    await kit.wait_music(page);
+    const other = await browser.newPage();
+    try {
+      await other.bringToFront();
+      await kit.wait_for('the music paused', async () => {
+        const now = await kit.sound(page);
+        return !now.music && now.mixer !== 'running';
+      });
+      const paused = await kit.sound(page);
+      await kit.sleep(1000);
+      expect('the music went on hidden', (await kit.sound(page)).time === paused.time);
+    } finally {
+      await other.close();
+    }
+    await page.bringToFront();
+    await kit.wait_music(page);
+  });
+
+  await check('the music switch stops the music, it stays off after a reload, and starts it again', async () => {
+    // With only the music playing, the effects' mixer rests.
+    await kit.wait_for('the mixer at rest', async () => (await kit.sound(page)).mixer === 'suspended');
+    await kit.tap(page, /^MusicButton$/);
+    await kit.wait_for('the music off', async () => !(await kit.sound(page)).music);
+    await page.reload();
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
+    // A tap where no control is lets the page sound; the music stays off.
+    const shown = await kit.controls(page);
+    const inside = (c, x, y) => x >= c.x && x <= c.x + c.w && y >= c.y && y <= c.y + c.h;
+    const view = page.viewport();
+    let spot = null;
+    for (let y = view.height * 0.3; !spot && y < view.height; y += 20)
+      for (let x = 20; !spot && x < view.width; x += 20)
+        if (!shown.some(c => inside(c, x, y))) spot = { x, y };
+    await page.touchscreen.tap(spot.x, spot.y);
+    await kit.sleep(3000);
+    const after = await kit.sound(page);
+    expect('the music after a reload: ' + JSON.stringify(after), !after.music);
+    await kit.tap(page, /^MusicButton$/);
+    await kit.wait_music(page);
   });
 
   await check('a level is played to its result with taps', async () => {
