@@ -226,6 +226,22 @@ export async function tap(page, pattern, timeout) {
   return c;
 }
 
+// A tap where no control is (below the top third of the screen): the page takes it as a
+// player's act, and nothing happens.
+export async function tap_blank(page) {
+  const shown = await controls(page);
+  const inside = (c, x, y) => x >= c.x && x <= c.x + c.w && y >= c.y && y <= c.y + c.h;
+  const view = page.viewport();
+  for (let y = view.height * 0.3; y < view.height; y += 20)
+    for (let x = 20; x < view.width; x += 20)
+      if (!shown.some(c => inside(c, x, y))) {
+        await page.touchscreen.tap(x, y);
+        await sleep(150);
+        return;
+      }
+  throw new Error('no place without a control to tap');
+}
+
 export async function wait_for(what, check, timeout = 10000) {
   const until = Date.now() + timeout;
   for (;;) {

@@ -75,25 +75,24 @@ try {
   });
 
   await check('the music switch stops the music, it stays off after a reload, and starts it again', async () => {
-    // With only the music playing, the effects' mixer rests.
+    // With only the music playing, the effects' mixer rests; the switch's tap sound wakes it at
+    // once, and it rests again after.
     await kit.wait_for('the mixer at rest', async () => (await kit.sound(page)).mixer === 'suspended');
-    await kit.tap(page, /^MusicButton$/);
+    const button = await kit.find(page, /^MusicButton$/);
+    const tapped = Date.now();
+    await page.touchscreen.tap(button.x + button.w / 2, button.y + button.h / 2);
+    await kit.wait_for('the tap\'s sound', async () => (await kit.sound(page)).mixer === 'running', 800);
+    expect('the tap sounded after ' + (Date.now() - tapped) + ' ms', Date.now() - tapped < 800);
     await kit.wait_for('the music off', async () => !(await kit.sound(page)).music);
     await page.reload();
     await kit.wait_first_frame(page);
     await kit.wait_for('the home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
     // A tap where no control is lets the page sound; the music stays off.
-    const shown = await kit.controls(page);
-    const inside = (c, x, y) => x >= c.x && x <= c.x + c.w && y >= c.y && y <= c.y + c.h;
-    const view = page.viewport();
-    let spot = null;
-    for (let y = view.height * 0.3; !spot && y < view.height; y += 20)
-      for (let x = 20; !spot && x < view.width; x += 20)
-        if (!shown.some(c => inside(c, x, y))) spot = { x, y };
-    await page.touchscreen.tap(spot.x, spot.y);
+    await kit.tap_blank(page);
     await kit.sleep(3000);
     const after = await kit.sound(page);
     expect('the music after a reload: ' + JSON.stringify(after), !after.music);
+    await kit.wait_for('the mixer at rest again', async () => (await kit.sound(page)).mixer === 'suspended');
     await kit.tap(page, /^MusicButton$/);
     await kit.wait_music(page);
   });
@@ -217,6 +216,25 @@ try {
     await kit.tap(page, /^MessageOk$/);
     await kit.find(page, /^Option0$/);
     await shot(page, 'tablet-question.png');
+  }, { needs_earlier: false });
+
+  await check('a browser whose media element cannot play the music plays it through the mixer', async () => {
+    await page.close();
+    page = await kit.open_page(browser, 'phone');
+    // As a browser without Ogg Vorbis for its media elements.
+    await page.evaluateOnNewDocument(() => { HTMLMediaElement.prototype.canPlayType = () => ''; });
+    await page.goto(server.url);
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the iPhone home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
+    await kit.sleep(1000);
+    expect('sound before the first tap', (await kit.sound(page)).mixer !== 'running');
+    await kit.tap_blank(page);
+    await kit.wait_for('the music in the mixer', () =>
+      page.log.some(l => /music .* plays through the mixer/.test(l)), 15000);
+    // The mixer keeps running for it, well past a tap's sound.
+    await kit.sleep(2000);
+    const now = await kit.sound(page);
+    expect('the mixer plays the music: ' + JSON.stringify(now), now.mixer === 'running' && !now.music);
   }, { needs_earlier: false });
 
   await check('an Android phone gets the Android layout, and follows a rotation', async () => {
