@@ -14,7 +14,8 @@ class logger;
 // The sounds of a platform through SDL_mixer, on the desktop and in the browser alike: an effect
 // is decoded once and kept, and plays on its source's channel; the looping clip, the music, is
 // streamed from its file on the mixer's one music stream (decoded whole, the background track
-// alone took 35 MB). Until open succeeds every call is silent.
+// alone took 35 MB; a browser plays its music on the page's media element where it can). Until
+// open succeeds every call is silent.
 class mixer_sounds {
  public:
   mixer_sounds() = default;
