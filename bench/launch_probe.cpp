@@ -3,9 +3,25 @@
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/audio/audio_source.h"
+#include "engine/backends/sdl/sdl_platform.h"
+#include "engine/core/game_object.h"
 #include "engine/core/logger.h"
 #include "engine/scene/fade_loader.h"
 #include "game/shell/device_class.h"
+#include "game/shell/sound_manager.h"
+
+namespace {
+
+// Whether the music really sounds: the mixer plays the shell's music source (its first).
+bool music_playing(engine::app& a) {
+  auto* platform = dynamic_cast<engine::sdl_platform*>(&a.platform());
+  if (!platform || !sound_manager::Instance) return false;
+  const auto sources = sound_manager::Instance->object().get_components<engine::audio_source>();
+  return !sources.empty() && !platform->playing(sources[0]->id()).empty();
+}
+
+}  // namespace
 
 launch_probe::launch_probe(engine::app& a, launch_report& out, const options& o)
     : app_(a), out_(out), o_(o), player_(a, o.levels) {
@@ -70,6 +86,7 @@ bool launch_probe::after_frame(double work_ms, bool presented, double now) {
   if (cpu_from_ >= 0 && now - cpu_from_ >= kStaticSeconds) {
     out_.put("static_cpu_percent",
              100.0 * (launch_report::cpu_seconds() - cpu_start_) / (now - cpu_from_));
+    out_.put("static_music", music_playing(app_) ? 1 : 0);
     out_.put_memory("final");
     return false;
   }

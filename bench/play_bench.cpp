@@ -7,8 +7,9 @@
 //     levels, a cold scene's first frame, resident memory at home, after each level and at the end;
 //   - on the headless path also a full redraw at 1080 x 1920; in the window, the CPU the game
 //     takes on the static home screen.
-// The window is a real one (DISPLAY), with SDL's audio driver as given (the dummy where there is
-// no sound device). `play_bench --help` lists the options.
+// The window is a real one (DISPLAY), with SDL's dummy audio driver unless SDL_AUDIODRIVER names
+// another: it mixes the music and the effects in real time as a sound device would, on a machine
+// without one too, and plays nothing aloud. `play_bench --help` lists the options.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -313,6 +314,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The still screen's CPU is measured with the music playing, a device or none.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
   std::string tmpl = (std::filesystem::temp_directory_path() / "sc-play-bench-XXXXXX").string();
   const std::filesystem::path dir = ::mkdtemp(tmpl.data());
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
@@ -421,6 +425,9 @@ int main(int argc, char** argv) {
     p.row("the home scene's first frame at the start", start_median(true, "home_first_frame_ms"),
           start_median(false, "home_first_frame_ms"), "ms");
     p.row("CPU on the static home screen, 5 s", at(true, "static_cpu_percent"), NAN, "%", 5);
+    if (with_window)
+      std::printf("  the music playing through it: %s\n",
+                  at(true, "static_music") > 0 ? "yes" : "no");
   }
   std::printf("\nresident memory (peak so far, and now)\n");
   const std::string last = "level" + std::to_string(levels);

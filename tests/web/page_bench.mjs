@@ -173,15 +173,24 @@ async function visit(name, p) {
     f.play_task_worst = worst(play_tasks.map(([, d]) => d));
     f.level_seconds = (level_to - settled) / 1000;
 
-    // A still home screen: the main thread's task time over ten seconds.
+    // A still home screen with the music playing: the main thread's task time over ten seconds.
     await kit.tap(page, /^HomeButton$/).catch(() => {});
     await kit.find(page, /^PlayButton$/, 30000);
+    await kit.wait_music(page, 60000);
     await kit.sleep(4000);  // the fade and the loop's two still seconds
     const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
       .find(m => m.name === 'TaskDuration').value;
+    const sound_from = await kit.sound(page);
     const busy_from = await busy(), idle_from = Date.now();
     await kit.sleep(10000);
     f.idle_share = (await busy() - busy_from) / ((Date.now() - idle_from) / 1000);
+    // The figure holds only if the music played throughout: its track moved on by the time.
+    const sound_to = await kit.sound(page);
+    f.music_moved = kit.music_moved(sound_from, sound_to);
+    f.mixer = sound_to.mixer;
+    if (!sound_from.music || !sound_to.music || f.music_moved < 8)
+      throw new Error('the music did not play on the still home menu: ' +
+        JSON.stringify({ sound_from, sound_to }));
   } finally {
     await browser.close();
     await proxy.stop();
@@ -253,7 +262,8 @@ row('level 1 after its first second: long tasks (50 ms or more), worst', f =>
   `${f.play_tasks} in ${f.level_seconds.toFixed(0)} s, worst ${ms(f.play_task_worst)}`, 'none over 50 ms');
 row('level 1\'s start (the tap to a second after its first question): long tasks', f =>
   `${ms(f.level_start_tasks)} (worst ${ms(f.level_start_worst)})`, 'at most 200 ms');
-row('still home screen: main thread', f => `${(f.idle_share * 100).toFixed(2)} %`, 'at most 1 %');
+row('main thread on a still home menu, the music playing', f => `${(f.idle_share * 100).toFixed(2)} % ` +
+  `(the music moved on ${f.music_moved.toFixed(1)} s; effects' mixer ${f.mixer})`, 'at most 1 %');
 
 console.log('\n## Lighthouse 12.2.3, mobile (simulated Slow 4G and 4x CPU), on loopback\n');
 if (!lh) console.log('(not run: --lighthouse DIR names where it is installed)');

@@ -151,6 +151,31 @@ export async function open_page(browser, device) {
   return page;
 }
 
+// The page's sound now: { music, time, length, mixer }. `music` is true while the music's media
+// element plays a track (not paused, with the track on it), `time` its place in the looping track
+// and `length` the track's, in seconds; `mixer` the state of SDL's Web Audio ("running", "suspended"), which mixes the effects.
+export const sound = page => page.evaluate(() => {
+  const m = window.Module && Module.scMusic, e = m && m.element;
+  const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  return { music: !!(e && m.wanted && !e.paused && e.src.startsWith('blob:')),
+    time: e ? e.currentTime : 0, length: e && e.duration || 0, mixer: context ? context.state : 'none' };
+});
+
+// How far the music went on from `from` to `to` (two of sound's answers), through the loop's end.
+export const music_moved = (from, to) => to.time - from.time + (to.time < from.time ? to.length : 0);
+
+// Waits for the music to play, and for its track to move on while it does.
+export async function wait_music(page, timeout = 15000) {
+  const from = await wait_for('the music', async () => {
+    const now = await sound(page);
+    return now.music && now;
+  }, timeout);
+  await wait_for('the music to move on', async () => {
+    const now = await sound(page);
+    return now.music && now.time !== from.time;
+  }, timeout);
+}
+
 export async function wait_first_frame(page, timeout = 30000) {
   await page.waitForFunction(() => window.Module && Module.scFirstFrame, { timeout });
 }
@@ -199,6 +224,22 @@ export async function tap(page, pattern, timeout) {
   await page.touchscreen.tap(c.x + c.w / 2, c.y + c.h / 2);
   await sleep(150);
   return c;
+}
+
+// A tap where no control is (below the top third of the screen): the page takes it as a
+// player's act, and nothing happens.
+export async function tap_blank(page) {
+  const shown = await controls(page);
+  const inside = (c, x, y) => x >= c.x && x <= c.x + c.w && y >= c.y && y <= c.y + c.h;
+  const view = page.viewport();
+  for (let y = view.height * 0.3; y < view.height; y += 20)
+    for (let x = 20; x < view.width; x += 20)
+      if (!shown.some(c => inside(c, x, y))) {
+        await page.touchscreen.tap(x, y);
+        await sleep(150);
+        return;
+      }
+  throw new Error('no place without a control to tap');
 }
 
 export async function wait_for(what, check, timeout = 10000) {

@@ -38,10 +38,12 @@ try {
     await kit.wait_first_frame(page);
     await kit.wait_text(page, /^Join the leaderboard$/);
     await shot(page, 'phone-agreement.png');
-    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
-      Module.SDL2.audioContext.state);
+    // The music's file comes only from the first tap on: a moment is all it would take.
+    await kit.sleep(1000);
+    const before = await kit.sound(page);
+    expect('sound before the first tap: ' + JSON.stringify(before), !before.music && before.mixer !== 'running');
     await kit.tap(page, /^AgreeButton$/);
-    await kit.wait_for('the sound after the first tap', async () => (await sound()) === 'running');
+    await kit.wait_music(page);
     await kit.tap(page, /^NameField$/);
     await page.keyboard.type('Matilda');
     await kit.tap(page, /^EmailField$/);
@@ -51,6 +53,48 @@ try {
     await kit.find(page, /^PlayButton$/);
     await kit.sleep(1500);  // the fade
     await shot(page, 'phone-home.png');
+  });
+
+  await check('the music pauses while the page is hidden and goes on when it is shown', async () => {
+    await kit.wait_music(page);
+    const other = await browser.newPage();
+    try {
+      await other.bringToFront();
+      await kit.wait_for('the music paused', async () => {
+        const now = await kit.sound(page);
+        return !now.music && now.mixer !== 'running';
+      });
+      const paused = await kit.sound(page);
+      await kit.sleep(1000);
+      expect('the music went on hidden', (await kit.sound(page)).time === paused.time);
+    } finally {
+      await other.close();
+    }
+    await page.bringToFront();
+    await kit.wait_music(page);
+  });
+
+  await check('the music switch stops the music, it stays off after a reload, and starts it again', async () => {
+    // With only the music playing, the effects' mixer rests; the switch's tap sound wakes it at
+    // once, and it rests again after.
+    await kit.wait_for('the mixer at rest', async () => (await kit.sound(page)).mixer === 'suspended');
+    const button = await kit.find(page, /^MusicButton$/);
+    const tapped = Date.now();
+    await page.touchscreen.tap(button.x + button.w / 2, button.y + button.h / 2);
+    await kit.wait_for('the tap\'s sound', async () => (await kit.sound(page)).mixer === 'running', 800);
+    expect('the tap sounded after ' + (Date.now() - tapped) + ' ms', Date.now() - tapped < 800);
+    await kit.wait_for('the music off', async () => !(await kit.sound(page)).music);
+    await page.reload();
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
+    // A tap where no control is lets the page sound; the music stays off.
+    await kit.tap_blank(page);
+    await kit.sleep(3000);
+    const after = await kit.sound(page);
+    expect('the music after a reload: ' + JSON.stringify(after), !after.music);
+    await kit.wait_for('the mixer at rest again', async () => (await kit.sound(page)).mixer === 'suspended');
+    await kit.tap(page, /^MusicButton$/);
+    await kit.wait_music(page);
   });
 
   await check('a level is played to its result with taps', async () => {
@@ -172,6 +216,25 @@ try {
     await kit.tap(page, /^MessageOk$/);
     await kit.find(page, /^Option0$/);
     await shot(page, 'tablet-question.png');
+  }, { needs_earlier: false });
+
+  await check('a browser whose media element cannot play the music plays it through the mixer', async () => {
+    await page.close();
+    page = await kit.open_page(browser, 'phone');
+    // As a browser without Ogg Vorbis for its media elements.
+    await page.evaluateOnNewDocument(() => { HTMLMediaElement.prototype.canPlayType = () => ''; });
+    await page.goto(server.url);
+    await kit.wait_first_frame(page);
+    await kit.wait_for('the iPhone home scene', async () => (await kit.scene(page)) === 'IOS_HOME_PHONE');
+    await kit.sleep(1000);
+    expect('sound before the first tap', (await kit.sound(page)).mixer !== 'running');
+    await kit.tap_blank(page);
+    await kit.wait_for('the music in the mixer', () =>
+      page.log.some(l => /music .* plays through the mixer/.test(l)), 15000);
+    // The mixer keeps running for it, well past a tap's sound.
+    await kit.sleep(2000);
+    const now = await kit.sound(page);
+    expect('the mixer plays the music: ' + JSON.stringify(now), now.mixer === 'running' && !now.music);
   }, { needs_earlier: false });
 
   await check('an Android phone gets the Android layout, and follows a rotation', async () => {

@@ -101,6 +101,14 @@ std::string mixer_sounds::playing(std::uint64_t source) const {
   return ch && Mix_Playing(*ch) != 0 ? clip->second : std::string();
 }
 
+void mixer_sounds::stop_effects() {
+  if (open_) Mix_HaltChannel(-1);
+}
+
+bool mixer_sounds::busy() const {
+  return open_ && (Mix_Playing(-1) > 0 || (music_ && Mix_PlayingMusic() != 0));
+}
+
 void mixer_sounds::stop(std::uint64_t source) {
   if (!open_) return;
   if (music_ && source == music_source_) {

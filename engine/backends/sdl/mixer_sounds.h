@@ -14,7 +14,8 @@ class logger;
 // The sounds of a platform through SDL_mixer, on the desktop and in the browser alike: an effect
 // is decoded once and kept, and plays on its source's channel; the looping clip, the music, is
 // streamed from its file on the mixer's one music stream (decoded whole, the background track
-// alone took 35 MB). Until open succeeds every call is silent.
+// alone took 35 MB; a browser plays its music on the page's media element where it can). Until
+// open succeeds every call is silent.
 class mixer_sounds {
  public:
   mixer_sounds() = default;
@@ -32,12 +33,16 @@ class mixer_sounds {
   void stop(std::uint64_t source);
   // The name of the clip a source is playing now; empty when it is silent.
   std::string playing(std::uint64_t source) const;
+  // Whether any clip, an effect or the music, is sounding now.
+  bool busy() const;
+  // Stops the music, or every effect, whichever source started them.
+  void stop_music();
+  void stop_effects();
   // Bytes of decoded sound held for the effects.
   std::size_t decoded_bytes() const;
 
  private:
   void* chunk_of(const audio_clip& clip, logger& log);
-  void stop_music();
 
   bool open_ = false;
   sound_channels channels_;

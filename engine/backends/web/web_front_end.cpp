@@ -133,7 +133,6 @@ struct page {
   float ratio = 1;
   double last = 0;
   std::int64_t shown = -1;
-  bool first_tap = true;
   double first_shown = 0;         // when the first frame reached the canvas
   std::int64_t cover_shown = -1;  // the fade's cover as last shown: its colour and alpha, packed
   engine::idle_pacer pacer;
@@ -160,12 +159,10 @@ void tap(page& p, float x, float y) {
   engine::page_reader::publish(p.app);
 }
 
-// The player acted: the sound may start now (browsers hold it until then).
+// The player acted: the sound may start now (browsers hold it until then), and music a phone
+// held back for want of a tap goes on.
 void acted(page& p) {
-  if (p.first_tap) {
-    p.first_tap = false;
-    p.platform.wake_audio();
-  }
+  p.platform.wake_audio();
 }
 
 // Full speed again: the display's frames (after a rest, the frame comes at once).
@@ -239,6 +236,7 @@ void frame() {
     if (p.first_shown == 0) p.first_shown = now;
   }
   show_cover(p);
+  p.platform.settle_audio();
   // The files that come later are all fetched once the start is over: when the screen first
   // stands still, or a few seconds after the first frame.
   constexpr double fill_after_ms = 8000;

@@ -46,9 +46,35 @@ EM_JS(char*, sc_page_address, (), {
   return p;
 });
 
-EM_JS(void, sc_wake_audio, (), {
+// SDL's Web Audio: its script processor mixes on the main thread for as long as the context
+// runs, so the context is suspended while the mixer has nothing to play and while the page is
+// hidden. Module.scMixerRests says it was asked to rest.
+EM_JS(void, sc_mixer_install, (), {
+  document.addEventListener("visibilitychange", () => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (document.hidden && context && !Module.scMixerRests) {
+      Module.scMixerRests = true;
+      context.suspend();
+    }
+  });
+});
+
+EM_JS(void, sc_mixer_run, (int run), {
   const context = Module.SDL2 && Module.SDL2.audioContext;
-  if (context && context.state !== "running") context.resume();
+  if (!context) return;
+  if (run) {
+    if (Module.scMixerRests || context.state !== "running") {
+      Module.scMixerRests = false;
+      context.resume();
+    }
+  } else if (!Module.scMixerRests) {
+    Module.scMixerRests = true;
+    context.suspend();
+  }
+});
+
+EM_JS(int, sc_page_shown, (), {
+  return document.hidden ? 0 : 1;
 });
 // clang-format on
 
@@ -65,7 +91,12 @@ web_platform::web_platform(logger& log, const std::filesystem::path& assets_root
     sound_came(relative, ok, why);
   });
   std::string why;
-  if (!sounds_.open(2048, why)) log.info("no sound in this browser, playing silently: " + why);
+  if (!sounds_.open(2048, why)) {
+    log.info("no sound in this browser, playing silently: " + why);
+    return;
+  }
+  sc_mixer_install();
+  settle_audio();
 }
 
 std::string web_platform::relative_of(const audio_clip& clip) const {
@@ -90,7 +121,7 @@ void web_platform::sound_came(const std::string& relative, bool ok, const std::s
       continue;
     }
     if (it->second.loop || now - it->second.asked_at <= late_ms)
-      sounds_.start(it->first, it->second.clip, it->second.loop, it->second.volume, log());
+      play_now(it->first, it->second.clip, it->second.loop, it->second.volume);
     it = waiting_.erase(it);
   }
 }
@@ -127,9 +158,13 @@ void web_platform::read_out(const std::string& text) {
 
 void web_platform::wake_audio() {
   if (!sounds_.is_open()) return;
-  sc_wake_audio();
+  music_.wake();
   if (audio_awake_) return;
   audio_awake_ = true;
+  // Started inside the tap, the browser lets the mixer's device sound from now on; it rests again
+  // once it has had nothing to play for a moment.
+  rest_.sounded(emscripten_get_now());
+  sc_mixer_run(1);
   // The page may sound from now on: the effects first (a tap's sound is wanted at once), then
   // the music.
   for (const char* kind : {"sfx/", "music/"})
@@ -151,11 +186,60 @@ void web_platform::audio_start(std::uint64_t source, const audio_clip& clip, boo
       return;
     }
   }
+  play_now(source, clip, loop, volume);
+}
+
+void web_platform::play_now(std::uint64_t source, const audio_clip& clip, bool loop, float volume) {
+  if (loop) {
+    // One track at a time, as on the mixer's one music stream.
+    stop_element_music();
+    if (sounds_.is_open() && music_.start(clip.file(), volume)) {
+      sounds_.stop_music();
+      element_source_ = source;
+      element_clip_ = std::make_unique<audio_clip>(clip);
+      element_volume_ = volume;
+      return;
+    }
+    if (!clip.file().empty())
+      log().info("music " + clip.file().string() +
+                 " plays through the mixer: the browser's media element cannot play it");
+  } else if (source == element_source_) {
+    stop_element_music();  // the source's new clip replaces its track
+  }
   sounds_.start(source, clip, loop, volume, log());
+  rest_.sounded(emscripten_get_now());
+  settle_audio();
+}
+
+void web_platform::stop_element_music() {
+  if (element_source_ == 0) return;
+  music_.stop();
+  element_source_ = 0;
+  element_clip_.reset();
+}
+
+void web_platform::settle_audio() {
+  if (!sounds_.is_open()) return;
+  if (element_source_ != 0 && music_.failed()) {
+    // The media element took the track and then could not play it: the mixer plays it instead.
+    const std::uint64_t source = element_source_;
+    const audio_clip clip = *element_clip_;
+    element_source_ = 0;
+    element_clip_.reset();
+    log().info("music " + clip.file().string() +
+               " broke on the browser's media element; it plays through the mixer");
+    sounds_.start(source, clip, true, element_volume_, log());
+  }
+  const bool shown = sc_page_shown() != 0;
+  // An effect that could not sound while the page was hidden would come too late to be wanted.
+  if (!shown) sounds_.stop_effects();
+  const bool run = rest_.should_run(audio_awake_, shown, sounds_.busy(), emscripten_get_now());
+  sc_mixer_run(run ? 1 : 0);
 }
 
 void web_platform::audio_stop(std::uint64_t source) {
   waiting_.erase(source);
+  if (source == element_source_) stop_element_music();
   sounds_.stop(source);
 }
 
