@@ -336,18 +336,26 @@ const char* const add_user_sql =
     "INSERT INTO users (name, password, email, token_hash, registered_ms, name_key) VALUES ($1, "
     "$2, $3, $4, $5::bigint, $6) ON CONFLICT DO NOTHING";
 // All the scores of a batch in one statement, one player a board among them. Each score (its
-// number in the arrays: i) goes through the owner check ($7: whether to make it, $8: the hash of
-// the token sent) against the name's registration, or else that of the registered name it looks
-// like ($9: its key), whose player the score then goes to; then the player's row, locked, rises
-// when the rule allows it, or a first score makes it (at most $10, unless the token vouches for
-// a registered name). Each answers one row: whether the name is the sender's, the player, the old
-// best and when it was reached (null: no score yet), the best after the update and when that was
-// reached (null: not updated), and when a first score made its row (null: it did not).
+// number in the arrays: i), its nonce new, goes through the owner check ($7: whether to make it,
+// $8: the hash of the token sent) against the name's registration, or else that of the registered
+// name it looks like ($9: its key), whose player the score then goes to; then the player's row,
+// locked, rises when the rule allows it, or a first score makes it (at most $10, unless the token
+// vouches for a registered name). Each answers one row: whether the name is the sender's, the
+// player, the old best and when it was reached (null: no score yet), the best after the update and
+// when that was reached (null: not updated), and when a first score made its row (null: it did
+// not).
 const char* const raise_many_sql =
-    "WITH q AS (SELECT * FROM unnest($1::text[], $2::text[], $3::float8[], $4::bigint[], "
-    "$5::float8[], $6::boolean[], $7::boolean[], $8::text[], $9::text[], $10::float8[]) WITH "
-    "ORDINALITY AS q(board, name, value, now_ms, per_ms, checked, vet, token, key, first_max, "
-    "i)), "
+    "WITH q0 AS (SELECT * FROM unnest($1::text[], $2::text[], $3::float8[], $4::bigint[], "
+    "$5::float8[], $6::boolean[], $7::boolean[], $8::text[], $9::text[], $10::float8[], "
+    "$11::text[], $12::text[], $13::bigint[]) WITH ORDINALITY AS q(board, name, value, now_ms, "
+    "per_ms, checked, vet, token, key, first_max, nonce_key, nonce, expires_ms, i)), "
+    // Each score's nonce ($11 to $13: null for none), spent in the same statement: a score whose
+    // nonce was spent before goes no further and answers no row.
+    "spent AS (INSERT INTO spent_nonces (api_key, nonce, expires_ms) SELECT nonce_key, nonce, "
+    "expires_ms FROM q0 WHERE nonce_key IS NOT NULL ON CONFLICT DO NOTHING RETURNING api_key, "
+    "nonce), "
+    "q AS (SELECT q0.* FROM q0 WHERE q0.nonce_key IS NULL OR EXISTS (SELECT 1 FROM spent s WHERE "
+    "s.api_key = q0.nonce_key AND s.nonce = q0.nonce)), "
     // The name's own row when there is one; only then is its key looked up.
     "reg AS (SELECT q.i, COALESCE(e.name, k.name) AS name, COALESCE(e.token_hash, k.token_hash) "
     "AS token_hash FROM q LEFT JOIN users e ON q.vet AND e.name = q.name LEFT JOIN LATERAL "
@@ -416,17 +424,22 @@ const char* const top_sql =
     "SELECT player, best FROM best_scores WHERE board = $1 AND player <> $3 ORDER BY best DESC, "
     "reached LIMIT $2::int";
 
-// A text[] literal: each item in double quotes, its quotes and backslashes escaped.
+// One item of a text[] literal: in double quotes, its quotes and backslashes escaped.
+std::string quoted(const std::string& item) {
+  std::string out = "\"";
+  for (char ch : item) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + '"';
+}
+
+// A text[] literal: each item quoted.
 std::string text_array(const std::vector<std::string>& items) {
   std::string out = "{";
   for (const auto& item : items) {
     if (out.size() > 1) out += ',';
-    out += '"';
-    for (char ch : item) {
-      if (ch == '"' || ch == '\\') out += '\\';
-      out += ch;
-    }
-    out += '"';
+    out += quoted(item);
   }
   return out + "}";
 }
@@ -632,7 +645,8 @@ bool postgres_store::write_batch(connection& c) {
     return false;
   };
   // The writes whose nonces are new, in the batch's order. A nonce twice in one batch is a
-  // replay the second time.
+  // replay the second time. A score's nonce is spent by the scores' own statement; the others'
+  // (users, reports) in a round trip of their own first.
   std::vector<pending*> live;
   {
     std::vector<pending*> with;
@@ -644,6 +658,7 @@ bool postgres_store::write_batch(connection& c) {
         *p.found = outcome::replayed;
         continue;
       }
+      if (std::holds_alternative<score>(p.what)) continue;
       with.push_back(&p);
       keys.push_back(p.n->api_key);
       values.push_back(p.n->value);
@@ -660,9 +675,8 @@ bool postgres_store::write_batch(connection& c) {
       for (int i = 0; i < spent.rows(); ++i) fresh.emplace(spent.text(i, 0), spent.text(i, 1));
     }
     for (auto& p : c.batch) {
-      if (!p.n)
-        live.push_back(&p);
-      else if (fresh.count({p.n->api_key, p.n->value}) && *p.found != outcome::replayed)
+      if (*p.found == outcome::replayed) continue;
+      if (!p.n || std::holds_alternative<score>(p.what) || fresh.count({p.n->api_key, p.n->value}))
         live.push_back(&p);
       else
         *p.found = outcome::replayed;
@@ -692,7 +706,8 @@ bool postgres_store::write_batch(connection& c) {
     }
   const std::size_t scores_at = steps.size();
   for (const auto& round : rounds) {
-    std::vector<std::string> boards, names, values, times, paces, checked, vet, tokens, keys, maxes;
+    std::vector<std::string> boards, names, values, times, paces, checked, vet, tokens, keys, maxes,
+        nonce_keys, nonces, expiries;
     for (auto* p : round) {
       const auto& sc = std::get<score>(p->what);
       boards.push_back(sc.board);
@@ -705,11 +720,15 @@ bool postgres_store::write_batch(connection& c) {
       tokens.push_back(sc.token_hash.value_or(""));
       keys.push_back(p->key);
       maxes.push_back(number(sc.first_max));
+      nonce_keys.push_back(p->n ? quoted(p->n->api_key) : "NULL");
+      nonces.push_back(p->n ? quoted(p->n->value) : "NULL");
+      expiries.push_back(p->n ? std::to_string(p->n->expires_ms) : "NULL");
     }
     steps.push_back({raise_many_sql,
                      {text_array(boards), text_array(names), plain_array(values),
                       plain_array(times), plain_array(paces), plain_array(checked),
-                      plain_array(vet), text_array(tokens), text_array(keys), plain_array(maxes)}});
+                      plain_array(vet), text_array(tokens), text_array(keys), plain_array(maxes),
+                      plain_array(nonce_keys), plain_array(nonces), plain_array(expiries)}});
   }
   for (auto* p : live)
     if (const auto* r = std::get_if<report>(&p->what)) {
@@ -727,9 +746,12 @@ bool postgres_store::write_batch(connection& c) {
     *p->found = (*done)[at].changed() == 1 ? outcome::done : outcome::refused;
   for (std::size_t k = 0; k < rounds.size(); ++k) {
     const auto& rows = (*done)[scores_at + k];
-    if (rows.rows() != static_cast<int>(rounds[k].size())) return give_up();
+    // A score whose nonce was spent before answers no row.
+    for (auto* p : rounds[k]) *p->found = outcome::replayed;
     for (int i = 0; i < rows.rows(); ++i) {
-      auto* p = rounds[k][static_cast<std::size_t>(i)];
+      const auto at = static_cast<std::size_t>(rows.integer(i, 0) - 1);
+      if (at >= rounds[k].size()) return give_up();
+      auto* p = rounds[k][at];
       const auto& sc = std::get<score>(p->what);
       if (rows.text(i, 1) != "t") {
         *p->found = outcome::not_theirs;

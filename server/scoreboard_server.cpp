@@ -290,9 +290,9 @@ http_response as_response(scoreboard_server::reply r) {
 enum class nonce_rule {
   none,   // an open GET: it is not signed
   spend,  // a write, and a call the server does not know: spent before its body is read
-  // A score: its nonce goes with the write, spent in the write's own transaction (one statement
-  // for a whole batch's nonces, where they are rows of a shared database). A body judged bad
-  // spends none: sent again, it is answered the same.
+  // A score, where nonces are rows of a shared database: its nonce goes with the write, spent by
+  // the batch's own statement of scores, and a body judged bad spends none (sent again, it is
+  // answered the same). Where they live in memory it is spent as `spend` says.
   with_write,
   // A read changes nothing, so its replay is harmless. Where nonces are rows of a shared database
   // it keeps none: the row would cost it more than the read itself. In memory it spends its nonce
@@ -414,7 +414,8 @@ void scoreboard_server::handle_async(const http_request& request, reply_fn done)
   const score_store::nonce spent{api_key, nonce, now + nonce_kept_ms};
   const bool reads_spend = !store_->nonces_outlive_the_process();
   const nonce_rule rule = r ? r->nonce : nonce_rule::spend;
-  if (rule == nonce_rule::spend || (rule == nonce_rule::read && reads_spend))
+  if (rule == nonce_rule::spend || (rule == nonce_rule::with_write && reads_spend) ||
+      (rule == nonce_rule::read && reads_spend))
     if (auto a = answer_for(store_->spend(spent))) return done(*a);
 
   auto in = nlohmann::json::parse(body, nullptr, false);
@@ -535,7 +536,7 @@ void scoreboard_server::submit_score(const call& c, reply_fn done) {
   // A registered name takes scores only with its player's token; it counts from registration.
   s.token_hash = in.token.empty() ? std::string() : sha256_hex(in.token);
   store_->add_score_async(
-      std::move(s), c.nonce,
+      std::move(s), c.reads_spend ? std::nullopt : std::optional(c.nonce),
       [game = *game, user = *user, value, done = std::move(done)](score_store::outcome o) {
         if (auto r = answer_for(o)) return done(*r);
         if (o == score_store::outcome::not_theirs)

@@ -136,6 +136,22 @@ TEST_P(store_engines_test, a_nonce_is_spent_once_and_a_user_made_once) {
   EXPECT_EQ(reg->token_hash, "tokenhash");
   EXPECT_EQ(reg->registered_ms, 5);
   EXPECT_FALSE(store->registered("Bo"));
+
+  // A score's nonce is spent with the score: once, and not after a spend of its own.
+  score_store::score s;
+  s.board = "G";
+  s.user = "Bo";
+  s.value = 4;
+  const score_store::nonce k{"ke\"y\\", "00aa", 9'999'999'999'999};
+  EXPECT_EQ(store->add_score(s, &k), o::done);
+  s.value = 6;
+  EXPECT_EQ(store->add_score(s, &k), o::replayed);
+  EXPECT_EQ(store->best("G", "Bo").value_or(-1), 4);
+  if (GetParam() == "postgresql") {  // one table of nonces, however each was spent
+    EXPECT_EQ(store->add_score(s, &n), o::replayed);
+    EXPECT_EQ(store->spend(k), o::replayed);
+    EXPECT_EQ(store->best("G", "Bo").value_or(-1), 4);
+  }
 }
 
 TEST_P(store_engines_test, writers_at_once_share_commits_and_lose_nothing) {
