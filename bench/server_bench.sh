@@ -23,6 +23,7 @@ WARMUP_SECONDS=${WARMUP_SECONDS:-10}
 CLIENTS=${CLIENTS:-64}
 RUNS=${RUNS:-3}
 INSTANCES=${INSTANCES:-2}
+SERVER_ARGS=${SERVER_ARGS:-}  # more options for every server, e.g. "--threads 8"
 LOADS=${LOADS:-"submit top rank mixed register"}
 TLS_LOADS=${TLS_LOADS:-"submit top"}
 cores=$(nproc)
@@ -77,7 +78,7 @@ start_server() {  # URL LOG [OPTION...]
   shift 2
   port=$(free_port)
   taskset -c "$SERVER_CPUS" "$BIN/scoreboard-server" --db "$url" --port "$port" \
-    --registrations-per-address 1000000 --registrations-per-app 1000000 "$@" >"$log" 2>&1 &
+    --registrations-per-address 1000000 --registrations-per-app 1000000 $SERVER_ARGS "$@" >"$log" 2>&1 &
   PIDS+=("$!")
   FRONT_PIDS+=("$!")
   for _ in $(seq 100); do grep -q "scoreboard at" "$log" && break; sleep 0.1; done
