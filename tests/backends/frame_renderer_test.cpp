@@ -508,13 +508,14 @@ TEST_F(frame_renderer_test, a_window_surface_made_again_in_place_is_drawn_whole)
   }
 }
 
-// Translucent fills blended by the renderer itself come out as SDL would blend them, to the bit:
-// over text, over colours, at every alpha, at fractional places and in rounded panels.
+// Fills written by the renderer itself come out as SDL would draw them, to the bit: translucent
+// ones over text and over colours at every alpha, opaque ones, at fractional places and in
+// rounded panels.
 TEST_F(frame_renderer_test, its_own_blending_gives_the_bits_of_sdls) {
   auto* root = t.app().world().active_scene()->objects().front().get();
   engine::ui_builder ui(*t.app().world().active_scene());
   int n = 0;
-  for (float alpha : {0.004f, 0.1f, 0.33f, 0.5f, 0.77f, 0.996f}) {
+  for (float alpha : {0.004f, 0.1f, 0.33f, 0.5f, 0.77f, 0.996f, 1.0f, 1.0f}) {
     auto& p = ui.panel("Veil" + std::to_string(n), root,
                        engine::layout_rect::centered(-30 + 7.3f * n, 13.7f * n - 40, 41.5f, 97.25f),
                        {0.9f, 0.2f * n, 0.35f, alpha});
