@@ -230,8 +230,9 @@ void frame() {
         p.pacer.resting() ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF,
         p.pacer.resting() ? static_cast<int>(engine::idle_pacer::rest_interval_s * 1000) : 1);
   if (drew) {
-    // What a reader finds changes only with the picture (or at a tap or a key, published there).
-    engine::page_reader::publish(a);
+    // What a reader finds changes only with the picture (or at a tap or a key, published there),
+    // and it follows in a task of its own.
+    engine::page_reader::publish_soon();
     p.shown = p.renderer.frames_drawn();
     const auto part = p.renderer.changed_area();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
@@ -394,6 +395,11 @@ EMSCRIPTEN_KEEPALIVE void sc_web_press(double id, int entry) {
   acted(p);
   engine::control_input::press(p.app, static_cast<std::uint64_t>(id), entry);
   engine::page_reader::publish(p.app);
+}
+
+// The reader's mirror asked for after a frame (page_reader::publish_soon).
+EMSCRIPTEN_KEEPALIVE void sc_web_reader_due() {
+  if (g_page) engine::page_reader::publish(g_page->app);
 }
 
 EMSCRIPTEN_KEEPALIVE void sc_web_focus(double id, int entry) {
