@@ -246,16 +246,16 @@ void frame() {
   if (auto* later = p.platform.assets();
       later && p.first_shown > 0 && (p.pacer.resting() || now - p.first_shown > fill_after_ms))
     later->fill_in_background();
-  // The page keeps the time of its last frames and when each scene was first shown, for its
-  // benchmark and tests.
+  // The page keeps when its last frames began and the time each took, and when each scene was
+  // first shown, for its benchmark and tests.
   const double spent = emscripten_get_now() - now;
   EM_ASM(
       {
         const times = (Module.scFrameTimes = Module.scFrameTimes || []);
-        times.push($0);
-        if (times.length > 1200) times.splice(0, times.length - 1200);
+        times.push([ $0, $1 ]);
+        if (times.length > 6000) times.splice(0, times.length - 6000);
       },
-      spent);
+      now, spent);
   const std::string& name = a.world().active_scene_name();
   if (drew && name != p.scene_shown) {
     p.scene_shown = name;
