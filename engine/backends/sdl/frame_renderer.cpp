@@ -395,9 +395,13 @@ struct frame_renderer::impl {
     }
   }
 
-  void draw_sprite(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect) {
+  // The sprite scaled to its place and tinted, from the cache or made into it (`made`), and
+  // where it goes (`at`); null while its picture has not come.
+  cached_sprite* prepared(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect,
+                          SDL_FRect& at, bool& made) {
+    made = false;
     const auto& source = sp.source();
-    if (!source || source->width() == 0) return;
+    if (!source || source->width() == 0) return nullptr;
     const auto sr = sp.rect();
     if (preserve_aspect && sr.w > 0 && sr.h > 0) {
       const float k = std::min(dst.w / sr.w, dst.h / sr.h);
@@ -418,16 +422,48 @@ struct frame_renderer::impl {
     }
     if (it == sprites.end()) {
       SDL_Texture* tex = scaled_sprite(*source, src, w, h, tint);
-      if (!tex) return;
+      if (!tex) return nullptr;
       const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
       sprite_bytes += bytes;
       trim(sprites, sprite_bytes, kSpriteBudget, frame);
       it = sprites.emplace(key, cached_sprite{tex, frame, source, bytes}).first;
+      made = true;
     }
     it->second.used = frame;
-    const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w),
-                       static_cast<float>(h)};
-    SDL_RenderCopyF(renderer, it->second.tex, nullptr, &at);
+    at = {std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+    return &it->second;
+  }
+
+  void draw_sprite(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect) {
+    SDL_FRect at{};
+    bool made = false;
+    if (auto* s = prepared(sp, dst, tint, preserve_aspect, at, made))
+      SDL_RenderCopyF(renderer, s->tex, nullptr, &at);
+  }
+
+  // The colour a shown image's sprite is tinted with: a button that cannot be pressed is dimmed.
+  static color tint_of(const game_object& o, const image& img) {
+    color c = img.color;
+    if (const auto* btn = o.get_component<button>(); btn && !btn->interactable) {
+      c.r *= button::disabled_picture_dim;
+      c.g *= button::disabled_picture_dim;
+      c.b *= button::disabled_picture_dim;
+    }
+    return c;
+  }
+
+  // In a frame that draws nothing: the sprite an image is to show next (its `upcoming`), scaled
+  // for its place ahead, so that the frame that shows it only copies it. One a frame.
+  void prepare_upcoming() {
+    for (auto& p : shown) {
+      const auto* img = p.object->get_component<image>();
+      if (!img || !img->enabled() || !img->upcoming) continue;
+      SDL_FRect at{};
+      bool made = false;
+      prepared(*img->upcoming, to_pixels(p.rect), tint_of(*p.object, *img), img->preserve_aspect,
+               at, made);
+      if (made) return;
+    }
   }
 
   // The region `src` of the texture, smoothly scaled to w x h and multiplied by the tint. The
@@ -844,20 +880,14 @@ struct frame_renderer::impl {
     const SDL_FRect r = to_pixels(p.rect);
     const auto* btn = o.get_component<button>();
     if (auto* img = o.get_component<image>(); img && img->enabled()) {
-      color c = img->color;
-      if (btn && !btn->interactable) {
-        if (img->sprite) {
-          c.r *= button::disabled_picture_dim;
-          c.g *= button::disabled_picture_dim;
-          c.b *= button::disabled_picture_dim;
-        } else {
+      if (img->sprite) {
+        draw_sprite(*img->sprite, r, tint_of(o, *img), img->preserve_aspect);
+      } else {
+        color c = img->color;
+        if (btn && !btn->interactable)
           c = {button::disabled_color.r, button::disabled_color.g, button::disabled_color.b, c.a};
-        }
-      }
-      if (img->sprite)
-        draw_sprite(*img->sprite, r, c, img->preserve_aspect);
-      else
         fill(r, c, img->corner_radius * scale);
+      }
     }
     if (auto* field = o.get_component<input_field>()) {
       const bool empty = field->text.empty();
@@ -1141,7 +1171,10 @@ struct frame_renderer::impl {
     ring_entry = ringed ? focus.focused_entry() : -1;
     const std::size_t now = signature(list, sw, sh);
     shown = std::move(list);
-    if (have_signature && now == last_signature) return false;
+    if (have_signature && now == last_signature) {
+      prepare_upcoming();
+      return false;
+    }
     const bool comparable = have_signature;
     last_signature = now;
     have_signature = true;

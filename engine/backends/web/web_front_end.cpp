@@ -156,8 +156,12 @@ void tap(page& p, float x, float y) {
     engine::control_input::tap_entry(p.app, *o, entry);
   else
     engine::control_input::tap(p.app, p.renderer.control_at(x, y));
-  // In the same event: a field tapped takes the page's focus, which brings up a phone's keyboard.
-  engine::page_reader::publish(p.app);
+  // In the same event, a field tapped takes the page's focus, which brings up a phone's keyboard
+  // (a browser shows it only for a focus a tap gave); anything else the mirror follows after it.
+  if (engine::control_input::typing(p.app))
+    engine::page_reader::publish(p.app);
+  else
+    engine::page_reader::publish_soon();
 }
 
 // The player acted: the sound may start now (browsers hold it until then).
