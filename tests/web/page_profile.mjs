@@ -7,6 +7,7 @@
 // with WASM_NAMES=1 for the game's own function names.
 //   node tests/web/page_profile.mjs --server BIN --web DIR --app KEY:SECRET --config FILE
 //        [--cpu 4] [--out DIR] [--top 15] [--depth 12] [--least-ms 1.5]
+//        [--stretch-ms 50]
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as kit from './page_kit.mjs';
@@ -14,6 +15,7 @@ import * as kit from './page_kit.mjs';
 const o = kit.options();
 const cpu = Number(o.cpu || 4), top = Number(o.top || 15), out = o.out || '.';
 const deepest = Number(o.depth || 12), least_us = Number(o['least-ms'] || 1.5) * 1000;
+const stretch_us = Number(o['stretch-ms'] || 50) * 1000;
 
 // The calls between JavaScript and the wasm that every frame goes through, left out; and a C++
 // name without its standard library's noise.
@@ -71,8 +73,8 @@ function print_tree(node, depth, least) {
 }
 
 function report(what, profile) {
-  const runs = stretches(profile).filter(r => r.end - r.start >= 50000);
-  console.log(`\n## ${what}: ${runs.length} stretches of 50 ms or more, ` +
+  const runs = stretches(profile).filter(r => r.end - r.start >= stretch_us);
+  console.log(`\n## ${what}: ${runs.length} stretches of ${stretch_us / 1000} ms or more, ` +
     `${ms(runs.reduce((s, r) => s + r.end - r.start, 0))} in all`);
   for (const r of runs) {
     console.log(`\n### at ${ms(r.start - profile.startTime)}: ${ms(r.end - r.start)}`);
