@@ -44,11 +44,20 @@ EM_JS(char*, sc_user_agent, (float* screen_w, float* screen_h, float* ratio, int
 });
 // A line of the game's log on the page's console: the ordinary ones at the debug level, which a
 // console shows only when asked, and the errors as warnings, marked as the desktop marks them.
+// The lines of one task go out together, a message for each run of lines of one level: a call
+// each took a slow phone longer than the frame's own work where a level starts (its 55 lines).
 EM_JS(void, sc_console_line, (int error, const char* text), {
-  if (error)
-    console.warn("error: " + UTF8ToString(text));
-  else
-    console.debug(UTF8ToString(text));
+  const log = Module.scLog || (Module.scLog = { lines: [], error: 0, flush: null });
+  if (!log.flush)
+    log.flush = () => {
+      if (!log.lines.length) return;
+      (log.error ? console.warn : console.debug)(log.lines.join("\n"));
+      log.lines = [];
+    };
+  if (log.lines.length && log.error !== error) log.flush();
+  if (!log.lines.length) queueMicrotask(log.flush);
+  log.error = error;
+  log.lines.push((error ? "error: " : "") + UTF8ToString(text));
 });
 // clang-format on
 

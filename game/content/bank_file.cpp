@@ -1,9 +1,11 @@
 #include "game/content/bank_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/parsed_files.h"
+#include "engine/core/text_util.h"
 
 std::optional<std::string> bank_file::code_of(int language_index) {
   static const char* codes[] = {"en", "es", "de", "fr", "pt"};
@@ -109,12 +111,19 @@ std::vector<bank_entry> bank_file::parse(const std::string& text, const std::str
 
 std::vector<bank_entry> bank_file::read(const std::filesystem::path& file,
                                         std::vector<std::string>& problems) {
-  std::ifstream in(file);
-  if (!in) {
+  std::string text;
+  if (!engine::text_util::read_file(file, text)) {
     problems.push_back(file.string() + ": cannot be read");
     return {};
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), file.string(), problems);
+  return parse(text, file.string(), problems);
+}
+
+std::shared_ptr<const bank_file::kept> bank_file::read_kept(const std::filesystem::path& file) {
+  static engine::parsed_files<kept> files;
+  return files.get(file, [](const std::filesystem::path& f) {
+    kept out;
+    out.entries = read(f, out.problems);
+    return out;
+  });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,4 +30,11 @@ class bank_file {
                                        std::vector<std::string>& problems);
   static std::vector<bank_entry> read(const std::filesystem::path& file,
                                       std::vector<std::string>& problems);
+  // What read() gives for a file, read once while the file stays as it is: each level's scene
+  // builds its bank again, and the home screen reads the player's ahead while it stands still.
+  struct kept {
+    std::vector<bank_entry> entries;
+    std::vector<std::string> problems;
+  };
+  static std::shared_ptr<const kept> read_kept(const std::filesystem::path& file);
 };

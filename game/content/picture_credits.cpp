@@ -1,14 +1,29 @@
 #include "game/content/picture_credits.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/parsed_files.h"
+#include "engine/core/text_util.h"
 
 picture_credits picture_credits::parse(const std::string& text, const std::string& where,
                                        std::vector<std::string>& problems) {
+  return from_tree(nlohmann::json::parse(text, nullptr, false), where, problems);
+}
+
+std::shared_ptr<const std::optional<nlohmann::json>> picture_credits::tree_of(
+    const std::filesystem::path& file) {
+  static engine::parsed_files<std::optional<nlohmann::json>> trees;
+  return trees.get(file, [](const std::filesystem::path& f) -> std::optional<nlohmann::json> {
+    std::string text;
+    if (!engine::text_util::read_file(f, text)) return std::nullopt;
+    return nlohmann::json::parse(text, nullptr, false);
+  });
+}
+
+picture_credits picture_credits::from_tree(const nlohmann::json& tree, const std::string& where,
+                                           std::vector<std::string>& problems) {
   picture_credits out;
   out.where_ = where;
-  const auto tree = nlohmann::json::parse(text, nullptr, false);
   if (tree.is_discarded() || !tree.is_array()) {
     problems.push_back(where + ": not a JSON array of pictures; no picture has its own credit");
     return out;
@@ -43,16 +58,14 @@ picture_credits picture_credits::parse(const std::string& text, const std::strin
 
 picture_credits picture_credits::read(const std::filesystem::path& file,
                                       std::vector<std::string>& problems) {
-  std::ifstream in(file);
-  if (!in) {
+  const auto tree = tree_of(file);
+  if (!*tree) {
     problems.push_back(file.string() + ": cannot be read; no picture has its own credit");
     picture_credits none;
     none.where_ = file.string();
     return none;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), file.string(), problems);
+  return from_tree(**tree, file.string(), problems);
 }
 
 std::optional<std::string> picture_credits::credit_of(const std::string& img,

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,11 +25,18 @@ class picture_credits {
                                std::vector<std::string>& problems);
   static picture_credits read(const std::filesystem::path& file,
                               std::vector<std::string>& problems);
+  // The pictures file as its JSON tree (a discarded value when it is no JSON), or nullopt when it
+  // cannot be read: parsed once while the file stays as it is, for the credits and for the
+  // pictures' subjects alike.
+  static std::shared_ptr<const std::optional<nlohmann::json>> tree_of(
+      const std::filesystem::path& file);
 
   // Picture `img`'s credit line; nullopt, with the reason in `why`, when it has none.
   std::optional<std::string> credit_of(const std::string& img, std::string& why) const;
 
  private:
+  static picture_credits from_tree(const nlohmann::json& tree, const std::string& where,
+                                   std::vector<std::string>& problems);
   std::string where_;                           // the file read, for the reasons
   std::map<std::string, std::string> credits_;  // credit lines by image number
   std::map<std::string, int> without_credit_;   // pictures without one, by their line

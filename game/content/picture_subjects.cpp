@@ -1,12 +1,11 @@
 #include "game/content/picture_subjects.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/app/app.h"
 #include "engine/gfx/resources.h"
+#include "game/content/picture_credits.h"
 
 namespace {
 
@@ -20,10 +19,10 @@ std::map<std::string, std::string> read_subjects(engine::app& a) {
                    "pictures have no words for a screen reader");
     return out;
   }
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+  // The same parse as the credits'.
+  const auto tree = picture_credits::tree_of(file);
+  static const nlohmann::json none(nlohmann::json::value_t::discarded);
+  const nlohmann::json& doc = *tree ? **tree : none;
   if (!doc.is_array()) {
     log.error_once("picture subjects", file.string() +
                                            " is no JSON array: the pictures have no "

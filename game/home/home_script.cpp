@@ -14,6 +14,7 @@
 #include "engine/ui/toggle.h"
 #include "game/ads/admob_ads_manager.h"
 #include "game/content/bank_file.h"
+#include "game/content/picture_credits.h"
 #include "game/language/localization_script.h"
 #include "game/language/ui_language.h"
 #include "game/language/ui_words.h"
@@ -71,6 +72,7 @@ bool home_script::IsTablet() {
 void home_script::start() {
   auto& prefs = engine::prefs();
   want_bank();
+  start_routine(read_ahead());
   coin_label::show(app().world(), prefs.get_int(pref_keys::coins, 40));
   check_music_btn();
   dropdown->set_value(ui_language::stored());
@@ -253,6 +255,17 @@ void home_script::want_bank() {
   // Where banks come over the network, the player's is asked for before a level needs it.
   const int language = engine::prefs().get_int(pref_keys::language_index, 0);
   app().resources().want_file("questions/" + bank_file::code_played(language) + ".json");
+}
+
+engine::routine home_script::read_ahead() {
+  co_await engine::wait_seconds{read_ahead_after_s};
+  auto& files = app().resources();
+  const int language = engine::prefs().get_int(pref_keys::language_index, 0);
+  const auto bank = files.find_file("questions/" + bank_file::code_played(language) + ".json");
+  if (!bank.empty()) bank_file::read_kept(bank);
+  co_await engine::wait_seconds{read_ahead_apart_s};
+  const auto pictures = files.find_file(picture_credits::asset);
+  if (!pictures.empty()) picture_credits::tree_of(pictures);
 }
 
 void home_script::large_text_event() {

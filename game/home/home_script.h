@@ -53,4 +53,9 @@ class home_script : public engine::component {
 
  private:
   void want_bank();
+  // Once the home screen has stood a moment, the files a level starts with are read, one at a
+  // time: the player's question bank and the pictures file. A level's start then finds them
+  // parsed, where a phone's parse made its first frame a long one.
+  engine::routine read_ahead();
+  static constexpr double read_ahead_after_s = 1.0, read_ahead_apart_s = 0.25;
 };

@@ -260,6 +260,7 @@ void game_controller::show_question() {
   std::erase(q.img_name, ' ');
   quiz_img->sprite = app().resources().load_sprite("img/" + q.img_name);
   next_picture.reset();
+  quiz_img->upcoming.reset();
   // Where pictures come over the network, the next question's is asked for now.
   if (question_count + 1 < static_cast<int>(questions.size())) {
     auto next = questions[static_cast<std::size_t>(question_count + 1)]->img_name;
@@ -348,6 +349,8 @@ void game_controller::read_next_picture() {
   auto name = questions[static_cast<std::size_t>(question_count)]->img_name;
   std::erase(name, ' ');
   next_picture = app().resources().load_sprite("img/" + name);
+  // Scaled for its place while the answer is marked, not in the frame that shows it.
+  if (quiz_img) quiz_img->upcoming = next_picture;
 }
 
 engine::routine game_controller::show_end_result(bool lose, bool time_out, bool instant_win,

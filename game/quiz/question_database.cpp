@@ -56,15 +56,20 @@ void question_database::build_bank(bool ask_for_file) {
     a.log().error("the question bank " + bank +
                   (ask_for_file ? " is missing from the assets" : " could not be had"));
   } else {
-    auto entries = bank_file::read(file, problems);
+    const auto read = bank_file::read_kept(file);
+    problems = read->problems;
+    std::vector<const bank_entry*> entries;
+    for (auto& e : read->entries) entries.push_back(&e);
     // Positions are what the stored draw order refers to: keep them in picture-number order.
-    std::stable_sort(entries.begin(), entries.end(), [](const bank_entry& x, const bank_entry& y) {
-      return x.img.size() != y.img.size() ? x.img.size() < y.img.size() : x.img < y.img;
+    std::stable_sort(entries.begin(), entries.end(), [](const bank_entry* x, const bank_entry* y) {
+      return x->img.size() != y->img.size() ? x->img.size() < y->img.size() : x->img < y->img;
     });
-    for (auto& e : entries)
+    for (const auto* entry : entries) {
+      const auto& e = *entry;
       all_questions.push_back(std::make_shared<Question>(e.question, e.opt[0], e.opt[1], e.opt[2],
                                                          e.opt[3], e.right, e.link, e.img,
                                                          "Public Domain"));
+    }
   }
   for (auto& p : problems) a.log().error(p);
   for (auto& q : all_questions) q->content_type = licence_pass::public_domain;

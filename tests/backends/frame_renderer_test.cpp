@@ -19,6 +19,8 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/backends/sdl/sdl_platform.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
 #include "engine/scene/fade_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
@@ -508,13 +510,14 @@ TEST_F(frame_renderer_test, a_window_surface_made_again_in_place_is_drawn_whole)
   }
 }
 
-// Translucent fills blended by the renderer itself come out as SDL would blend them, to the bit:
-// over text, over colours, at every alpha, at fractional places and in rounded panels.
+// Fills written by the renderer itself come out as SDL would draw them, to the bit: translucent
+// ones over text and over colours at every alpha, opaque ones, at fractional places and in
+// rounded panels.
 TEST_F(frame_renderer_test, its_own_blending_gives_the_bits_of_sdls) {
   auto* root = t.app().world().active_scene()->objects().front().get();
   engine::ui_builder ui(*t.app().world().active_scene());
   int n = 0;
-  for (float alpha : {0.004f, 0.1f, 0.33f, 0.5f, 0.77f, 0.996f}) {
+  for (float alpha : {0.004f, 0.1f, 0.33f, 0.5f, 0.77f, 0.996f, 1.0f, 1.0f}) {
     auto& p = ui.panel("Veil" + std::to_string(n), root,
                        engine::layout_rect::centered(-30 + 7.3f * n, 13.7f * n - 40, 41.5f, 97.25f),
                        {0.9f, 0.2f * n, 0.35f, alpha});
@@ -596,6 +599,35 @@ TEST_F(frame_renderer_test, a_fade_left_to_the_caller_draws_nothing_of_its_own) 
   EXPECT_TRUE(at(loaded, 50, 100).near(engine::color{0, 0, 1, 1}, 0.02f));
   r.render(100, 200);
   EXPECT_EQ(r.frames_drawn(), 2);
+}
+
+// An image's upcoming sprite is scaled for its place in a frame that draws nothing, changing no
+// pixel, and once the image shows it the picture is what a renderer that never prepared it draws.
+TEST_F(frame_renderer_test, an_upcoming_sprite_is_prepared_while_the_screen_stands_still) {
+  auto* root = t.app().world().active_scene()->objects().front().get();
+  engine::ui_builder ui(*t.app().world().active_scene());
+  auto& shown = ui.picture("Picture", root, engine::layout_rect::centered(0, 20, 70.5f, 41));
+  shown.preserve_aspect = true;
+  auto picture = [](engine::color colour) {
+    auto tex = std::make_shared<engine::texture>(64, 48);
+    tex->fill(colour);
+    tex->row(10)[5] = engine::texture::pack(engine::color::black());
+    return std::make_shared<engine::sprite>("p", tex);
+  };
+  shown.sprite = picture(engine::color::red());
+  engine::frame_renderer ahead(t.app()), fresh(t.app());
+  t.app().run_frame(1.0 / 60);
+  const auto first = ahead.render(317, 633);
+  const std::size_t cached = ahead.cached_bytes();
+  shown.upcoming = picture(engine::color::green());
+  const auto still = ahead.render(317, 633);
+  EXPECT_EQ(ahead.frames_drawn(), 1);  // nothing to draw
+  EXPECT_EQ(first.pixels(), still.pixels());
+  EXPECT_GT(ahead.cached_bytes(), cached);  // the next picture, scaled for its place
+  shown.sprite = shown.upcoming;
+  shown.upcoming.reset();
+  t.app().run_frame(1.0 / 60);
+  EXPECT_EQ(ahead.render(317, 633).pixels(), fresh.render(317, 633).pixels());
 }
 
 TEST_F(frame_renderer_test, prepared_texts_stay_within_their_budget_however_many_were_drawn) {

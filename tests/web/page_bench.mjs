@@ -158,7 +158,8 @@ async function visit(name, p) {
     await kit.tap(page, /^LevelButton1$/, 30000);
     await kit.start_level(page, 60000);
     const question_at = await now_on_page(page);
-    await kit.play_to_result(page, 240000);
+    const changes = [];
+    await kit.play_to_result(page, 240000, changes);
     const level_to = await now_on_page(page);
     await page.evaluate(() => window.scMarkFrames(false));
     const marks = await page.evaluate(() => window.scFrameMarks);
@@ -172,6 +173,15 @@ async function visit(name, p) {
     f.play_tasks = play_tasks.length;
     f.play_task_worst = worst(play_tasks.map(([, d]) => d));
     f.level_seconds = (level_to - settled) / 1000;
+    // A question change: from the tap on the right answer to the next question on screen. The
+    // page's long tasks (50 ms or more) there, and the longest of its frames' own work (which the
+    // browser's drawing of the page adds to).
+    const frames = await page.evaluate(() => Module.scFrameTimes || []);
+    f.change_tasks = changes.map(c => worst(tasks.filter(([t, d]) => t + d > c.tapped && t < c.shown)
+      .map(([, d]) => d)));
+    f.change_frames = changes.map(c => worst(frames.filter(([t]) => t >= c.tapped && t < c.shown)
+      .map(([, d]) => d)));
+    f.changes = changes.length;
 
     // A still home screen with the music playing: the main thread's task time over ten seconds.
     await kit.tap(page, /^HomeButton$/).catch(() => {});
@@ -262,6 +272,11 @@ row('level 1 after its first second: long tasks (50 ms or more), worst', f =>
   `${f.play_tasks} in ${f.level_seconds.toFixed(0)} s, worst ${ms(f.play_task_worst)}`, 'none over 50 ms');
 row('level 1\'s start (the tap to a second after its first question): long tasks', f =>
   `${ms(f.level_start_tasks)} (worst ${ms(f.level_start_worst)})`, 'at most 200 ms');
+row('level 1: the longest task at a question change (from the tap on the answer to the next question)',
+  f => `${f.change_tasks.some(d => d > 0) ? ms(worst(f.change_tasks)) : 'none of 50 ms or more'}, ` +
+    `at ${f.change_tasks.filter(d => d > 0).length} of ${f.changes} changes; the longest frame's ` +
+    `own work there ${ms(worst(f.change_frames))} (median of the changes' ${ms(median(f.change_frames))})`,
+'none over 50 ms');
 row('main thread on a still home menu, the music playing', f => `${(f.idle_share * 100).toFixed(2)} % ` +
   `(the music moved on ${f.music_moved.toFixed(1)} s; effects' mixer ${f.mixer})`, 'at most 1 %');
 

@@ -276,10 +276,12 @@ export async function start_level(page, timeout = 15000) {
 // Plays the level on screen to its result with taps, as a player who does not know the answers:
 // the options of a question in turn until one is right (a wrong one costs a life and the question
 // stays), the panels' OK, the ads' close and, after a win that brings it, the more-games
-// offer's close on the way. Resolves to the texts the result shows.
-export async function play_to_result(page, timeout = 120000) {
+// offer's close on the way. Resolves to the texts the result shows. `changes`, when given, gets
+// each question change as the page's times: { tapped: the tap on the answer that brought it,
+// shown: when the next question was first seen }.
+export async function play_to_result(page, timeout = 120000, changes = null) {
   const until = Date.now() + timeout;
-  let question = '', next = 0, answered = false;
+  let question = '', next = 0, answered = false, tapped = 0;
   for (;;) {
     const now = await controls(page);
     if (Date.now() > until)
@@ -293,12 +295,15 @@ export async function play_to_result(page, timeout = 120000) {
     } else if (option) {
       const counter = (await texts(page)).find(t => /^\d+\/\d+$/.test(t)) || '';
       if (counter !== question) {
+        if (changes && question && tapped)
+          changes.push({ tapped, shown: await page.evaluate(() => performance.now()) });
         question = counter;
         next = 0;
       }
       const pick = named('Option' + next) || option;
       next = (next + 1) % 4;
       answered = true;
+      if (changes) tapped = await page.evaluate(() => performance.now());
       await page.touchscreen.tap(pick.x + pick.w / 2, pick.y + pick.h / 2);
       await sleep(400);
     } else if (answered && named('HomeButton')) {

@@ -145,7 +145,8 @@ try {
   });
 
   await check('the game\'s own lines go to the console at the debug level, not as warnings', async () => {
-    const game_line = m => /^(Init|this is level \d+|shared: )/.test(m.text);
+    // A task's lines come in one message.
+    const game_line = m => m.text.split('\n').some(line => /^(Init|this is level \d+|shared: )/.test(line));
     const debug = page.console.filter(m => m.type === 'debug' && game_line(m));
     const loud = page.console.filter(m => m.type !== 'debug' && game_line(m));
     expect('no line of the game at the debug level', debug.length > 0);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -278,12 +279,13 @@ struct frame_renderer::impl {
     return {r.x0 * scale, (root_h - r.y1) * scale, r.w() * scale, r.h() * scale};
   }
 
-  // A translucent fill blended straight into the target's pixels, two channels at a time, with
-  // SDL's own arithmetic (each channel d * (255 - a) / 255 + s * a / 255, rounded down), so the
-  // picture is the same to the bit: SDL's loop, a channel and a division at a time, took most of
-  // a phone's frame for a full-screen backdrop. False when SDL must do it (a clip is set, or the
-  // target is no 32-bit surface).
-  bool blend_fill(const SDL_FRect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca) {
+  // A fill written straight into the target's pixels, two pixels at a time: an opaque one as
+  // their colour, a translucent one blended two channels at a time with SDL's own arithmetic (each
+  // channel d * (255 - a) / 255 + s * a / 255, rounded down), so the picture is the same to the
+  // bit: SDL's loop, a channel and a division at a time, took most of a phone's frame for a
+  // full-screen backdrop, and its plain fills a pixel at a time a fifth of a level's first frame.
+  // False when SDL must do it (the target is no 32-bit surface).
+  bool own_fill(const SDL_FRect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca) {
     if (!own_blend || !target || !target->pixels) return false;
     const Uint32 format = target->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
@@ -294,20 +296,45 @@ struct frame_renderer::impl {
     SDL_Rect at;
     if (!SDL_IntersectRect(&rect, &all, &at)) return true;
     SDL_RenderFlush(renderer);  // what was asked before lies beneath
+    using u64 = std::uint64_t;
+    if (ca == 255) {
+      const Uint32 colour = SDL_MapRGBA(target->format, cr, cg, cb, 255);
+      const u64 two = static_cast<u64>(colour) << 32 | colour;
+      for (int y = at.y; y < at.y + at.h; ++y) {
+        auto* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
+        int x = at.x;
+        for (; x + 2 <= at.x + at.w; x += 2) std::memcpy(row + x * 4, &two, sizeof two);
+        if (x < at.x + at.w) std::memcpy(row + x * 4, &colour, sizeof colour);
+      }
+      return true;
+    }
     const unsigned a = ca, inva = 255 - a;
     auto mul = [](unsigned x, unsigned y) { return static_cast<Uint8>(x * y / 255); };
     const Uint32 src = SDL_MapRGBA(target->format, mul(cr, a), mul(cg, a), mul(cb, a), ca);
-    const Uint32 lanes = 0x00FF00FFu, src_lo = src & lanes, src_hi = (src >> 8) & lanes;
+    // Four 16-bit lanes of a 64-bit word, each a channel of one of two pixels.
+    constexpr u64 lanes = 0x00FF00FF00FF00FFull, ones = 0x0001000100010001ull;
+    const u64 src2 = static_cast<u64>(src) << 32 | src;
+    const u64 src_lo = src2 & lanes, src_hi = (src2 >> 8) & lanes;
     // x / 255 for each 16-bit lane of x (at most 255 * 255): (x + 1 + (x >> 8)) >> 8.
-    auto div255 = [](Uint32 x) { return ((x + 0x00010001u + ((x >> 8) & lanes)) >> 8) & lanes; };
+    auto div255 = [](u64 x) { return ((x + ones + ((x >> 8) & lanes)) >> 8) & lanes; };
+    auto blend = [&](u64 p) {
+      return (div255((p & lanes) * inva) + src_lo) | (div255(((p >> 8) & lanes) * inva) + src_hi)
+                                                         << 8;
+    };
     for (int y = at.y; y < at.y + at.h; ++y) {
-      auto* row =
-          reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
-      for (int x = at.x; x < at.x + at.w; ++x) {
-        const Uint32 p = row[x];
-        const Uint32 lo = div255((p & lanes) * inva) + src_lo;
-        const Uint32 hi = div255(((p >> 8) & lanes) * inva) + src_hi;
-        row[x] = lo | hi << 8;
+      auto* row = static_cast<Uint8*>(target->pixels) + y * target->pitch;
+      int x = at.x;
+      for (; x + 2 <= at.x + at.w; x += 2) {
+        u64 p;
+        std::memcpy(&p, row + x * 4, sizeof p);
+        p = blend(p);
+        std::memcpy(row + x * 4, &p, sizeof p);
+      }
+      if (x < at.x + at.w) {
+        Uint32 p;
+        std::memcpy(&p, row + x * 4, sizeof p);
+        p = static_cast<Uint32>(blend(p));
+        std::memcpy(row + x * 4, &p, sizeof p);
       }
     }
     return true;
@@ -315,7 +342,7 @@ struct frame_renderer::impl {
 
   void plain_fill(const SDL_FRect& r, color c) {
     if (r.w <= 0 || r.h <= 0) return;
-    if (c.a < 1.0f && blend_fill(r, channel(c.r), channel(c.g), channel(c.b), channel(c.a))) return;
+    if (own_fill(r, channel(c.r), channel(c.g), channel(c.b), channel(c.a))) return;
     SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     // An opaque fill is a plain copy: blending every pixel of a full-width band with what lies
     // beneath costs three quarters of a redraw for nothing.
@@ -368,9 +395,13 @@ struct frame_renderer::impl {
     }
   }
 
-  void draw_sprite(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect) {
+  // The sprite scaled to its place and tinted, from the cache or made into it (`made`), and
+  // where it goes (`at`); null while its picture has not come.
+  cached_sprite* prepared(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect,
+                          SDL_FRect& at, bool& made) {
+    made = false;
     const auto& source = sp.source();
-    if (!source || source->width() == 0) return;
+    if (!source || source->width() == 0) return nullptr;
     const auto sr = sp.rect();
     if (preserve_aspect && sr.w > 0 && sr.h > 0) {
       const float k = std::min(dst.w / sr.w, dst.h / sr.h);
@@ -391,16 +422,48 @@ struct frame_renderer::impl {
     }
     if (it == sprites.end()) {
       SDL_Texture* tex = scaled_sprite(*source, src, w, h, tint);
-      if (!tex) return;
+      if (!tex) return nullptr;
       const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
       sprite_bytes += bytes;
       trim(sprites, sprite_bytes, kSpriteBudget, frame);
       it = sprites.emplace(key, cached_sprite{tex, frame, source, bytes}).first;
+      made = true;
     }
     it->second.used = frame;
-    const SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w),
-                       static_cast<float>(h)};
-    SDL_RenderCopyF(renderer, it->second.tex, nullptr, &at);
+    at = {std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+    return &it->second;
+  }
+
+  void draw_sprite(const sprite& sp, SDL_FRect dst, color tint, bool preserve_aspect) {
+    SDL_FRect at{};
+    bool made = false;
+    if (auto* s = prepared(sp, dst, tint, preserve_aspect, at, made))
+      SDL_RenderCopyF(renderer, s->tex, nullptr, &at);
+  }
+
+  // The colour a shown image's sprite is tinted with: a button that cannot be pressed is dimmed.
+  static color tint_of(const game_object& o, const image& img) {
+    color c = img.color;
+    if (const auto* btn = o.get_component<button>(); btn && !btn->interactable) {
+      c.r *= button::disabled_picture_dim;
+      c.g *= button::disabled_picture_dim;
+      c.b *= button::disabled_picture_dim;
+    }
+    return c;
+  }
+
+  // In a frame that draws nothing: the sprite an image is to show next (its `upcoming`), scaled
+  // for its place ahead, so that the frame that shows it only copies it. One a frame.
+  void prepare_upcoming() {
+    for (auto& p : shown) {
+      const auto* img = p.object->get_component<image>();
+      if (!img || !img->enabled() || !img->upcoming) continue;
+      SDL_FRect at{};
+      bool made = false;
+      prepared(*img->upcoming, to_pixels(p.rect), tint_of(*p.object, *img), img->preserve_aspect,
+               at, made);
+      if (made) return;
+    }
   }
 
   // The region `src` of the texture, smoothly scaled to w x h and multiplied by the tint. The
@@ -769,7 +832,12 @@ struct frame_renderer::impl {
     const SDL_Rect box{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                        static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
     const bool cut = static_cast<float>(per) * row_h > r.h + 1;  // at the smallest size
-    if (cut) SDL_RenderSetClipRect(renderer, &box);
+    if (cut) {
+      // Within the part of the picture this frame draws, too.
+      SDL_Rect within = box;
+      if (frame_clip && !SDL_IntersectRect(&box, &*frame_clip, &within)) within = {0, 0, 0, 0};
+      set_clip(within);
+    }
     float right = r.x, bottom = r.y;
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t block = i / per, line = i % per;
@@ -794,7 +862,7 @@ struct frame_renderer::impl {
       }
       bottom = std::max(bottom, y + row_h);
     }
-    if (cut) SDL_RenderSetClipRect(renderer, nullptr);
+    if (cut) set_clip(frame_clip);
     fit.drawn_px = em;
     fit.x = r.x;
     fit.y = r.y;
@@ -812,20 +880,14 @@ struct frame_renderer::impl {
     const SDL_FRect r = to_pixels(p.rect);
     const auto* btn = o.get_component<button>();
     if (auto* img = o.get_component<image>(); img && img->enabled()) {
-      color c = img->color;
-      if (btn && !btn->interactable) {
-        if (img->sprite) {
-          c.r *= button::disabled_picture_dim;
-          c.g *= button::disabled_picture_dim;
-          c.b *= button::disabled_picture_dim;
-        } else {
+      if (img->sprite) {
+        draw_sprite(*img->sprite, r, tint_of(o, *img), img->preserve_aspect);
+      } else {
+        color c = img->color;
+        if (btn && !btn->interactable)
           c = {button::disabled_color.r, button::disabled_color.g, button::disabled_color.b, c.a};
-        }
-      }
-      if (img->sprite)
-        draw_sprite(*img->sprite, r, c, img->preserve_aspect);
-      else
         fill(r, c, img->corner_radius * scale);
+      }
     }
     if (auto* field = o.get_component<input_field>()) {
       const bool empty = field->text.empty();
@@ -1076,6 +1138,27 @@ struct frame_renderer::impl {
     last_items_valid = true;
   }
 
+  // Whether the first picture drawn is a plain opaque fill over all of `area` (a scene's
+  // background), which the renderer's own fills draw (own_fill).
+  bool backed(const SDL_Rect& area) const {
+    if (!own_blend || !target || !target->pixels) return false;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+    for (auto& p : shown) {
+      const auto* img = p.object->get_component<image>();
+      if (!img || !img->enabled()) continue;
+      if (img->sprite || channel(img->color.a) != 255 || img->corner_radius * scale >= 1 ||
+          p.object->get_component<button>())
+        return false;
+      const SDL_FRect r = to_pixels(p.rect);
+      // As own_fill places it.
+      const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+      const int w = std::max(static_cast<int>(r.w), 1), h = std::max(static_cast<int>(r.h), 1);
+      return x <= area.x && y <= area.y && x + w >= area.x + area.w && y + h >= area.y + area.h;
+    }
+    return false;
+  }
+
   bool draw_all() {
     ++frame;
     auto& w = app.world();
@@ -1088,7 +1171,10 @@ struct frame_renderer::impl {
     ring_entry = ringed ? focus.focused_entry() : -1;
     const std::size_t now = signature(list, sw, sh);
     shown = std::move(list);
-    if (have_signature && now == last_signature) return false;
+    if (have_signature && now == last_signature) {
+      prepare_upcoming();
+      return false;
+    }
     const bool comparable = have_signature;
     last_signature = now;
     have_signature = true;
@@ -1108,7 +1194,10 @@ struct frame_renderer::impl {
     if (part) frame_clip = changed;
     set_clip(frame_clip);
     SDL_SetRenderDrawColor(renderer, 20, 28, 48, 255);
-    if (part) {
+    if (backed(part ? changed : SDL_Rect{0, 0, target->w, target->h})) {
+      // The screen's own background is drawn over all of it first: clearing it too would fill
+      // every pixel twice.
+    } else if (part) {
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(renderer, &changed);
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

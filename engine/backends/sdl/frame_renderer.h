@@ -42,8 +42,8 @@ class frame_renderer {
   // A frame draws only the part of the picture that changed (changed_area) over the frame before;
   // `false` draws every frame whole (the test that compares the two).
   void draw_only_what_changed(bool only);
-  // Translucent fills are blended by the renderer's own loop, to the same bits as SDL's (which
-  // `false` goes back to, for the test that compares them).
+  // Plain fills, opaque and translucent, are written by the renderer's own loop, to the same bits
+  // as SDL's (which `false` goes back to, for the test that compares them).
   void blend_own_fills(bool own);
   // The part of the picture that the last drawn frame changed, in pixels: the places of the
   // controls whose look changed, before and after. All of it after a new size, an invalidate, a

@@ -67,16 +67,26 @@ EM_JS(void, sc_reader_install, (), {
     if (el && el.tagName === "INPUT" && !R.syncing && !e.relatedTarget) _sc_web_text_done();
   });
   window.addEventListener("resize", () => { if (R.view) Module.scReaderPlace(); });
-  Module.scReaderPlace = () => {
-    const view = R.view, box = Module.canvas.getBoundingClientRect();
+  // Each element over its place on the canvas (`box`, the canvas's, when read before the mirror
+  // changed: a box read after the changes would lay the page out once more). An element's style
+  // is written only when its place changed.
+  Module.scReaderPlace = (box) => {
+    const view = R.view;
+    box = box || Module.canvas.getBoundingClientRect();
     const k = view.w > 0 ? box.width / view.w : 1;
     R.els.forEach(el => {
       const r = el.scRect;
       if (!r) return;
-      el.style.left = (box.left + r[0] * k) + "px";
-      el.style.top = (box.top + (view.h - r[3]) * k) + "px";
-      el.style.width = Math.max(1, (r[2] - r[0]) * k) + "px";
-      el.style.height = Math.max(1, (r[3] - r[1]) * k) + "px";
+      const left = (box.left + r[0] * k) + "px", top = (box.top + (view.h - r[3]) * k) + "px";
+      const width = Math.max(1, (r[2] - r[0]) * k) + "px";
+      const height = Math.max(1, (r[3] - r[1]) * k) + "px";
+      const placed = left + " " + top + " " + width + " " + height;
+      if (el.scPlaced === placed) return;
+      el.scPlaced = placed;
+      el.style.left = left;
+      el.style.top = top;
+      el.style.width = width;
+      el.style.height = height;
     });
   };
 });
@@ -85,6 +95,7 @@ EM_JS(void, sc_reader_install, (), {
 EM_JS(void, sc_reader_show, (const char* json), {
   const R = Module.scReader;
   if (!R) return;
+  const box = Module.canvas.getBoundingClientRect();
   const view = R.view = JSON.parse(UTF8ToString(json));
   const root = R.root;
   document.documentElement.lang = view.lang || "en";
@@ -191,12 +202,22 @@ EM_JS(void, sc_reader_show, (const char* json), {
   R.els.forEach(el => { if (el.id === "reader-text") el.removeAttribute("id"); });
   if (described) described.id = "reader-text";
   set(root, "aria-describedby", described ? "reader-text" : null);
-  Module.scReaderPlace();
+  Module.scReaderPlace(box);
   if (focused && document.activeElement !== focused) {
     R.syncing = true;
     focused.focus({ preventScroll: true });
     R.syncing = false;
   }
+});
+
+EM_JS(void, sc_reader_soon, (), {
+  const R = Module.scReader;
+  if (!R || R.due) return;
+  R.due = true;
+  setTimeout(() => {
+    R.due = false;
+    _sc_web_reader_due();
+  }, 0);
 });
 
 EM_JS(void, sc_reader_say, (const char* text), {
@@ -272,6 +293,10 @@ void page_reader::publish(app& a) {
   if (json == g_shown) return;
   g_shown = std::move(json);
   sc_reader_show(g_shown.c_str());
+}
+
+void page_reader::publish_soon() {
+  sc_reader_soon();
 }
 
 void page_reader::say(const std::string& text) {

@@ -21,6 +21,11 @@ class page_reader {
   static void install();
   // Brings the mirror in step with the screen; nothing is done when nothing changed for a reader.
   static void publish(app& a);
+  // The same in a task of its own, after the page's task now (a frame's): the mirror's changes
+  // for a new screen cost a slow phone about as much as drawing it, and the two would make one
+  // long task. The page then calls `sc_web_reader_due`, which publishes. Asked again before that,
+  // it is still done once.
+  static void publish_soon();
   // Reads a text out in the live region, after what the reader is saying.
   static void say(const std::string& text);
   // What the page is given of a view: JSON.

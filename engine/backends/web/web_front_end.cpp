@@ -155,8 +155,12 @@ void tap(page& p, float x, float y) {
     engine::control_input::tap_entry(p.app, *o, entry);
   else
     engine::control_input::tap(p.app, p.renderer.control_at(x, y));
-  // In the same event: a field tapped takes the page's focus, which brings up a phone's keyboard.
-  engine::page_reader::publish(p.app);
+  // In the same event, a field tapped takes the page's focus, which brings up a phone's keyboard
+  // (a browser shows it only for a focus a tap gave); anything else the mirror follows after it.
+  if (engine::control_input::typing(p.app))
+    engine::page_reader::publish(p.app);
+  else
+    engine::page_reader::publish_soon();
 }
 
 // The player acted: the sound may start now (browsers hold it until then), and music a phone
@@ -227,8 +231,9 @@ void frame() {
         p.pacer.resting() ? EM_TIMING_SETTIMEOUT : EM_TIMING_RAF,
         p.pacer.resting() ? static_cast<int>(engine::idle_pacer::rest_interval_s * 1000) : 1);
   if (drew) {
-    // What a reader finds changes only with the picture (or at a tap or a key, published there).
-    engine::page_reader::publish(a);
+    // What a reader finds changes only with the picture (or at a tap or a key, published there),
+    // and it follows in a task of its own.
+    engine::page_reader::publish_soon();
     p.shown = p.renderer.frames_drawn();
     const auto part = p.renderer.changed_area();
     sc_canvas_show(static_cast<const unsigned char*>(p.surface->pixels), p.surface->w, p.surface->h,
@@ -243,16 +248,16 @@ void frame() {
   if (auto* later = p.platform.assets();
       later && p.first_shown > 0 && (p.pacer.resting() || now - p.first_shown > fill_after_ms))
     later->fill_in_background();
-  // The page keeps the time of its last frames and when each scene was first shown, for its
-  // benchmark and tests.
+  // The page keeps when its last frames began and the time each took, and when each scene was
+  // first shown, for its benchmark and tests.
   const double spent = emscripten_get_now() - now;
   EM_ASM(
       {
         const times = (Module.scFrameTimes = Module.scFrameTimes || []);
-        times.push($0);
-        if (times.length > 1200) times.splice(0, times.length - 1200);
+        times.push([ $0, $1 ]);
+        if (times.length > 6000) times.splice(0, times.length - 6000);
       },
-      spent);
+      now, spent);
   const std::string& name = a.world().active_scene_name();
   if (drew && name != p.scene_shown) {
     p.scene_shown = name;
@@ -392,6 +397,11 @@ EMSCRIPTEN_KEEPALIVE void sc_web_press(double id, int entry) {
   acted(p);
   engine::control_input::press(p.app, static_cast<std::uint64_t>(id), entry);
   engine::page_reader::publish(p.app);
+}
+
+// The reader's mirror asked for after a frame (page_reader::publish_soon).
+EMSCRIPTEN_KEEPALIVE void sc_web_reader_due() {
+  if (g_page) engine::page_reader::publish(g_page->app);
 }
 
 EMSCRIPTEN_KEEPALIVE void sc_web_focus(double id, int entry) {
