@@ -24,6 +24,7 @@ CLIENTS=${CLIENTS:-64}
 RUNS=${RUNS:-3}
 INSTANCES=${INSTANCES:-2}
 SERVER_ARGS=${SERVER_ARGS:-}  # more options for every server, e.g. "--threads 8"
+HAPROXY_THREADS=${HAPROXY_THREADS:-2}
 LOADS=${LOADS:-"submit top rank mixed register"}
 TLS_LOADS=${TLS_LOADS:-"submit top"}
 cores=$(nproc)
@@ -104,7 +105,7 @@ start_front() {  # URL ENGINE [tls]
   FRONT_PORT=$(free_port)
   cat >"$WORK/haproxy.cfg" <<EOF
 global
-  nbthread 2
+  nbthread $HAPROXY_THREADS
   maxconn 4096
 defaults
   mode $mode
