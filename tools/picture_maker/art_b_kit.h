@@ -6,27 +6,19 @@
 #include <vector>
 
 #include "tools/picture_maker/dice.h"
+#include "tools/picture_maker/drawing_frame.h"
 #include "tools/picture_maker/raster.h"
 
 namespace pictures::art_b {
 
-// Where a piece is drawn: u runs right from the middle of its foot and v up from it, both in units
-// of its height, so each piece is written once at height 1 and placed anywhere, mirrored or not.
-struct pen {
-  float x = 0, y = 0, s = 1;
-  bool flip = false;
+// Where a piece is drawn: the drawing's own frame (u right from the middle of its foot, v up, in
+// units of its height), with what the pieces of this set need besides: pens moved inside one
+// another, mirrored ones, polygons, glows and paints in the piece's own terms.
+struct pen : frame {
+  pen() = default;
+  pen(float x_, float y_, float s_ = 1, bool flip_ = false) : frame{x_, y_, s_, flip_} {}
+  using frame::stroke;
 
-  point at(float u, float v) const { return {x + (flip ? -u : u) * s, y - v * s}; }
-  std::vector<point> map(const std::vector<point>& uv) const {
-    std::vector<point> out;
-    out.reserve(uv.size());
-    for (const point& p : uv) out.push_back(at(p.x, p.y));
-    return out;
-  }
-  std::vector<point> pts(std::initializer_list<point> uv) const {
-    return map(std::vector<point>(uv));
-  }
-  float len(float l) const { return l * s; }
   // The same pen moved by (du, dv) and scaled by k about its new foot, for a piece drawn inside
   // another (a horse in a field of three, a cup on its saucer).
   pen moved(float du, float dv, float k = 1) const {
@@ -34,27 +26,11 @@ struct pen {
     return {p.x, p.y, s * k, flip};
   }
   pen mirrored() const { return {x, y, s, !flip}; }
-  // The picture's y of a height, for gradients.
-  float sy(float v) const { return y - v * s; }
 
   void poly(raster& c, std::initializer_list<point> uv) const { c.add_polygon(pts(uv)); }
   void poly(raster& c, const std::vector<point>& uv) const { c.add_polygon(map(uv)); }
-  void ellipse(raster& c, float u, float v, float ru, float rv, float angle = 0) const {
-    const point p = at(u, v);
-    c.add_ellipse(p.x, p.y, ru * s, rv * s, flip ? angle : -angle);
-  }
-  void disc(raster& c, float u, float v, float r) const {
-    const point p = at(u, v);
-    c.add_disc(p.x, p.y, r * s);
-  }
-  void stroke(raster& c, std::initializer_list<point> uv, float w0, float w1 = -1) const {
-    c.add_stroke(pts(uv), w0 * s, w1 < 0 ? -1 : w1 * s);
-  }
   void stroke(raster& c, const std::vector<point>& uv, float w0, float w1 = -1) const {
     c.add_stroke(map(uv), w0 * s, w1 < 0 ? -1 : w1 * s);
-  }
-  void rect(raster& c, float u0, float v0, float u1, float v1) const {
-    c.add_polygon(pts({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}));
   }
   void glow(raster& c, float u, float v, float ru, float rv, rgb colour, float strength) const {
     const point p = at(u, v);
